@@ -1,0 +1,20 @@
+#ifndef NUMBERTEXT_H
+#define NUMBERTEXT_H
+
+#include <QString>
+
+// Exact texts of numbers, shared by the displays and the record file.
+//
+// QString::number sends exact ties away from zero and switches to exponent
+// form on its own terms, so neither text is made with it.
+
+// `value` with exactly `decimals` digits after the point (no point for 0),
+// correctly rounded from the exact binary value, exact ties to the even digit.
+QString fixedText(double value, int decimals);
+
+// The shortest digits that read back to `value`, always with a digit after
+// the point ("24.0", "-0.0"); exponent form only below 1e-4 or from 1e16 on
+// ("1e-05", "1.5e+16").
+QString shortestText(double value);
+
+#endif // NUMBERTEXT_H

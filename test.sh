@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test suite headless.
+set -euo pipefail
+cd "$(dirname "$0")"
+. scripts/install-deps.sh
+install_deps "${BUILD_PACKAGES[@]}"
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --parallel "$(nproc)"
+cd build
+ctest --output-on-failure --timeout 300
