@@ -1,0 +1,370 @@
+#include "encryption.h"
+
+#include <QTextCodec>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr qint8 foreign = -1;
+constexpr qint8 padding = -2;
+
+// The 6-bit value of each Base64 alphabet byte; `padding` for "=",
+// `foreign` for everything else.
+constexpr std::array<qint8, 256> base64Values()
+{
+    std::array<qint8, 256> values{};
+    for (auto &value : values)
+        value = foreign;
+    const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (int i = 0; i < 64; ++i)
+        values[uchar(alphabet[i])] = qint8(i);
+    values['='] = padding;
+    return values;
+}
+
+constexpr std::array<qint8, 256> base64Value = base64Values();
+
+// Whether a second "=" follows `from` with no alphabet character before it.
+bool paddingFollows(const char *from, const char *end)
+{
+    for (const char *p = from; p != end; ++p) {
+        const qint8 value = base64Value[uchar(*p)];
+        if (value == padding)
+            return true;
+        if (value != foreign)
+            return false;
+    }
+    return false;
+}
+
+bool isAscii(const char *data, qsizetype size)
+{
+    for (qsizetype i = 0; i < size; ++i) {
+        if (uchar(data[i]) > 127)
+            return false;
+    }
+    return true;
+}
+
+bool isAscii(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() > 127)
+            return false;
+    }
+    return true;
+}
+
+QTextCodec *gbkCodec()
+{
+    static QTextCodec *const codec = QTextCodec::codecForName("GBK");
+    return codec;
+}
+
+// GBK is ASCII bytes and pairs of a lead byte 0x81..0xFE with a trail byte
+// 0x40..0x7E or 0x80..0xFE. Qt's codec turns anything else into U+FFFD or a
+// private-use character, or drops it, without a word in its state.
+bool hasGbkStructure(const char *data, qsizetype size)
+{
+    for (qsizetype i = 0; i < size; ++i) {
+        const uchar lead = uchar(data[i]);
+        if (lead < 0x80)
+            continue;
+        if (lead == 0x80 || lead == 0xff || i + 1 == size)
+            return false;
+        const uchar trail = uchar(data[++i]);
+        if (trail < 0x40 || trail == 0x7f || trail == 0xff)
+            return false;
+    }
+    return true;
+}
+
+bool isTokenSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The character code of one token of the list, as written between `begin`
+// and `end` with its quotes: the complement -v - 1 of the base-16 number v
+// inside them.
+int tokenCode(const char *begin, const char *end, RecordFileError *error)
+{
+    if (end - begin < 2) {
+        *error = RecordFileError::BadToken;
+        return -1;
+    }
+    const char *p = begin + 1;
+    const char *const last = end - 1;
+    while (p != last && isTokenSpace(*p))
+        ++p;
+    bool negative = false;
+    if (p != last && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    bool prefixed = false;
+    if (last - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+        p += 2;
+        prefixed = true;
+    }
+    int digits = 0;
+    // Frozen once past any code, so that a long token cannot overflow it.
+    int magnitude = 0;
+    while (p != last) {
+        const int digit = hexValue(*p);
+        if (digit >= 0) {
+            if (magnitude <= 0x1000)
+                magnitude = magnitude * 16 + digit;
+            ++digits;
+            ++p;
+        } else if (*p == '_' && (digits > 0 || prefixed) && p + 1 != last && hexValue(p[1]) >= 0) {
+            ++p;
+        } else {
+            break;
+        }
+    }
+    while (p != last && isTokenSpace(*p))
+        ++p;
+    if (digits == 0 || p != last) {
+        *error = RecordFileError::BadToken;
+        return -1;
+    }
+    // Only v from -128 to -1 gives a code from 0 to 127.
+    if (!negative || magnitude == 0 || magnitude > 128) {
+        *error = RecordFileError::CodeOutOfRange;
+        return -1;
+    }
+    return magnitude - 1;
+}
+
+// The characters of the token list held by `list`: its first and last
+// character dropped, the rest split at every ", " into tokens.
+std::optional<QByteArray> tokenCharacters(const QByteArray &list, RecordFileError *error)
+{
+    const char *begin = list.constData();
+    const char *end = begin + list.size();
+    if (list.size() >= 2) {
+        ++begin;
+        --end;
+    } else {
+        end = begin;
+    }
+    QByteArray characters;
+    characters.reserve(int((end - begin) / 9 + 1));
+    const char *tokenStart = begin;
+    for (;;) {
+        const char *separator = tokenStart;
+        for (;;) {
+            separator = static_cast<const char *>(
+                std::memchr(separator, ',', std::size_t(end - separator)));
+            if (!separator || (separator + 1 != end && separator[1] == ' '))
+                break;
+            ++separator;
+        }
+        const char *tokenEnd = separator ? separator : end;
+        const int code = tokenCode(tokenStart, tokenEnd, error);
+        if (code < 0)
+            return std::nullopt;
+        characters += char(code);
+        if (!separator)
+            return characters;
+        tokenStart = separator + 2;
+    }
+}
+
+bool isWritableKey(const QString &key)
+{
+    for (const QChar c : key) {
+        if (c == u'\'' || c == u'\\' || c == u'\r' || c == u'\n')
+            return false;
+    }
+    return true;
+}
+
+bool isWritable(const MonthRecord &record)
+{
+    for (const auto &entry : record.entries()) {
+        if (!isWritableKey(entry.first))
+            return false;
+        for (const RecordNumber &number : entry.second) {
+            const double *d = std::get_if<double>(&number);
+            if (d && !std::isfinite(*d))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<QByteArray> decodeLenientBase64(const char *data, qsizetype size)
+{
+    QByteArray bytes;
+    bytes.resize(int(size / 4 * 3 + 3));
+    char *out = bytes.data();
+    const char *const end = data + size;
+    quint32 group = 0;
+    int filled = 0;
+    for (const char *p = data; p != end; ++p) {
+        const qint8 value = base64Value[uchar(*p)];
+        if (value >= 0) {
+            group = group << 6 | quint32(value);
+            if (++filled == 4) {
+                *out++ = char(group >> 16);
+                *out++ = char(group >> 8);
+                *out++ = char(group);
+                group = 0;
+                filled = 0;
+            }
+            continue;
+        }
+        if (value != padding)
+            continue;
+        // The low bits left over in an ended group are dropped unchecked.
+        if (filled == 3) {
+            *out++ = char(group >> 10);
+            *out++ = char(group >> 2);
+            filled = 0;
+            break;
+        }
+        if (filled == 2 && paddingFollows(p + 1, end)) {
+            *out++ = char(group >> 4);
+            filled = 0;
+            break;
+        }
+    }
+    if (filled != 0)
+        return std::nullopt;
+    bytes.truncate(int(out - bytes.data()));
+    return bytes;
+}
+
+QByteArray tokenList(const QByteArray &base64)
+{
+    static const char hexDigits[] = "0123456789abcdef";
+    QByteArray list;
+    list.reserve(9 * base64.size() + 2);
+    list += '[';
+    for (int i = 0; i < base64.size(); ++i) {
+        if (i > 0)
+            list += ", ";
+        list += "'-0x";
+        const int complement = uchar(base64.at(i)) + 1;
+        if (complement >= 0x100)
+            list += hexDigits[complement >> 8];
+        if (complement >= 0x10)
+            list += hexDigits[(complement >> 4) & 0xf];
+        list += hexDigits[complement & 0xf];
+        list += '\'';
+    }
+    list += ']';
+    return list;
+}
+
+QByteArray wrapRecordText(const QByteArray &text)
+{
+    return tokenList(text.toBase64()).toBase64();
+}
+
+std::optional<QByteArray> unwrapRecordFile(const QByteArray &file, RecordFileError *why)
+{
+    RecordFileError error = RecordFileError::None;
+    std::optional<QByteArray> text;
+    if (const auto list = decodeLenientBase64(file); !list) {
+        error = RecordFileError::OuterBase64;
+    } else if (!isAscii(list->constData(), list->size())) {
+        error = RecordFileError::NotAscii;
+    } else if (const auto characters = tokenCharacters(*list, &error); characters) {
+        text = decodeLenientBase64(*characters);
+        if (!text)
+            error = RecordFileError::InnerBase64;
+    }
+    if (why)
+        *why = error;
+    return text;
+}
+
+std::optional<QString> gbkText(const QByteArray &bytes)
+{
+    if (isAscii(bytes.constData(), bytes.size()))
+        return QString::fromLatin1(bytes);
+    QTextCodec *const codec = gbkCodec();
+    if (!codec || !hasGbkStructure(bytes.constData(), bytes.size()))
+        return std::nullopt;
+    QTextCodec::ConverterState state;
+    QString text = codec->toUnicode(bytes.constData(), bytes.size(), &state);
+    if (state.invalidChars != 0 || state.remainingChars != 0 ||
+        text.contains(QChar::ReplacementCharacter))
+        return std::nullopt;
+    return text;
+}
+
+std::optional<QByteArray> gbkBytes(QStringView text)
+{
+    if (isAscii(text))
+        return text.toLatin1();
+    QTextCodec *const codec = gbkCodec();
+    if (!codec)
+        return std::nullopt;
+    QTextCodec::ConverterState state;
+    QByteArray bytes = codec->fromUnicode(text.data(), int(text.size()), &state);
+    if (state.invalidChars != 0 || state.remainingChars != 0)
+        return std::nullopt;
+    // The codec also writes characters that are not GBK proper, the euro sign
+    // as the single byte 0x80 for one; such bytes would not read back.
+    const auto readBack = gbkText(bytes);
+    if (!readBack || *readBack != text)
+        return std::nullopt;
+    return bytes;
+}
+
+std::optional<QByteArray> encodeRecordFile(const MonthRecord &record)
+{
+    if (!isWritable(record))
+        return std::nullopt;
+    const auto text = gbkBytes(recordLiteral(record));
+    if (!text)
+        return std::nullopt;
+    return wrapRecordText(*text);
+}
+
+std::optional<MonthRecord> decodeRecordFile(const QByteArray &file, RecordFileError *why)
+{
+    RecordFileError error = RecordFileError::None;
+    std::optional<MonthRecord> record;
+    if (const auto bytes = unwrapRecordFile(file, &error)) {
+        if (const auto text = gbkText(*bytes)) {
+            record = readRecordLiteral(*text);
+            if (!record)
+                error = RecordFileError::NotRecordLiteral;
+        } else {
+            error = RecordFileError::NotGbk;
+        }
+    }
+    if (why)
+        *why = error;
+    return record;
+}
+
+QByteArray cryption::encryption(const MonthRecord &obj)
+{
+    return encodeRecordFile(obj).value_or(QByteArray());
+}
+
+std::optional<MonthRecord> cryption::decryption(const QByteArray &string)
+{
+    return decodeRecordFile(string);
+}
