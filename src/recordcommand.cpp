@@ -1,0 +1,325 @@
+#include "recordcommand.h"
+
+#include "encryption.h"
+#include "monthrecord.h"
+
+#include <QFile>
+#include <QIODevice>
+#include <QSaveFile>
+#include <QTextCodec>
+#include <optional>
+
+namespace {
+
+const QString programName = QStringLiteral("salary-record");
+
+using Streams = RecordCommandStreams;
+
+// One command of salary-record: its name, the arguments it takes and what it
+// does, for the usage text, and the function that runs it with the arguments
+// after its name.
+struct Command
+{
+    const char *name;
+    const char *arguments;
+    const char *description;
+    int (*run)(const QStringList &arguments, const Streams &streams);
+};
+
+int runDecode(const QStringList &arguments, const Streams &streams);
+int runEncode(const QStringList &arguments, const Streams &streams);
+
+const Command commands[] = {
+    {"decode", "FILE",
+     "Prints the record held by the record file FILE as a record literal.\n"
+     "FILE \"-\" is standard input.",
+     runDecode},
+    {"encode", "[IN] [-o OUT]",
+     "Reads a record literal from IN (standard input when IN is absent or\n"
+     "\"-\") and writes the bytes of its record file to OUT (standard output\n"
+     "when absent or \"-\").",
+     runEncode},
+};
+
+QString usageText()
+{
+    QString text =
+        QStringLiteral("Usage: %1 COMMAND [ARGUMENTS]\n\n"
+                       "Reads and writes the record files (.gbd) of the salary calculator.\n\n")
+            .arg(programName);
+    for (const Command &command : commands) {
+        text += QStringLiteral("  %1 %2 %3\n").arg(programName, command.name, command.arguments);
+        for (const QString &line : QString::fromUtf8(command.description).split(u'\n'))
+            text += QStringLiteral("      ") + line + u'\n';
+    }
+    text += QStringLiteral("  %1 --help\n"
+                           "      Prints this help.\n\n"
+                           "A record literal looks like\n"
+                           "  {'spinBox': [2024, 1, 1000, 0, 0, 0, 0, 0.0, 0.0, 0.0], "
+                           "'workingHoursList': [2.5, 0.0], 'holidayInfo': [1, 1]}\n"
+                           "Texts are UTF-8. Exit status: 0 done, 1 failed, 2 usage error.\n")
+                .arg(programName);
+    return text;
+}
+
+bool write(QIODevice &device, const QByteArray &bytes)
+{
+    return device.write(bytes) == bytes.size();
+}
+
+int fail(const Streams &streams, const QString &message)
+{
+    write(streams.err, (programName + QStringLiteral(": ") + message + u'\n').toUtf8());
+    return RecordCommandFailed;
+}
+
+int usageError(const Streams &streams, const QString &problem)
+{
+    write(streams.err,
+          (programName + QStringLiteral(": ") + problem + QStringLiteral("\n\n") + usageText())
+              .toUtf8());
+    return RecordCommandUsageError;
+}
+
+bool isHelp(const QString &argument)
+{
+    return argument == QLatin1String("--help") || argument == QLatin1String("-h");
+}
+
+// Whether the arguments ask for the usage text, anywhere before a "--".
+bool asksForHelp(const QStringList &arguments)
+{
+    for (const QString &argument : arguments) {
+        if (argument == QLatin1String("--"))
+            return false;
+        if (isHelp(argument))
+            return true;
+    }
+    return false;
+}
+
+bool isOption(const QString &argument)
+{
+    return argument.size() > 1 && argument.startsWith(u'-');
+}
+
+bool isStandardStream(const QString &path)
+{
+    return path == QLatin1String("-");
+}
+
+QString displayName(const QString &path)
+{
+    return isStandardStream(path) ? QStringLiteral("standard input") : path;
+}
+
+// The whole content of `path`, or of standard input for "-"; on failure a
+// message saying why.
+std::optional<QByteArray> readInput(const QString &path, const Streams &streams, QString *problem)
+{
+    if (isStandardStream(path)) {
+        QByteArray bytes = streams.in.readAll();
+        return bytes;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *problem = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *problem = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+QString lineAndColumn(QStringView text, qsizetype position)
+{
+    qsizetype line = 1;
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < position && i < text.size(); ++i) {
+        if (text[i] == u'\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    return QStringLiteral("line %1, column %2").arg(line).arg(position - lineStart + 1);
+}
+
+QString literalProblem(QStringView text, const RecordLiteralError &error)
+{
+    const QString where = lineAndColumn(text, error.position);
+    switch (error.kind) {
+    case RecordLiteralError::IntegerRange:
+        return QStringLiteral("the integer at %1 is beyond the 64-bit range").arg(where);
+    case RecordLiteralError::DoubleOverflow:
+        return QStringLiteral("the number at %1 is too large for a double").arg(where);
+    case RecordLiteralError::Syntax:
+        break;
+    }
+    if (error.position >= text.size())
+        return QStringLiteral("the text ends before the record does");
+    const QChar c = text[error.position];
+    const QString shown =
+        c.isPrint() && c != u' '
+            ? QStringLiteral("\"%1\"").arg(c)
+            : QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    return QStringLiteral("unexpected %1 at %2").arg(shown, where);
+}
+
+QString recordFileProblem(const QByteArray &file, RecordFileError error)
+{
+    if (file.isEmpty())
+        return QStringLiteral("it is empty");
+    switch (error) {
+    case RecordFileError::None:
+        break;
+    case RecordFileError::OuterBase64:
+        return QStringLiteral("its Base64 text ends in the middle of a group of four characters");
+    case RecordFileError::NotAscii:
+        return QStringLiteral("its Base64 text does not decode to a token list "
+                              "(it holds a byte above 127)");
+    case RecordFileError::BadToken:
+        return QStringLiteral("its token list holds an entry that is not a hexadecimal number");
+    case RecordFileError::CodeOutOfRange:
+        return QStringLiteral("its token list holds a character code outside 0 to 127");
+    case RecordFileError::InnerBase64:
+        return QStringLiteral("the characters of its token list are not complete Base64 text");
+    case RecordFileError::NotGbk:
+        return QStringLiteral("its record text is not valid GBK");
+    case RecordFileError::NotRecordLiteral: {
+        const QString text =
+            gbkText(unwrapRecordFile(file).value_or(QByteArray())).value_or(QString());
+        RecordLiteralError literalError;
+        readRecordLiteral(text, &literalError);
+        return QStringLiteral("its record text is not a record literal: ") +
+               literalProblem(text, literalError);
+    }
+    }
+    return QStringLiteral("it cannot be read");
+}
+
+int runDecode(const QStringList &arguments, const Streams &streams)
+{
+    QStringList paths;
+    bool optionsEnded = false;
+    for (const QString &argument : arguments) {
+        if (!optionsEnded && argument == QLatin1String("--"))
+            optionsEnded = true;
+        else if (!optionsEnded && isOption(argument))
+            return usageError(streams, QStringLiteral("decode has no option %1").arg(argument));
+        else
+            paths << argument;
+    }
+    if (paths.size() != 1)
+        return usageError(streams, QStringLiteral("decode takes exactly one FILE"));
+
+    const QString path = paths.first();
+    QString problem;
+    const auto file = readInput(path, streams, &problem);
+    if (!file)
+        return fail(streams, problem);
+    RecordFileError error = RecordFileError::None;
+    const auto record = decodeRecordFile(*file, &error);
+    if (!record) {
+        return fail(streams, QStringLiteral("%1 is not a record file: %2")
+                                 .arg(displayName(path), recordFileProblem(*file, error)));
+    }
+    if (!write(streams.out, recordLiteral(*record).toUtf8() + '\n'))
+        return fail(streams, QStringLiteral("cannot write to standard output"));
+    return RecordCommandDone;
+}
+
+// The first key of `record` that GBK cannot carry, if any.
+std::optional<QString> keyWithoutGbk(const MonthRecord &record)
+{
+    for (const auto &entry : record.entries()) {
+        if (!gbkBytes(entry.first))
+            return entry.first;
+    }
+    return std::nullopt;
+}
+
+int writeOutput(const QString &path, const QByteArray &bytes, const Streams &streams)
+{
+    if (isStandardStream(path)) {
+        if (!write(streams.out, bytes))
+            return fail(streams, QStringLiteral("cannot write to standard output"));
+        return RecordCommandDone;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !write(file, bytes) || !file.commit())
+        return fail(streams, QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    return RecordCommandDone;
+}
+
+int runEncode(const QStringList &arguments, const Streams &streams)
+{
+    QStringList inputs;
+    std::optional<QString> output;
+    bool optionsEnded = false;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (!optionsEnded && argument == QLatin1String("--")) {
+            optionsEnded = true;
+        } else if (!optionsEnded && argument == QLatin1String("-o")) {
+            if (output)
+                return usageError(streams, QStringLiteral("encode takes -o only once"));
+            if (i + 1 == arguments.size())
+                return usageError(streams, QStringLiteral("-o needs a file name"));
+            output = arguments.at(++i);
+        } else if (!optionsEnded && isOption(argument)) {
+            return usageError(streams, QStringLiteral("encode has no option %1").arg(argument));
+        } else {
+            inputs << argument;
+        }
+    }
+    if (inputs.size() > 1)
+        return usageError(streams, QStringLiteral("encode takes at most one IN"));
+
+    const QString input = inputs.value(0, QStringLiteral("-"));
+    QString problem;
+    const auto bytes = readInput(input, streams, &problem);
+    if (!bytes)
+        return fail(streams, problem);
+    QTextCodec::ConverterState state;
+    const QString text =
+        QTextCodec::codecForName("UTF-8")->toUnicode(bytes->constData(), bytes->size(), &state);
+    if (state.invalidChars != 0 || state.remainingChars != 0)
+        return fail(streams, QStringLiteral("%1 is not UTF-8 text").arg(displayName(input)));
+    RecordLiteralError error;
+    const auto record = readRecordLiteral(text, &error);
+    if (!record) {
+        return fail(streams, QStringLiteral("%1 is not a record literal: %2")
+                                 .arg(displayName(input), literalProblem(text, error)));
+    }
+    const auto file = encodeRecordFile(*record);
+    if (!file) {
+        // The reader lets through only keys and numbers a file can carry,
+        // but for the character set of the keys.
+        const QString key = keyWithoutGbk(*record).value_or(QString());
+        return fail(streams, QStringLiteral("%1 cannot be written to a record file: "
+                                            "GBK has no code for a character of the key '%2'")
+                                 .arg(displayName(input), key));
+    }
+    return writeOutput(output.value_or(QStringLiteral("-")), *file, streams);
+}
+
+} // namespace
+
+int runRecordCommand(const QStringList &arguments, const RecordCommandStreams &streams)
+{
+    if (arguments.isEmpty())
+        return usageError(streams, QStringLiteral("no command given"));
+    const QString &name = arguments.first();
+    const QStringList rest = arguments.mid(1);
+    if (isHelp(name) || asksForHelp(rest)) {
+        return write(streams.out, usageText().toUtf8()) ? RecordCommandDone : RecordCommandFailed;
+    }
+    for (const Command &command : commands) {
+        if (name == QLatin1String(command.name))
+            return command.run(rest, streams);
+    }
+    return usageError(streams, QStringLiteral("unknown command %1").arg(name));
+}

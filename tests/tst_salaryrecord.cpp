@@ -1,0 +1,306 @@
+#include "encryption.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <limits>
+#include <memory>
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+MonthRecord recordOf(std::initializer_list<QPair<QString, NumberList>> entries)
+{
+    MonthRecord record;
+    for (const auto &entry : entries)
+        record.insert(entry.first, entry.second);
+    return record;
+}
+
+MonthRecord windowRecord()
+{
+    NumberList hours;
+    NumberList kinds;
+    for (int day = 1; day <= 29; ++day) {
+        hours << (day == 3 ? 7.5 : 0.0);
+        kinds << qint64(day == 1 ? 3 : 1);
+    }
+    return recordOf({{"spinBox",
+                      {qint64(2024), qint64(2), qint64(1000), qint64(0), qint64(0), qint64(0),
+                       qint64(0), -150.5, 0.0, 0.0}},
+                     {"workingHoursList", hours},
+                     {"holidayInfo", kinds}});
+}
+
+const QString nonAsciiKey = QStringLiteral("工资");
+
+} // namespace
+
+class TestSalaryRecord : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void decodePrintsTheRecordLiteral();
+    void encodeWritesTheFileDecodeRead_data();
+    void encodeWritesTheFileDecodeRead();
+    void decodeThenEncodeGivesTheSameBytes_data();
+    void decodeThenEncodeGivesTheSameBytes();
+    void nonAsciiKeyRoundTripsInUtf8();
+    void failures_data();
+    void failures();
+    void failedEncodeLeavesOutAsItWas();
+    void usage_data();
+    void usage();
+
+private:
+    Run run(const QStringList &arguments, const QByteArray &input = QByteArray());
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    void writeFile(const QString &name, const QByteArray &bytes);
+    QByteArray readFile(const QString &name);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+Run TestSalaryRecord::run(const QStringList &arguments, const QByteArray &input)
+{
+    QProcess process;
+    process.setWorkingDirectory(m_dir->path());
+    process.start(QStringLiteral(SALARY_RECORD), arguments);
+    if (!process.waitForStarted())
+        return {};
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+void TestSalaryRecord::writeFile(const QString &name, const QByteArray &bytes)
+{
+    QFile file(path(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+QByteArray TestSalaryRecord::readFile(const QString &name)
+{
+    QFile file(path(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void TestSalaryRecord::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestSalaryRecord::decodePrintsTheRecordLiteral()
+{
+    writeFile("month.gbd", cryption::encryption(windowRecord()));
+    const Run result = run({"decode", "month.gbd"});
+    QCOMPARE(result.err, QByteArray());
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, recordLiteral(windowRecord()).toUtf8() + '\n');
+}
+
+void TestSalaryRecord::encodeWritesTheFileDecodeRead_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("toStandardOutput");
+
+    QTest::newRow("file to file") << QStringList{"encode", "month.txt", "-o", "out.gbd"} << false;
+    QTest::newRow("-o before IN") << QStringList{"encode", "-o", "out.gbd", "month.txt"} << false;
+    QTest::newRow("standard input to file") << QStringList{"encode", "-o", "out.gbd"} << false;
+    QTest::newRow("- to standard output") << QStringList{"encode", "-"} << true;
+    QTest::newRow("file to standard output") << QStringList{"encode", "month.txt"} << true;
+}
+
+void TestSalaryRecord::encodeWritesTheFileDecodeRead()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, toStandardOutput);
+    const QByteArray file = cryption::encryption(windowRecord());
+    writeFile("month.gbd", file);
+    const Run decoded = run({"decode", "month.gbd"});
+    QCOMPARE(decoded.exitCode, 0);
+    writeFile("month.txt", decoded.out);
+
+    const Run encoded = run(arguments, decoded.out);
+    QCOMPARE(encoded.err, QByteArray());
+    QCOMPARE(encoded.exitCode, 0);
+    if (toStandardOutput) {
+        QCOMPARE(encoded.out, file);
+    } else {
+        QCOMPARE(encoded.out, QByteArray());
+        QCOMPARE(readFile("out.gbd"), file);
+    }
+}
+
+void TestSalaryRecord::decodeThenEncodeGivesTheSameBytes_data()
+{
+    QTest::addColumn<QByteArray>("file");
+
+    QTest::newRow("a month of the window") << cryption::encryption(windowRecord());
+    QTest::newRow("numbers of every kind") << cryption::encryption(
+        recordOf({{"n",
+                   {-0.0, 0.1 + 0.2, 1e-05, std::numeric_limits<qint64>::min(),
+                    std::numeric_limits<qint64>::max()}},
+                  {"empty", {}}}));
+    QTest::newRow("key beyond ASCII")
+        << cryption::encryption(recordOf({{nonAsciiKey, {qint64(1), 2.5}}}));
+    // A file another writer laid out differently reads the same and comes
+    // back in this writer's form.
+    QTest::newRow("lines and spaces in the literal")
+        << wrapRecordText("{\n 'a' : [1,2.5],\n 'b': []\n}\n");
+}
+
+void TestSalaryRecord::decodeThenEncodeGivesTheSameBytes()
+{
+    QFETCH(QByteArray, file);
+    writeFile("in.gbd", file);
+    const Run decoded = run({"decode", "in.gbd"});
+    QCOMPARE(decoded.exitCode, 0);
+    const Run encoded = run({"encode"}, decoded.out);
+    QCOMPARE(encoded.exitCode, 0);
+
+    const auto record = cryption::decryption(file);
+    QVERIFY(record);
+    QCOMPARE(encoded.out, cryption::encryption(*record));
+    writeFile("again.gbd", encoded.out);
+    QCOMPARE(run({"decode", "again.gbd"}).out, decoded.out);
+}
+
+void TestSalaryRecord::nonAsciiKeyRoundTripsInUtf8()
+{
+    const QByteArray literal = QStringLiteral("{'%1': [1, 2.5]}\n").arg(nonAsciiKey).toUtf8();
+    const Run encoded = run({"encode", "-o", "key.gbd"}, literal);
+    QCOMPARE(encoded.err, QByteArray());
+    QCOMPARE(encoded.exitCode, 0);
+
+    const auto record = cryption::decryption(readFile("key.gbd"));
+    QVERIFY(record);
+    QCOMPARE(record->entries().first().first, nonAsciiKey);
+    QCOMPARE(run({"decode", "key.gbd"}).out, literal);
+}
+
+void TestSalaryRecord::failures_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("decode a missing file") << QStringList{"decode", "missing.gbd"} << QByteArray()
+                                           << "cannot read missing.gbd: No such file";
+    QTest::newRow("decode a directory")
+        << QStringList{"decode", "."} << QByteArray() << "cannot read .:";
+    QTest::newRow("decode an empty file") << QStringList{"decode", "empty.gbd"} << QByteArray()
+                                          << "empty.gbd is not a record file: it is empty";
+    QTest::newRow("decode a file that is not Base64")
+        << QStringList{"decode", "short.gbd"} << QByteArray()
+        << "short.gbd is not a record file: its Base64 text ends";
+    QTest::newRow("decode a file without a record literal")
+        << QStringList{"decode", "abc.gbd"} << QByteArray()
+        << "abc.gbd is not a record file: its record text is not a record literal: "
+           "unexpected \"a\" at line 1, column 1";
+    QTest::newRow("decode standard input that is no record file")
+        << QStringList{"decode", "-"} << QByteArray("YWJj")
+        << "standard input is not a record file";
+    QTest::newRow("encode text that is not a record literal")
+        << QStringList{"encode"} << QByteArray("{'a': [1,]}\n")
+        << "standard input is not a record literal: unexpected \"]\" at line 1, column 10";
+    QTest::newRow("encode a literal that ends early")
+        << QStringList{"encode"} << QByteArray("{'a': [1]\n")
+        << "standard input is not a record literal: the text ends before the record does";
+    QTest::newRow("encode an integer beyond 64 bits")
+        << QStringList{"encode"} << QByteArray("{'a': [1],\n 'b': [9223372036854775808]}")
+        << "the integer at line 2, column 8 is beyond the 64-bit range";
+    QTest::newRow("encode 1e400") << QStringList{"encode"} << QByteArray("{'a': [1e400]}")
+                                  << "the number at line 1, column 8 is too large for a double";
+    QTest::newRow("encode a key GBK cannot hold")
+        << QStringList{"encode"} << QStringLiteral("{'a\U0001F600': []}").toUtf8()
+        << "cannot be written to a record file: GBK has no code for a character of the key";
+    QTest::newRow("encode text that is not UTF-8")
+        << QStringList{"encode"} << QByteArray("{'\xb9\xa4': []}")
+        << "standard input is not UTF-8 text";
+    QTest::newRow("encode a missing IN") << QStringList{"encode", "missing.txt"} << QByteArray()
+                                         << "cannot read missing.txt: No such file";
+    QTest::newRow("encode into a missing directory")
+        << QStringList{"encode", "-o", "missing/out.gbd"} << QByteArray("{}")
+        << "cannot write missing/out.gbd:";
+}
+
+void TestSalaryRecord::failures()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(QString, message);
+    writeFile("empty.gbd", QByteArray());
+    writeFile("short.gbd", cryption::encryption(windowRecord()).chopped(1));
+    writeFile("abc.gbd", wrapRecordText("abc"));
+
+    const Run result = run(arguments, input);
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.out, QByteArray());
+    const QString err = QString::fromUtf8(result.err);
+    QVERIFY2(err.startsWith("salary-record: ") && err.endsWith('\n') && err.count('\n') == 1,
+             qPrintable(err));
+    QVERIFY2(err.contains(message), qPrintable(err));
+}
+
+void TestSalaryRecord::failedEncodeLeavesOutAsItWas()
+{
+    writeFile("out.gbd", "old content");
+    QCOMPARE(run({"encode", "-o", "out.gbd"}, "{'a': [1,]}").exitCode, 1);
+    QCOMPARE(readFile("out.gbd"), QByteArray("old content"));
+
+    QCOMPARE(run({"encode", "-o", "new.gbd"}, "not a record").exitCode, 1);
+    QVERIFY(!QFile::exists(path("new.gbd")));
+}
+
+void TestSalaryRecord::usage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+
+    QTest::newRow("--help") << QStringList{"--help"} << 0;
+    QTest::newRow("-h") << QStringList{"-h"} << 0;
+    QTest::newRow("help after a command") << QStringList{"decode", "--help"} << 0;
+    QTest::newRow("no command") << QStringList{} << 2;
+    QTest::newRow("unknown command") << QStringList{"pack"} << 2;
+    QTest::newRow("decode without FILE") << QStringList{"decode"} << 2;
+    QTest::newRow("decode with two files") << QStringList{"decode", "a.gbd", "b.gbd"} << 2;
+    QTest::newRow("decode with an option") << QStringList{"decode", "-o", "a.gbd"} << 2;
+    QTest::newRow("encode with two inputs") << QStringList{"encode", "a.txt", "b.txt"} << 2;
+    QTest::newRow("-o without a file name") << QStringList{"encode", "-o"} << 2;
+    QTest::newRow("-o twice") << QStringList{"encode", "-o", "a.gbd", "-o", "b.gbd"} << 2;
+    QTest::newRow("unknown option") << QStringList{"encode", "--output", "a.gbd"} << 2;
+}
+
+void TestSalaryRecord::usage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    const Run result = run(arguments);
+    QCOMPARE(result.exitCode, exitCode);
+    // Asked for, the usage is the output; after a mistake it goes to stderr
+    // below a line naming the mistake, and nothing is read or written.
+    const QByteArray &usage = exitCode == 0 ? result.out : result.err;
+    const QByteArray &other = exitCode == 0 ? result.err : result.out;
+    QVERIFY2(usage.contains("Usage: salary-record") && usage.contains("decode FILE") &&
+                 usage.contains("encode [IN] [-o OUT]"),
+             usage.constData());
+    QCOMPARE(other, QByteArray());
+    if (exitCode != 0)
+        QVERIFY2(usage.startsWith("salary-record: "), usage.constData());
+}
+
+QTEST_GUILESS_MAIN(TestSalaryRecord)
+#include "tst_salaryrecord.moc"
