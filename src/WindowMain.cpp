@@ -1,0 +1,599 @@
+#include "WindowMain.h"
+
+#include "encryption.h"
+#include "monthgrid.h"
+#include "numbertext.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLocale>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QTextCodec>
+#include <QTimer>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const char *const singleColor = "#FFCC99";
+const char *const doubleColor = "#FF9999";
+const char *const tripleColor = "#FF6666";
+constexpr int clockInterval = 5000; // ms
+const int startBaseSalary = 1000;   // the minimum of baseSpinBox
+
+QString messageSaved()
+{
+    return QStringLiteral("数据保存成功");
+}
+QString messageSaveCancelled()
+{
+    return QStringLiteral("数据保存失败，未选中文件！");
+}
+QString messageSaveFailed()
+{
+    return QStringLiteral("数据保存失败，文件无法写入！");
+}
+QString messageLoadCancelled()
+{
+    return QStringLiteral("未选中文件，数据读取失败！");
+}
+QString messageLoadFailed()
+{
+    return QStringLiteral("数据读取失败，文件无法识别！");
+}
+QString recordFileFilter()
+{
+    return QStringLiteral("text(*.gbd)");
+}
+QString cellFontFamily()
+{
+    return QStringLiteral("微软雅黑");
+}
+
+// A whole-number field takes a record's number rounded to the nearest whole
+// number; values beyond an int are brought to its range before the widget
+// brings them to its own.
+int wholeNumber(const RecordNumber &number)
+{
+    constexpr auto lowest = double(std::numeric_limits<int>::min());
+    constexpr auto highest = double(std::numeric_limits<int>::max());
+    return int(std::clamp(std::nearbyint(numberValue(number)), lowest, highest));
+}
+
+void setFieldValue(QAbstractSpinBox *field, const RecordNumber &number)
+{
+    if (auto *whole = qobject_cast<QSpinBox *>(field))
+        whole->setValue(wholeNumber(number));
+    else
+        static_cast<QDoubleSpinBox *>(field)->setValue(numberValue(number));
+}
+
+RecordNumber fieldValue(const QAbstractSpinBox *field)
+{
+    if (auto *whole = qobject_cast<const QSpinBox *>(field))
+        return qint64(whole->value());
+    return static_cast<const QDoubleSpinBox *>(field)->value();
+}
+
+// The day number in a day cell's text: a decimal whole number, blanks around it
+// and a sign allowed; the user can edit the text to anything.
+std::optional<qint64> dayNumberOf(const QString &text)
+{
+    bool ok = false;
+    const qint64 number = text.trimmed().toLongLong(&ok, 10);
+    return ok ? std::optional<qint64>(number) : std::nullopt;
+}
+
+// The directory part and the last component of a path, the way the platform
+// splits it: trailing separators leave the directory part unless it is
+// nothing but separators.
+std::pair<QString, QString> splitPath(const QString &path)
+{
+#ifdef Q_OS_WIN
+    const QString separators = QStringLiteral("/\\");
+#else
+    const QString separators = QStringLiteral("/");
+#endif
+    int cut = path.size();
+    while (cut > 0 && !separators.contains(path.at(cut - 1)))
+        --cut;
+    QString directory = path.left(cut);
+    int end = directory.size();
+    while (end > 0 && separators.contains(directory.at(end - 1)))
+        --end;
+    if (end > 0)
+        directory.truncate(end);
+    return {directory, path.mid(cut)};
+}
+
+// config.txt is in the system's 8-bit encoding; a path that encoding cannot
+// hold is kept in UTF-8, and read back as such.
+QByteArray noteBytes(const QString &path)
+{
+    QTextCodec *local = QTextCodec::codecForLocale();
+    return local->canEncode(path) ? local->fromUnicode(path) : path.toUtf8();
+}
+
+std::optional<QString> noteText(const QByteArray &bytes)
+{
+    for (QTextCodec *codec : {QTextCodec::codecForLocale(), QTextCodec::codecForName("UTF-8")}) {
+        QTextCodec::ConverterState state;
+        const QString text = codec->toUnicode(bytes.constData(), bytes.size(), &state);
+        if (state.invalidChars == 0 && state.remainingChars == 0)
+            return text;
+    }
+    return std::nullopt;
+}
+
+bool isWellFormed(const MonthRecord &record)
+{
+    const NumberList *fields = record.find(QStringLiteral("spinBox"));
+    return fields && fields->size() >= 10 && record.find(QStringLiteral("workingHoursList")) &&
+           record.find(QStringLiteral("holidayInfo"));
+}
+
+} // namespace
+
+WindowMain::WindowMain()
+{
+    setupUi(this);
+    holidayInfo.clear();
+    dataFileName = QString();
+    configName = QStringLiteral("config.txt");
+    dataDirectory = QDir::current().filePath(QStringLiteral("data"));
+    createDataDirectory();
+    oneBGColor = QColor(singleColor);
+    twoBGColor = QColor(doubleColor);
+    threeBGColor = QColor(tripleColor);
+
+    connect(baseSpinBox, qOverload<int>(&QSpinBox::valueChanged), this,
+            &WindowMain::baseSpinBoxValueChanged);
+    baseSpinBoxValueChanged(startBaseSalary);
+
+    tableWidgetUIIniit();
+    initUI();
+    tableWidgetContentUpdate();
+
+    tableWidget->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tableWidget, &QWidget::customContextMenuRequested, this, &WindowMain::generateMenu);
+    connect(yearSpinBox, qOverload<int>(&QSpinBox::valueChanged), this,
+            &WindowMain::tableWidgetContentUpdate);
+    connect(monthSpinBox, qOverload<int>(&QSpinBox::valueChanged), this,
+            &WindowMain::tableWidgetContentUpdate);
+    connect(saveDataButton, &QPushButton::clicked, this, &WindowMain::selectSaveDataFileName);
+    connect(loadDataButton, &QPushButton::clicked, this, &WindowMain::selectLoadDataFileName);
+    connectRecomputation();
+    connect(aboutAction, &QAction::triggered, this, &WindowMain::aboutInformation);
+
+    sDSpinBoxs = {yearSpinBox,        monthSpinBox,           baseSpinBox,
+                  workingYearSpinBox, typeWorkerSpinBox,      fullWorkSpinBox,
+                  otherAddSpinBox,    boardExpensesDoubleBox, socialInsuranceDoubleBox,
+                  subtractDoubleBox};
+
+    auto *timeTimer = new QTimer(this);
+    connect(timeTimer, &QTimer::timeout, this, &WindowMain::statusbarTimeUpdate);
+    timeTimer->start(clockInterval);
+
+    recentlyData();
+}
+
+void WindowMain::createDataDirectory()
+{
+    // When data cannot be made (a file of that name, a read-only folder) the
+    // window still opens; the save dialog then reports where it cannot write.
+    if (!QFileInfo(QStringLiteral("data")).isDir())
+        QDir::current().mkdir(QStringLiteral("data"));
+}
+
+// The base salary is left out on purpose: a new base salary shows new rates
+// but the total waits for the next recomputation.
+void WindowMain::connectRecomputation()
+{
+    connect(getResultButton, &QPushButton::clicked, this, &WindowMain::getResult);
+    for (QSpinBox *bonus :
+         {workingYearSpinBox, typeWorkerSpinBox, fullWorkSpinBox, otherAddSpinBox})
+        connect(bonus, qOverload<int>(&QSpinBox::valueChanged), this, &WindowMain::getResult);
+    for (QDoubleSpinBox *deduction :
+         {socialInsuranceDoubleBox, subtractDoubleBox, boardExpensesDoubleBox})
+        connect(deduction, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
+                &WindowMain::getResult);
+}
+
+void WindowMain::initUI()
+{
+    const QDate today = QDate::currentDate();
+    yearSpinBox->setValue(today.year());
+    monthSpinBox->setValue(today.month());
+}
+
+void WindowMain::statusbarTimeUpdate()
+{
+    const QString now = QLocale::system().toString(QDateTime::currentDateTime(),
+                                                   QStringLiteral("yyyy/MM/dd HH:mm:ss ddd"));
+    statusbar->showMessage(now);
+}
+
+void WindowMain::aboutInformation()
+{
+    const QString text = QStringLiteral(
+        "\n周一至周五 1.5倍（单倍）\n周六至周日 2倍  （双倍）\n法定假日    3倍  （三倍）");
+    QMessageBox::information(this, QStringLiteral("关于"), text);
+}
+
+void WindowMain::tableWidgetUIIniit()
+{
+    tableWidget->setColumnCount(gridColumns);
+    tableWidget->setRowCount(gridRows);
+    tableWidget->setHorizontalHeaderLabels({
+        QStringLiteral("星期一"),
+        QStringLiteral("星期二"),
+        QStringLiteral("星期三"),
+        QStringLiteral("星期四"),
+        QStringLiteral("星期五"),
+        QStringLiteral("星期六"),
+        QStringLiteral("星期天"),
+    });
+    tableWidget->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    tableWidget->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    QStringList rowLabels;
+    for (int band = 0; band < gridRows / 2; ++band)
+        rowLabels << QString() << QStringLiteral("加");
+    tableWidget->setVerticalHeaderLabels(rowLabels);
+}
+
+void WindowMain::tableWidgetContentUpdate()
+{
+    for (QLineEdit *hours : {singleHoursLineEdit, doubleHoursLineEdit, threeHoursLineEdit})
+        hours->clear();
+    // The old hours cells go now, not later: none of them may outlive its month.
+    for (QDoubleSpinBox *cell : hoursCells())
+        delete cell;
+    tableWidget->clearContents();
+
+    const int days = monthLength(yearSpinBox->value(), monthSpinBox->value());
+    holidayInfo.clear();
+    for (int day = 1; day <= days; ++day)
+        holidayInfo << qint64(DayKind::Single);
+    for (int day = 1; day <= days; ++day)
+        placeDay(day);
+}
+
+void WindowMain::placeDay(int day)
+{
+    const GridCell cell = dayCell(yearSpinBox->value(), monthSpinBox->value(), day);
+    QTableWidgetItem *item = tableWidgetItemStyle(QString::number(day));
+    item->setBackground(oneBGColor);
+    if (isRestDayColumn(cell.column)) {
+        item->setBackground(twoBGColor);
+        holidayInfo[day - 1] = qint64(DayKind::Double);
+    }
+    tableWidget->setItem(cell.row, cell.column, item);
+    tableWidget->setCellWidget(cell.row + 1, cell.column, QDoubleSpinBoxStyle());
+}
+
+QTableWidgetItem *WindowMain::tableWidgetItemStyle(const QString &text)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignCenter);
+    item->setFont(QFont(cellFontFamily(), 15, QFont::Black));
+    return item;
+}
+
+QDoubleSpinBox *WindowMain::QDoubleSpinBoxStyle()
+{
+    auto *hours = new QDoubleSpinBox;
+    hours->setRange(0, 24);
+    hours->setSingleStep(0.5);
+    hours->setDecimals(1);
+    hours->setFont(QFont(cellFontFamily(), 10, QFont::Black));
+    connect(hours, &QDoubleSpinBox::textChanged, this, &WindowMain::getResult);
+    return hours;
+}
+
+QList<QDoubleSpinBox *> WindowMain::hoursCells() const
+{
+    QList<QDoubleSpinBox *> cells;
+    for (int row = 1; row < gridRows; row += 2) {
+        for (int column = 0; column < gridColumns; ++column) {
+            if (auto *cell = qobject_cast<QDoubleSpinBox *>(tableWidget->cellWidget(row, column)))
+                cells << cell;
+        }
+    }
+    return cells;
+}
+
+QColor WindowMain::colorOf(DayKind kind) const
+{
+    switch (kind) {
+    case DayKind::Single:
+        return oneBGColor;
+    case DayKind::Double:
+        return twoBGColor;
+    case DayKind::Triple:
+        return threeBGColor;
+    }
+    return {};
+}
+
+void WindowMain::baseSpinBoxValueChanged(int value)
+{
+    const int baseSalary = baseSpinBox->value();
+    singleLineEdit->setText(rateText(baseSalary, DayKind::Single));
+    doubleLineEdit->setText(rateText(baseSalary, DayKind::Double));
+    threeLineEdit->setText(rateText(baseSalary, DayKind::Triple));
+    baseSalaryLineEdit->setText(QString::number(value));
+}
+
+QList<double> WindowMain::amounts() const
+{
+    QList<double> values;
+    for (const QAbstractSpinBox *field : sDSpinBoxs.mid(2))
+        values << numberValue(fieldValue(field));
+    return values;
+}
+
+// The rates are read back from their texts, and the total adds the pay texts:
+// what the window computes with is exactly what it shows.
+void WindowMain::getResult()
+{
+    QList<double> hours;
+    for (const QDoubleSpinBox *cell : hoursCells())
+        hours << cell->value();
+    const auto sums = hoursByKind(hours, holidayInfo);
+
+    const QLineEdit *rateDisplays[] = {singleLineEdit, doubleLineEdit, threeLineEdit};
+    QLineEdit *hoursDisplays[] = {singleHoursLineEdit, doubleHoursLineEdit, threeHoursLineEdit};
+    QLineEdit *payDisplays[] = {singleSalaryLineEdit, doubleSalaryLineEdit, threeSalaryLineEdit};
+    std::array<QString, 3> pays;
+    for (std::size_t kind = 0; kind < pays.size(); ++kind) {
+        hoursDisplays[kind]->setText(sums[kind].text());
+        pays[kind] = payText(rateDisplays[kind]->text(), sums[kind]);
+        payDisplays[kind]->setText(pays[kind]);
+    }
+    resultLabel->setText(totalText(pays, amounts()));
+}
+
+void WindowMain::generateMenu(const QPoint &pos)
+{
+    struct Entry
+    {
+        DayKind kind;
+        const char *icon;
+        QString text;
+    };
+    const Entry entries[] = {
+        {DayKind::Single, "./image/one-finger.png", QStringLiteral("更改为单倍")},
+        {DayKind::Double, "./image/two-fingers.png", QStringLiteral("更改为双倍")},
+        {DayKind::Triple, "./image/three-fingers.png", QStringLiteral("更改为三倍")},
+    };
+    QMenu menu;
+    for (const Entry &entry : entries)
+        menu.addAction(QIcon(entry.icon), entry.text)->setData(qint64(entry.kind));
+
+    // Placed from the table widget's corner, not the viewport's, and a little
+    // to the right of the pointer.
+    const QAction *chosen = menu.exec(tableWidget->mapToGlobal(QPoint(pos.x() + 25, pos.y())));
+    if (!chosen)
+        return;
+    // Looked up only now: the current cell is whatever the click made current.
+    QTableWidgetItem *item = tableWidget->currentItem();
+    if (!item)
+        return;
+    const auto kind = DayKind(chosen->data().toLongLong());
+    menuActionChange(item, colorOf(kind), kind);
+}
+
+// The cell's text alone says which day changes: a cell edited to another
+// number changes that day, and text that is no day only recolours the cell.
+void WindowMain::menuActionChange(QTableWidgetItem *item, const QColor &color, DayKind number)
+{
+    item->setBackground(color);
+    const std::optional<qint64> day = dayNumberOf(item->text());
+    if (!day || *day < 1 || *day > holidayInfo.size())
+        return;
+    holidayInfo[int(*day - 1)] = qint64(number);
+    getResult();
+}
+
+MonthRecord WindowMain::saveData(const QString &fileName)
+{
+    NumberList fields;
+    for (const QAbstractSpinBox *field : sDSpinBoxs)
+        fields << fieldValue(field);
+    NumberList hours;
+    for (const QDoubleSpinBox *cell : hoursCells())
+        hours << cell->value();
+
+    MonthRecord record;
+    record.insert(QStringLiteral("spinBox"), fields);
+    record.insert(QStringLiteral("workingHoursList"), hours);
+    record.insert(QStringLiteral("holidayInfo"), holidayInfo);
+    if (!fileName.isEmpty())
+        writeRecordFile(fileName, record);
+    return record;
+}
+
+// A failed write must not leave the path current: the next save would fail
+// the same way without a dialog, so the user is asked for a file again.
+bool WindowMain::writeRecordFile(const QString &fileName, const MonthRecord &record)
+{
+    QSaveFile file(fileName);
+    const QByteArray bytes = cryption::encryption(record);
+    const bool written =
+        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    if (!written) {
+        dataFileName.clear();
+        statusbar->showMessage(messageSaveFailed());
+        return false;
+    }
+    statusbar->showMessage(messageSaved());
+    return true;
+}
+
+bool WindowMain::selectSaveDataFileName()
+{
+    if (dataFileName.isEmpty()) {
+        const QString chosen = askSaveFileName();
+        if (chosen.isEmpty()) {
+            statusbar->showMessage(messageSaveCancelled());
+            return true;
+        }
+        dataFileName = chosen;
+    }
+    return writeRecordFile(dataFileName, saveData());
+}
+
+QString WindowMain::askSaveFileName()
+{
+    const QString proposed =
+        QDir(dataDirectory).filePath(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    QFileDialog dialog(this, QStringLiteral("保存文件"), proposed, recordFileFilter());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The toolkit's own dialog adds no extension, and a record without one
+    // would not show under the load dialog's filter.
+    dialog.setDefaultSuffix(QStringLiteral("gbd"));
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
+void WindowMain::selectLoadDataFileName()
+{
+    const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("请选择文件（*.dbd）"),
+                                                        dataDirectory, recordFileFilter());
+    if (chosen.isEmpty()) {
+        statusbar->showMessage(messageLoadCancelled());
+        return;
+    }
+    if (loadData(chosen))
+        dataFileName = chosen;
+}
+
+// A file that is not a month record changes nothing, so it never becomes the
+// current record file that the next save would overwrite.
+bool WindowMain::loadData(const QString &fileName)
+{
+    QFile file(fileName);
+    std::optional<MonthRecord> record;
+    if (file.open(QIODevice::ReadOnly))
+        record = cryption::decryption(file.readAll());
+    if (!record || !isWellFormed(*record)) {
+        statusbar->showMessage(messageLoadFailed());
+        return false;
+    }
+    applyRecord(*record);
+    return true;
+}
+
+// Every value goes through the widget's own setter, so the widget bounds and
+// rounds it and its signal runs the rebuild, the rates or the recomputation.
+void WindowMain::applyRecord(const MonthRecord &record)
+{
+    const NumberList &fields = *record.find(QStringLiteral("spinBox"));
+    const NumberList &hours = *record.find(QStringLiteral("workingHoursList"));
+    const NumberList &kinds = *record.find(QStringLiteral("holidayInfo"));
+
+    setFieldValue(yearSpinBox, fields.at(0));
+    setFieldValue(monthSpinBox, fields.at(1));
+    // Days the record has no kind for keep the kinds the grid gave them.
+    holidayInfo = kinds + holidayInfo.mid(kinds.size());
+    for (int field = 2; field < sDSpinBoxs.size(); ++field)
+        setFieldValue(sDSpinBoxs.at(field), fields.at(field));
+
+    if (hours.isEmpty())
+        return;
+    const QList<QDoubleSpinBox *> cells = hoursCells();
+    for (int day = 0; day < cells.size(); ++day) {
+        if (day >= hours.size())
+            return; // a short list leaves the colours as they are
+        cells.at(day)->setValue(numberValue(hours.at(day)));
+    }
+    paintDayCells(kinds);
+}
+
+void WindowMain::paintDayCells(const NumberList &kinds)
+{
+    const int year = yearSpinBox->value();
+    const int month = monthSpinBox->value();
+    const int days = std::min(int(kinds.size()), monthLength(year, month));
+    for (int day = 1; day <= days; ++day) {
+        if (const auto kind = dayKindOf(kinds.at(day - 1))) {
+            const GridCell cell = dayCell(year, month, day);
+            tableWidget->item(cell.row, cell.column)->setBackground(colorOf(*kind));
+        }
+    }
+}
+
+void WindowMain::recentlyData()
+{
+    QFile note(configName);
+    if (!note.exists() || !note.open(QIODevice::ReadOnly))
+        return;
+    const std::optional<QString> path = noteText(note.readAll());
+    if (!path || path->isEmpty() || !QFileInfo::exists(*path))
+        return;
+    dataFileName = *path;
+    if (!loadData(dataFileName))
+        dataFileName.clear();
+}
+
+void WindowMain::saveDataRecentlyData()
+{
+    if (dataFileName.isEmpty())
+        return;
+    QSaveFile note(configName);
+    if (note.open(QIODevice::WriteOnly)) {
+        note.write(noteBytes(dataFileName));
+        note.commit();
+    }
+}
+
+bool WindowMain::checkDataChanged()
+{
+    const MonthRecord shown = saveData();
+    if (!QFileInfo::exists(dataFileName))
+        return true;
+    QFile file(dataFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    const std::optional<MonthRecord> saved = cryption::decryption(file.readAll());
+    if (!saved)
+        return true;
+    for (const auto &[key, values] : shown.entries()) {
+        const NumberList *savedValues = saved->find(key);
+        if (!savedValues || !equalLists(values, *savedValues))
+            return true;
+    }
+    return false;
+}
+
+void WindowMain::closeEvent(QCloseEvent *event)
+{
+    if (checkDataChanged()) {
+        const auto [directory, file] = splitPath(dataFileName);
+        const QString question =
+            QStringLiteral("文件名：") + directory + QStringLiteral("/<font color='red' size=6>") +
+            file + QStringLiteral("</font></b>") +
+            QStringLiteral("<br><b>是否保存<font color='red' size=10>") +
+            QString::number(yearSpinBox->value()) +
+            QStringLiteral("</font>年<font color='red' size=10>") +
+            QString::number(monthSpinBox->value()) + QStringLiteral("</font>月的数据？");
+        const auto answer = QMessageBox::question(this, QStringLiteral("提示"), question,
+                                                  QMessageBox::Yes | QMessageBox::No);
+        // When the month cannot be written the window stays open, so it is not lost.
+        if (answer == QMessageBox::Yes && !selectSaveDataFileName()) {
+            event->ignore();
+            return;
+        }
+    }
+    saveDataRecentlyData();
+    event->accept();
+}

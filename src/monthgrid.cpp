@@ -1,0 +1,20 @@
+#include "monthgrid.h"
+
+#include <QDate>
+
+int monthLength(int year, int month)
+{
+    return QDate(year, month, 1).daysInMonth();
+}
+
+GridCell dayCell(int year, int month, int day)
+{
+    const int firstColumn = QDate(year, month, 1).dayOfWeek() - 1;
+    const int position = day - 1 + firstColumn;
+    return {2 * (position / gridColumns), position % gridColumns};
+}
+
+bool isRestDayColumn(int column)
+{
+    return column >= 5; // Saturday and Sunday
+}

@@ -1,0 +1,214 @@
+#include "windowtest.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+
+// The grid's context menu that gives a day another kind.
+class TestDayMenu : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void menuEntries();
+    void holidayMovesHoursToTriple();
+    void singleOnSaturday();
+    void escapeChangesNothing();
+    void emptyCellChangesNothing();
+    void onlyTheCurrentCellChanges();
+    void editedCellChangesTheDayItNames();
+    void textThatIsNoDayOnlyRecolours_data();
+    void textThatIsNoDayOnlyRecolours();
+
+private:
+    std::unique_ptr<WorkingDirectory> m_cwd;
+    std::unique_ptr<WindowMain> m_window;
+    void rightClick(int row, int column);
+    void rightClickDay(int day);
+};
+
+namespace {
+
+const QString toSingle = QStringLiteral("更改为单倍");
+const QString toDouble = QStringLiteral("更改为双倍");
+const QString toTriple = QStringLiteral("更改为三倍");
+
+void choose(const QString &text)
+{
+    whenPopupOpens([text](QWidget *popup) {
+        auto *menu = qobject_cast<QMenu *>(popup);
+        QVERIFY(menu);
+        for (QAction *action : menu->actions()) {
+            if (action->text() == text)
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        }
+    });
+}
+
+void dismiss()
+{
+    whenPopupOpens([](QWidget *popup) { QTest::keyClick(popup, Qt::Key_Escape); });
+}
+
+} // namespace
+
+// March 2026: the 1st is a Sunday, alone in the first week.
+void TestDayMenu::init()
+{
+    m_cwd = std::make_unique<WorkingDirectory>();
+    m_window = std::make_unique<WindowMain>();
+    m_window->yearSpinBox->setValue(2026);
+    m_window->monthSpinBox->setValue(3);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestDayMenu::cleanup()
+{
+    m_window.reset();
+    m_cwd.reset();
+}
+
+// As with a mouse: the press makes the cell current, then the table gets
+// the context menu request.
+void TestDayMenu::rightClick(int row, int column)
+{
+    QTableWidget *table = m_window->tableWidget;
+    QWidget *viewport = table->viewport();
+    const QPoint pos = table->visualRect(table->model()->index(row, column)).center();
+    QTest::mouseClick(viewport, Qt::RightButton, {}, pos);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, viewport->mapToGlobal(pos));
+    QApplication::sendEvent(viewport, &event);
+}
+
+void TestDayMenu::rightClickDay(int day)
+{
+    const GridCell cell = dayCell(2026, 3, day);
+    rightClick(cell.row, cell.column);
+}
+
+void TestDayMenu::menuEntries()
+{
+    QStringList texts;
+    QObject *parent = m_window.get();
+    whenPopupOpens([&](QWidget *popup) {
+        for (QAction *action : popup->actions())
+            texts << action->text();
+        parent = popup->parent();
+        QTest::keyClick(popup, Qt::Key_Escape);
+    });
+    rightClickDay(1);
+    QCOMPARE(texts, QStringList({toSingle, toDouble, toTriple}));
+    QCOMPARE(parent, nullptr);
+}
+
+void TestDayMenu::holidayMovesHoursToTriple()
+{
+    hoursCell(*m_window, 1)->setValue(8);
+    QCOMPARE(m_window->doubleHoursLineEdit->text(), "8.0");
+
+    choose(toTriple);
+    rightClickDay(1);
+
+    QCOMPARE(dayItem(*m_window, 1)->background().color(), m_window->threeBGColor);
+    QCOMPARE(m_window->holidayInfo.at(0), RecordNumber(qint64(3)));
+    QCOMPARE(m_window->doubleHoursLineEdit->text(), "0.0");
+    QCOMPARE(m_window->threeHoursLineEdit->text(), "8.0");
+    QCOMPARE(m_window->threeSalaryLineEdit->text(), "138"); // 17.24 x 8 = 137.92
+    QCOMPARE(m_window->resultLabel->text(), "1138.00");
+}
+
+void TestDayMenu::singleOnSaturday()
+{
+    const int saturday = 7;
+    hoursCell(*m_window, saturday)->setValue(2);
+    choose(toSingle);
+    rightClickDay(saturday);
+
+    QCOMPARE(dayItem(*m_window, saturday)->background().color(), m_window->oneBGColor);
+    QCOMPARE(m_window->holidayInfo.at(saturday - 1), RecordNumber(qint64(1)));
+    QCOMPARE(m_window->singleHoursLineEdit->text(), "2.0");
+    QCOMPARE(m_window->singleSalaryLineEdit->text(), "17");
+}
+
+void TestDayMenu::escapeChangesNothing()
+{
+    const NumberList kinds = m_window->holidayInfo;
+    dismiss();
+    rightClickDay(2);
+    QCOMPARE(m_window->holidayInfo, kinds);
+    QCOMPARE(dayItem(*m_window, 2)->background().color(), m_window->oneBGColor);
+    QVERIFY(m_window->resultLabel->text().isEmpty()); // nothing recomputed
+}
+
+void TestDayMenu::emptyCellChangesNothing()
+{
+    const NumberList kinds = m_window->holidayInfo;
+    choose(toTriple);
+    rightClick(0, 0); // left of the 1st
+    QCOMPARE(m_window->holidayInfo, kinds);
+    QVERIFY(!m_window->tableWidget->item(0, 0));
+    QVERIFY(m_window->resultLabel->text().isEmpty());
+}
+
+void TestDayMenu::onlyTheCurrentCellChanges()
+{
+    QTableWidget *table = m_window->tableWidget;
+    const GridCell second = dayCell(2026, 3, 2);
+    const GridCell third = dayCell(2026, 3, 3);
+    table->setRangeSelected(
+        QTableWidgetSelectionRange(second.row, second.column, third.row, third.column + 1), true);
+    QCOMPARE(table->selectedItems().size(), 3);
+    table->setCurrentCell(third.row, third.column, QItemSelectionModel::NoUpdate);
+
+    choose(toTriple);
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5));
+    QApplication::sendEvent(table->viewport(), &event);
+
+    QCOMPARE(m_window->holidayInfo.at(2), RecordNumber(qint64(3)));
+    QCOMPARE(m_window->holidayInfo.at(1), RecordNumber(qint64(1)));
+    QCOMPARE(m_window->holidayInfo.at(3), RecordNumber(qint64(1)));
+    QCOMPARE(dayItem(*m_window, 2)->background().color(), m_window->oneBGColor);
+}
+
+// The cell's text, not its place, says which day changes.
+void TestDayMenu::editedCellChangesTheDayItNames()
+{
+    dayItem(*m_window, 2)->setText(" 5 ");
+    choose(toTriple);
+    rightClickDay(2);
+
+    QCOMPARE(dayItem(*m_window, 2)->background().color(), m_window->threeBGColor);
+    QCOMPARE(m_window->holidayInfo.at(1), RecordNumber(qint64(1)));
+    QCOMPARE(m_window->holidayInfo.at(4), RecordNumber(qint64(3)));
+    QCOMPARE(dayItem(*m_window, 5)->background().color(), m_window->oneBGColor);
+    QCOMPARE(m_window->resultLabel->text(), "1000.00");
+}
+
+void TestDayMenu::textThatIsNoDayOnlyRecolours_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("letters") << "abc";
+    QTest::newRow("zero") << "0";
+    QTest::newRow("beyond the month's length") << "32";
+    QTest::newRow("negative") << "-1";
+    QTest::newRow("empty") << "";
+    QTest::newRow("a fraction") << "2.5";
+}
+
+void TestDayMenu::textThatIsNoDayOnlyRecolours()
+{
+    QFETCH(QString, text);
+    const NumberList kinds = m_window->holidayInfo;
+    dayItem(*m_window, 2)->setText(text);
+    choose(toTriple);
+    rightClickDay(2);
+
+    QCOMPARE(m_window->tableWidget->currentItem()->background().color(), m_window->threeBGColor);
+    QCOMPARE(m_window->holidayInfo, kinds);
+    QVERIFY(m_window->resultLabel->text().isEmpty());
+}
+
+QTEST_MAIN(TestDayMenu)
+#include "tst_daymenu.moc"

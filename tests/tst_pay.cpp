@@ -1,0 +1,175 @@
+#include "windowtest.h"
+
+// The pay the window shows: rates from the base salary, hours of each kind,
+// pay and total, exactly as the displays read.
+class TestPay : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void displays_data();
+    void displays();
+    void calculateTwiceGivesTheSame();
+    void baseSalaryChangeKeepsTheTotal();
+    void rates_data();
+    void rates();
+};
+
+namespace {
+
+// Enters hours into January 2024 (the 1st is a Monday): "S2.5" puts 2.5 hours
+// on the next working day, "D8" on the next weekend day, and "T4.5" on the
+// next working day after making it a statutory holiday. Days are taken in
+// ascending order, so the tokens give the order in which the hours add up.
+void enterHours(WindowMain &window, const QString &entries)
+{
+    int nextWorkingDay = 1;
+    int nextRestDay = 6;
+    for (const QString &entry : entries.split(' ', Qt::SkipEmptyParts)) {
+        const QChar kind = entry.at(0);
+        const double hours = entry.mid(1).toDouble();
+        int day;
+        if (kind == 'D') {
+            day = nextRestDay;
+            nextRestDay += nextRestDay % 7 == 6 ? 1 : 6;
+        } else {
+            day = nextWorkingDay;
+            nextWorkingDay += nextWorkingDay % 7 == 5 ? 3 : 1;
+        }
+        if (kind == 'T')
+            window.menuActionChange(dayItem(window, day), window.threeBGColor, DayKind::Triple);
+        hoursCell(window, day)->setValue(hours);
+    }
+}
+
+} // namespace
+
+void TestPay::displays_data()
+{
+    QTest::addColumn<int>("base");
+    QTest::addColumn<QString>("hours");
+    QTest::addColumn<QList<double>>("fields");
+    QTest::addColumn<QStringList>("shown"); // rates, hours, pay, total
+
+    const QList<double> none = {0, 0, 0, 0, 0, 0, 0};
+    QTest::newRow("worked example 1")
+        << 1000 << "S2.0 S2.5 S3.0 D8.0" << QList<double>{100, 200, 300, 0, -150.50, -320.25, 0}
+        << QStringList{"8.62", "11.49", "17.24", "7.5", "8.0", "0", "65", "92", "0", "1286.25"};
+    QTest::newRow("worked example 2") << 4500 << "S3.5 S2.0 D10.0 D8.0 T4.5"
+                                      << QList<double>{200, 0, 100, 50, -300.00, -455.80, -12.34}
+                                      << QStringList{"38.79", "51.72", "77.59", "5.5", "18.0",
+                                                     "4.5",   "213",   "931",   "349", "5574.86"};
+    QTest::newRow("near tie: 8.62 x 25 lies below 215.5")
+        << 1000 << "S2.5 S2.5 S2.5 S2.5 S2.5 S2.5 S2.5 S2.5 S2.5 S2.5" << none
+        << QStringList{"8.62", "11.49", "17.24", "25.0", "0.0", "0", "215", "0", "0", "1215.00"};
+    QTest::newRow("near tie: 17.24 x 12.5 lies below 215.5")
+        << 1000 << "T6.0 T6.5" << none
+        << QStringList{"8.62", "11.49", "17.24", "0.0", "0.0", "12.5", "0", "0", "215", "1215.00"};
+    QTest::newRow("exact tie 10.5 goes to even 10")
+        << 1218 << "S1.0" << none
+        << QStringList{"10.50", "14.00", "21.00", "1.0", "0.0", "0", "10", "0", "0", "1228.00"};
+    QTest::newRow("exact tie 31.5 goes to even 32")
+        << 1218 << "S3.0" << none
+        << QStringList{"10.50", "14.00", "21.00", "3.0", "0.0", "0", "32", "0", "0", "1250.00"};
+    QTest::newRow("exact tie 10.5 at the triple rate")
+        << 1218 << "T0.5" << none
+        << QStringList{"10.50", "14.00", "21.00", "0.0", "0.0", "0.5", "0", "0", "10", "1228.00"};
+    QTest::newRow("hours add up unrounded: 0.1 + 0.2")
+        << 1000 << "S0.1 S0.2" << none
+        << QStringList{"8.62", "11.49", "17.24",  "0.30000000000000004", "0.0", "0", "3",
+                       "0",    "0",     "1003.00"};
+    QTest::newRow("hours add up in day order: 0.1 + 0.2 + 0.3")
+        << 1000 << "S0.1 S0.2 S0.3" << none
+        << QStringList{"8.62", "11.49", "17.24",  "0.6000000000000001", "0.0", "0", "5",
+                       "0",    "0",     "1005.00"};
+    QTest::newRow("hours add up in day order: 0.3 + 0.2 + 0.1")
+        << 1000 << "S0.3 S0.2 S0.1" << none
+        << QStringList{"8.62", "11.49", "17.24", "0.6", "0.0", "0", "5", "0", "0", "1005.00"};
+    QTest::newRow("largest base salary")
+        << 1000000 << "" << none
+        << QStringList{"8620.69", "11494.25", "17241.38", "0.0", "0.0",
+                       "0",       "0",        "0",        "0",   "1000000.00"};
+}
+
+void TestPay::displays()
+{
+    QFETCH(int, base);
+    QFETCH(QString, hours);
+    QFETCH(QList<double>, fields);
+    QFETCH(QStringList, shown);
+
+    WorkingDirectory cwd;
+    WindowMain window;
+    window.yearSpinBox->setValue(2024);
+    window.monthSpinBox->setValue(1);
+    window.baseSpinBox->setValue(base);
+    enterHours(window, hours);
+    for (int field = 0; field < fields.size(); ++field) {
+        QAbstractSpinBox *box = window.sDSpinBoxs.at(field + 3);
+        if (auto *whole = qobject_cast<QSpinBox *>(box))
+            whole->setValue(int(fields.at(field)));
+        else
+            qobject_cast<QDoubleSpinBox *>(box)->setValue(fields.at(field));
+    }
+    QTest::mouseClick(window.getResultButton, Qt::LeftButton);
+
+    QCOMPARE(displayTexts(window), shown);
+    QCOMPARE(window.baseSalaryLineEdit->text(), QString::number(base));
+}
+
+void TestPay::calculateTwiceGivesTheSame()
+{
+    WorkingDirectory cwd;
+    WindowMain window;
+    window.yearSpinBox->setValue(2024);
+    window.monthSpinBox->setValue(1);
+    enterHours(window, "S2.0 D8.0 T1.5");
+    QTest::mouseClick(window.getResultButton, Qt::LeftButton);
+    const QStringList first = displayTexts(window);
+    QTest::mouseClick(window.getResultButton, Qt::LeftButton);
+    QCOMPARE(displayTexts(window), first);
+}
+
+// The base salary is the one amount that does not recompute the total.
+void TestPay::baseSalaryChangeKeepsTheTotal()
+{
+    WorkingDirectory cwd;
+    WindowMain window;
+    window.yearSpinBox->setValue(2024);
+    window.monthSpinBox->setValue(1);
+    enterHours(window, "S2.0");
+    QCOMPARE(window.resultLabel->text(), "1017.00");
+
+    window.baseSpinBox->setValue(2000);
+    QCOMPARE(window.singleLineEdit->text(), "17.24");
+    QCOMPARE(window.doubleLineEdit->text(), "22.99");
+    QCOMPARE(window.threeLineEdit->text(), "34.48");
+    QCOMPARE(window.baseSalaryLineEdit->text(), "2000");
+    QCOMPARE(window.singleSalaryLineEdit->text(), "17");
+    QCOMPARE(window.resultLabel->text(), "1017.00");
+
+    QTest::mouseClick(window.getResultButton, Qt::LeftButton);
+    QCOMPARE(window.singleSalaryLineEdit->text(), "34");
+    QCOMPARE(window.resultLabel->text(), "2034.00");
+}
+
+void TestPay::rates_data()
+{
+    QTest::addColumn<int>("base");
+    QTest::addColumn<QStringList>("rates");
+    QTest::newRow("smallest base salary") << 1000 << QStringList{"8.62", "11.49", "17.24"};
+    QTest::newRow("ties at 1218") << 1218 << QStringList{"10.50", "14.00", "21.00"};
+    QTest::newRow("largest base salary")
+        << 1000000 << QStringList{"8620.69", "11494.25", "17241.38"};
+}
+
+void TestPay::rates()
+{
+    QFETCH(int, base);
+    QFETCH(QStringList, rates);
+    for (std::size_t kind = 0; kind < dayKinds.size(); ++kind)
+        QCOMPARE(rateText(base, dayKinds[kind]), rates.at(int(kind)));
+}
+
+QTEST_MAIN(TestPay)
+#include "tst_pay.moc"

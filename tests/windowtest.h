@@ -1,0 +1,95 @@
+#ifndef WINDOWTEST_H
+#define WINDOWTEST_H
+
+// Helpers shared by the window's test suites.
+
+#include "WindowMain.h"
+#include "monthgrid.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+// Runs each case in a fresh, empty working directory, where the window
+// creates data/ and looks for config.txt.
+class WorkingDirectory
+{
+public:
+    WorkingDirectory() : m_previous(QDir::currentPath()) { QDir::setCurrent(m_directory.path()); }
+    ~WorkingDirectory() { QDir::setCurrent(m_previous); }
+    QString path() const { return m_directory.path(); }
+    QString filePath(const QString &name) const { return m_directory.filePath(name); }
+
+private:
+    QTemporaryDir m_directory;
+    QString m_previous;
+};
+
+// Answers the next modal dialog or popup menu once it is open: `answer` gets
+// the widget. The code under test blocks in the dialog's own event loop, so
+// the answer comes from a timer. It gives up after a few seconds, so that a
+// dialog that never opens fails the test instead of hanging it, and it goes
+// with the window under test, so that an answer left waiting by one case is
+// never given to the next.
+inline void whenOpened(std::function<QWidget *()> find, std::function<void(QWidget *)> answer)
+{
+    const auto windows = QApplication::topLevelWidgets();
+    const auto window = std::find_if(windows.begin(), windows.end(), [](QWidget *widget) {
+        return qobject_cast<WindowMain *>(widget) != nullptr;
+    });
+    Q_ASSERT(window != windows.end());
+    auto *timer = new QTimer(*window);
+    auto waited = std::make_shared<QElapsedTimer>();
+    waited->start();
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        QWidget *widget = find();
+        if (!widget && waited->elapsed() < 5000)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (widget)
+            answer(widget);
+    });
+    timer->start(10);
+}
+
+inline void whenModalOpens(std::function<void(QWidget *)> answer)
+{
+    whenOpened([] { return QApplication::activeModalWidget(); }, std::move(answer));
+}
+
+inline void whenPopupOpens(std::function<void(QWidget *)> answer)
+{
+    whenOpened([] { return QApplication::activePopupWidget(); }, std::move(answer));
+}
+
+inline QDoubleSpinBox *hoursCell(const WindowMain &window, int day)
+{
+    const GridCell cell = dayCell(window.yearSpinBox->value(), window.monthSpinBox->value(), day);
+    return qobject_cast<QDoubleSpinBox *>(
+        window.tableWidget->cellWidget(cell.row + 1, cell.column));
+}
+
+inline QTableWidgetItem *dayItem(const WindowMain &window, int day)
+{
+    const GridCell cell = dayCell(window.yearSpinBox->value(), window.monthSpinBox->value(), day);
+    return window.tableWidget->item(cell.row, cell.column);
+}
+
+// The display texts in a fixed order: rates, hours, pay, total.
+inline QStringList displayTexts(const WindowMain &window)
+{
+    return {window.singleLineEdit->text(),       window.doubleLineEdit->text(),
+            window.threeLineEdit->text(),        window.singleHoursLineEdit->text(),
+            window.doubleHoursLineEdit->text(),  window.threeHoursLineEdit->text(),
+            window.singleSalaryLineEdit->text(), window.doubleSalaryLineEdit->text(),
+            window.threeSalaryLineEdit->text(),  window.resultLabel->text()};
+}
+
+#endif // WINDOWTEST_H
