@@ -1,0 +1,298 @@
+#include "encryption.h"
+#include "windowtest.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+
+// Remembering the current record file between runs, and the question at
+// closing when the month on screen differs from it.
+class TestClosePrompt : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void firstCloseAsksWithoutFileName();
+    void noQuestionAfterSave();
+    void startUpReopensTheNotedFile();
+    void yesSavesChangedMonth();
+    void yesWithoutFileCancelled();
+    void deletedFileIsWrittenAgain();
+    void noteNamingDeletedFile();
+    void noteThatIsNoRecordFile();
+    void unreadableNotes_data();
+    void unreadableNotes();
+    void noteHoldsPathsBeyondTheLocale();
+    void failedSaveKeepsWindowOpen();
+
+private:
+    std::unique_ptr<WorkingDirectory> m_cwd;
+    QString saveMonth(WindowMain &window, const QString &name);
+};
+
+namespace {
+
+struct Question
+{
+    bool asked = false;
+    QString title;
+    QString text;
+};
+
+// Answers the close question with `button`, noting what it asked.
+void answerQuestion(Question *question, QMessageBox::StandardButton button)
+{
+    whenModalOpens([=](QWidget *widget) {
+        auto *box = qobject_cast<QMessageBox *>(widget);
+        QVERIFY(box);
+        *question = {true, box->windowTitle(), box->text()};
+        box->button(button)->click();
+    });
+}
+
+QString questionText(const QString &directory, const QString &file, int year, int month)
+{
+    return "文件名：" + directory + "/<font color='red' size=6>" + file + "</font></b>" +
+           "<br><b>是否保存<font color='red' size=10>" + QString::number(year) +
+           "</font>年<font color='red' size=10>" + QString::number(month) + "</font>月的数据？";
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+void TestClosePrompt::init()
+{
+    m_cwd = std::make_unique<WorkingDirectory>();
+}
+
+void TestClosePrompt::cleanup()
+{
+    m_cwd.reset();
+}
+
+QString TestClosePrompt::saveMonth(WindowMain &window, const QString &name)
+{
+    whenModalOpens([=](QWidget *widget) {
+        auto *nameEdit = widget->findChild<QLineEdit *>("fileNameEdit");
+        QVERIFY(nameEdit);
+        nameEdit->setText(m_cwd->filePath(name));
+        QTest::keyClick(nameEdit, Qt::Key_Return);
+    });
+    QTest::mouseClick(window.saveDataButton, Qt::LeftButton);
+    return window.dataFileName;
+}
+
+void TestClosePrompt::firstCloseAsksWithoutFileName()
+{
+    WindowMain window;
+    window.show();
+    Question question;
+    answerQuestion(&question, QMessageBox::No);
+    QVERIFY(window.close());
+
+    QVERIFY(question.asked);
+    QCOMPARE(question.title, "提示");
+    QCOMPARE(question.text,
+             questionText("", "", window.yearSpinBox->value(), window.monthSpinBox->value()));
+    QVERIFY(!QFile::exists(m_cwd->filePath("config.txt")));
+}
+
+void TestClosePrompt::noQuestionAfterSave()
+{
+    WindowMain window;
+    window.show();
+    const QString path = saveMonth(window, "month.gbd");
+    QCOMPARE(path, m_cwd->filePath("month.gbd"));
+
+    Question question;
+    answerQuestion(&question, QMessageBox::No);
+    QVERIFY(window.close());
+    QVERIFY(!question.asked);
+    QCOMPARE(readAll(m_cwd->filePath("config.txt")), path.toLocal8Bit());
+}
+
+// A month other than today's, with a statutory holiday, comes back at the
+// next start exactly as saved, so closing asks nothing.
+void TestClosePrompt::startUpReopensTheNotedFile()
+{
+    QString path;
+    QStringList shown;
+    {
+        WindowMain window;
+        window.yearSpinBox->setValue(2024);
+        window.monthSpinBox->setValue(2);
+        hoursCell(window, 29)->setValue(8);
+        window.menuActionChange(dayItem(window, 29), window.threeBGColor, DayKind::Triple);
+        path = saveMonth(window, "leap.gbd");
+        shown = displayTexts(window);
+        window.close();
+    }
+    WindowMain window;
+    QCOMPARE(window.dataFileName, path);
+    QCOMPARE(window.monthSpinBox->value(), 2);
+    QCOMPARE(dayItem(window, 29)->background().color(), window.threeBGColor);
+    QCOMPARE(displayTexts(window), shown);
+
+    Question question;
+    answerQuestion(&question, QMessageBox::No);
+    QVERIFY(window.close());
+    QVERIFY(!question.asked);
+}
+
+void TestClosePrompt::yesSavesChangedMonth()
+{
+    WindowMain window;
+    const QString path = saveMonth(window, "month.gbd");
+    hoursCell(window, 1)->setValue(3.5);
+
+    Question question;
+    answerQuestion(&question, QMessageBox::Yes);
+    QVERIFY(window.close());
+
+    QCOMPARE(question.text, questionText(m_cwd->path(), "month.gbd", window.yearSpinBox->value(),
+                                         window.monthSpinBox->value()));
+    QCOMPARE(readAll(path), cryption::encryption(window.saveData()));
+    QCOMPARE(readAll(m_cwd->filePath("config.txt")), path.toLocal8Bit());
+}
+
+void TestClosePrompt::yesWithoutFileCancelled()
+{
+    WindowMain window;
+    Question question;
+    answerQuestion(&question, QMessageBox::Yes);
+    whenOpened(
+        [] {
+            return QApplication::activeModalWidget()
+                       ? QApplication::activeModalWidget()->findChild<QLineEdit *>("fileNameEdit")
+                       : nullptr;
+        },
+        [](QWidget *edit) { static_cast<QDialog *>(edit->window())->reject(); });
+    QVERIFY(window.close());
+
+    QVERIFY(question.asked);
+    QCOMPARE(window.statusbar->currentMessage(), "数据保存失败，未选中文件！");
+    QVERIFY(!QFile::exists(m_cwd->filePath("config.txt")));
+    QVERIFY(QDir(m_cwd->filePath("data")).isEmpty());
+}
+
+void TestClosePrompt::deletedFileIsWrittenAgain()
+{
+    WindowMain window;
+    const QString path = saveMonth(window, "month.gbd");
+    QVERIFY(QFile::remove(path));
+
+    Question question;
+    answerQuestion(&question, QMessageBox::Yes);
+    QVERIFY(window.close());
+    QVERIFY(question.asked);
+    QCOMPARE(readAll(path), cryption::encryption(window.saveData()));
+}
+
+void TestClosePrompt::noteNamingDeletedFile()
+{
+    const QByteArray note = m_cwd->filePath("deleted.gbd").toLocal8Bit();
+    writeAll(m_cwd->filePath("config.txt"), note);
+    {
+        WindowMain window;
+        QVERIFY(window.dataFileName.isEmpty());
+        QCOMPARE(window.monthSpinBox->value(), QDate::currentDate().month());
+        Question question;
+        answerQuestion(&question, QMessageBox::No);
+        QVERIFY(window.close());
+    }
+    QCOMPARE(readAll(m_cwd->filePath("config.txt")), note);
+}
+
+// A remembered file that is no record is not made current: closing must not
+// write the month over it.
+void TestClosePrompt::noteThatIsNoRecordFile()
+{
+    const QString path = m_cwd->filePath("notes.txt");
+    writeAll(path, "my own notes");
+    writeAll(m_cwd->filePath("config.txt"), path.toLocal8Bit());
+
+    WindowMain window;
+    QVERIFY(window.dataFileName.isEmpty());
+    QCOMPARE(window.statusbar->currentMessage(), "数据读取失败，文件无法识别！");
+    Question question;
+    answerQuestion(&question, QMessageBox::No);
+    QVERIFY(window.close());
+    QCOMPARE(question.text,
+             questionText("", "", window.yearSpinBox->value(), window.monthSpinBox->value()));
+    QCOMPARE(readAll(path), QByteArray("my own notes"));
+}
+
+void TestClosePrompt::unreadableNotes_data()
+{
+    QTest::addColumn<QByteArray>("note");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("ends in a line break") << QByteArray("month.gbd\n");
+    QTest::newRow("bytes no encoding reads") << QByteArray("\xff\xfe\x80month.gbd");
+}
+
+void TestClosePrompt::unreadableNotes()
+{
+    QFETCH(QByteArray, note);
+    {
+        WindowMain window;
+        saveMonth(window, "month.gbd");
+    }
+    writeAll(m_cwd->filePath("config.txt"), note);
+    WindowMain window;
+    QVERIFY(window.dataFileName.isEmpty());
+    QCOMPARE(readAll(m_cwd->filePath("config.txt")), note);
+}
+
+void TestClosePrompt::noteHoldsPathsBeyondTheLocale()
+{
+    QString path;
+    {
+        WindowMain window;
+        path = saveMonth(window, "提示.gbd");
+        QVERIFY(window.close());
+    }
+    const QByteArray note = readAll(m_cwd->filePath("config.txt"));
+    QTextCodec *local = QTextCodec::codecForLocale();
+    QCOMPARE(note, local->canEncode(path) ? local->fromUnicode(path) : path.toUtf8());
+    WindowMain window;
+    QCOMPARE(window.dataFileName, path);
+}
+
+// When the month cannot be written at closing, the window stays open so
+// the user can save it elsewhere.
+void TestClosePrompt::failedSaveKeepsWindowOpen()
+{
+    WindowMain window;
+    window.show();
+    QDir(m_cwd->path()).mkdir("gone");
+    saveMonth(window, "gone/month.gbd");
+    QVERIFY(QDir(m_cwd->filePath("gone")).removeRecursively());
+    hoursCell(window, 1)->setValue(1);
+
+    Question question;
+    answerQuestion(&question, QMessageBox::Yes);
+    QVERIFY(!window.close());
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.statusbar->currentMessage(), "数据保存失败，文件无法写入！");
+    QVERIFY(!QFile::exists(m_cwd->filePath("config.txt")));
+    QVERIFY(window.dataFileName.isEmpty());
+
+    answerQuestion(&question, QMessageBox::No);
+    QVERIFY(window.close());
+}
+
+QTEST_MAIN(TestClosePrompt)
+#include "tst_closeprompt.moc"

@@ -1,0 +1,511 @@
+#include "encryption.h"
+#include "windowtest.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+
+// Saving the window's month to a record file and loading it back.
+class TestSaveLoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void saveProposesTodayInData();
+    void secondSaveWritesWithoutDialog();
+    void saveCancelled();
+    void loadThroughDialog();
+    void loadCancelled();
+    void roundTrip_data();
+    void roundTrip();
+    void capture_data();
+    void capture();
+    void loadOtherMonthWithHoliday();
+    void loadedValues_data();
+    void loadedValues();
+    void emptyHoursLeaveTheGrid();
+    void shortHoursStopBeforePainting();
+    void sameValuesOtherKindsRepaintOnly();
+    void repaintStartsAtDayOne();
+    void failedLoadChangesNothing_data();
+    void failedLoadChangesNothing();
+    void failedWriteForgetsTheFile();
+    void saveReplacesTheWholeFile();
+
+private:
+    std::unique_ptr<WorkingDirectory> m_cwd;
+    std::unique_ptr<WindowMain> m_window;
+    QString writeRecord(const QString &name, const QString &literal);
+};
+
+namespace {
+
+const QString messageSaved = QStringLiteral("数据保存成功");
+const QString messageSaveCancelled = QStringLiteral("数据保存失败，未选中文件！");
+const QString messageLoadCancelled = QStringLiteral("未选中文件，数据读取失败！");
+const QString messageLoadFailed = QStringLiteral("数据读取失败，文件无法识别！");
+const QString messageSaveFailed = QStringLiteral("数据保存失败，文件无法写入！");
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+MonthRecord record(const QString &literal)
+{
+    const auto read = readRecordLiteral(literal);
+    Q_ASSERT(read);
+    return *read;
+}
+
+QString zeros(int count)
+{
+    QStringList list;
+    for (int i = 0; i < count; ++i)
+        list << "0.0";
+    return list.join(", ");
+}
+
+// The kinds a month's grid gives its days: Saturdays and Sundays 2, others 1.
+QString defaultKinds(int year, int month)
+{
+    QStringList kinds;
+    for (int day = 1; day <= monthLength(year, month); ++day)
+        kinds << (isRestDayColumn(dayCell(year, month, day).column) ? "2" : "1");
+    return kinds.join(", ");
+}
+
+struct FileDialogSeen
+{
+    QString caption;
+    QString directory;
+    QString proposed;
+    QStringList filters;
+    QString suffix;
+};
+
+// Answers the next file dialog: an empty `name` cancels it, otherwise the
+// name is typed into the file name field and accepted.
+void answerFileDialog(FileDialogSeen *seen, const QString &name)
+{
+    whenModalOpens([=](QWidget *widget) {
+        auto *dialog = qobject_cast<QFileDialog *>(widget);
+        QVERIFY(dialog);
+        auto *nameEdit = dialog->findChild<QLineEdit *>("fileNameEdit");
+        QVERIFY(nameEdit);
+        if (seen)
+            *seen = {dialog->windowTitle(), dialog->directory().absolutePath(), nameEdit->text(),
+                     dialog->nameFilters(), dialog->defaultSuffix()};
+        if (name.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        nameEdit->setText(name);
+        QTest::keyClick(nameEdit, Qt::Key_Return);
+    });
+}
+
+} // namespace
+
+void TestSaveLoad::init()
+{
+    m_cwd = std::make_unique<WorkingDirectory>();
+    m_window = std::make_unique<WindowMain>();
+}
+
+void TestSaveLoad::cleanup()
+{
+    m_window.reset();
+    m_cwd.reset();
+}
+
+QString TestSaveLoad::writeRecord(const QString &name, const QString &literal)
+{
+    const QString path = m_cwd->filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(cryption::encryption(record(literal)));
+    return path;
+}
+
+void TestSaveLoad::saveProposesTodayInData()
+{
+    FileDialogSeen seen;
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    answerFileDialog(&seen, today);
+    QTest::mouseClick(m_window->saveDataButton, Qt::LeftButton);
+
+    QCOMPARE(seen.caption, "保存文件");
+    QCOMPARE(seen.directory, m_cwd->filePath("data"));
+    QCOMPARE(seen.proposed, today);
+    QCOMPARE(seen.filters, QStringList("text(*.gbd)"));
+    // Added, so that the file shows under the load dialog's filter.
+    const QString saved = m_cwd->filePath("data/" + today + ".gbd");
+    QCOMPARE(m_window->dataFileName, saved);
+    QCOMPARE(readAll(saved), cryption::encryption(m_window->saveData()));
+    QCOMPARE(m_window->statusbar->currentMessage(), messageSaved);
+}
+
+void TestSaveLoad::secondSaveWritesWithoutDialog()
+{
+    answerFileDialog(nullptr, m_cwd->filePath("month.gbd"));
+    QTest::mouseClick(m_window->saveDataButton, Qt::LeftButton);
+    QCOMPARE(m_window->dataFileName, m_cwd->filePath("month.gbd"));
+
+    bool dialogOpened = false;
+    whenModalOpens([&](QWidget *dialog) {
+        dialogOpened = true;
+        static_cast<QDialog *>(dialog)->reject();
+    });
+    m_window->baseSpinBox->setValue(3000);
+    m_window->statusbar->clearMessage();
+    QTest::mouseClick(m_window->saveDataButton, Qt::LeftButton);
+
+    QVERIFY(!dialogOpened);
+    QCOMPARE(m_window->statusbar->currentMessage(), messageSaved);
+    const auto saved = cryption::decryption(readAll(m_cwd->filePath("month.gbd")));
+    QVERIFY(saved);
+    QCOMPARE(saved->find("spinBox")->at(2), RecordNumber(qint64(3000)));
+}
+
+void TestSaveLoad::saveCancelled()
+{
+    answerFileDialog(nullptr, QString());
+    QTest::mouseClick(m_window->saveDataButton, Qt::LeftButton);
+    QCOMPARE(m_window->statusbar->currentMessage(), messageSaveCancelled);
+    QVERIFY(m_window->dataFileName.isEmpty());
+    QVERIFY(QDir(m_cwd->filePath("data")).isEmpty());
+}
+
+void TestSaveLoad::loadThroughDialog()
+{
+    const QString path = writeRecord(
+        "data/march.gbd", QString("{'spinBox': [2026, 3, 2000, 0, 0, 0, 0, 0.0, 0.0, 0.0], "
+                                  "'workingHoursList': [%1], 'holidayInfo': [%2]}")
+                              .arg(zeros(31), defaultKinds(2026, 3)));
+    FileDialogSeen seen;
+    answerFileDialog(&seen, path);
+    QTest::mouseClick(m_window->loadDataButton, Qt::LeftButton);
+
+    QCOMPARE(seen.caption, "请选择文件（*.dbd）");
+    QCOMPARE(seen.directory, m_cwd->filePath("data"));
+    QCOMPARE(seen.filters, QStringList("text(*.gbd)"));
+    QCOMPARE(m_window->dataFileName, path);
+    QCOMPARE(m_window->monthSpinBox->value(), 3);
+    QCOMPARE(m_window->baseSalaryLineEdit->text(), "2000");
+}
+
+void TestSaveLoad::loadCancelled()
+{
+    const QStringList before = displayTexts(*m_window);
+    answerFileDialog(nullptr, QString());
+    QTest::mouseClick(m_window->loadDataButton, Qt::LeftButton);
+    QCOMPARE(m_window->statusbar->currentMessage(), messageLoadCancelled);
+    QVERIFY(m_window->dataFileName.isEmpty());
+    QCOMPARE(displayTexts(*m_window), before);
+}
+
+void TestSaveLoad::roundTrip_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    QTest::newRow("February of a leap year") << 2024 << 2;
+    QTest::newRow("31-day month starting on a Sunday") << 2026 << 3;
+    QTest::newRow("30-day month") << 2025 << 11;
+}
+
+// What a window saves, a new window loads to the same month, and saving
+// that again writes the same bytes.
+void TestSaveLoad::roundTrip()
+{
+    QFETCH(int, year);
+    QFETCH(int, month);
+    m_window->yearSpinBox->setValue(year);
+    m_window->monthSpinBox->setValue(month);
+    m_window->baseSpinBox->setValue(4500);
+    m_window->otherAddSpinBox->setValue(1000000000);
+    m_window->socialInsuranceDoubleBox->setValue(-455.8);
+    m_window->subtractDoubleBox->setValue(-12.34);
+    hoursCell(*m_window, 1)->setValue(7.3);
+    hoursCell(*m_window, 28)->setValue(24);
+    m_window->menuActionChange(dayItem(*m_window, 2), m_window->threeBGColor, DayKind::Triple);
+    hoursCell(*m_window, 2)->setValue(0.5);
+    const QString path = m_cwd->filePath("round.gbd");
+    const MonthRecord saved = m_window->saveData(path);
+    const QStringList shown = displayTexts(*m_window);
+
+    m_window = std::make_unique<WindowMain>();
+    QVERIFY(m_window->loadData(path));
+    QCOMPARE(recordLiteral(m_window->saveData()), recordLiteral(saved));
+    QCOMPARE(dayItem(*m_window, 2)->background().color(), m_window->threeBGColor);
+    QCOMPARE(displayTexts(*m_window), shown);
+
+    const QByteArray bytes = readAll(path);
+    m_window->saveData(path);
+    QCOMPARE(readAll(path), bytes);
+}
+
+void TestSaveLoad::capture_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("days");
+    QTest::newRow("February of a leap year") << 2024 << 2 << 29;
+    QTest::newRow("31-day month") << 2024 << 1 << 31;
+}
+
+void TestSaveLoad::capture()
+{
+    QFETCH(int, year);
+    QFETCH(int, month);
+    QFETCH(int, days);
+    m_window->yearSpinBox->setValue(year);
+    m_window->monthSpinBox->setValue(month);
+    m_window->boardExpensesDoubleBox->setValue(-150.5);
+    const MonthRecord captured = m_window->saveData();
+
+    QCOMPARE(recordLiteral(captured),
+             QString("{'spinBox': [%1, %2, 1000, 0, 0, 0, 0, -150.5, 0.0, 0.0], "
+                     "'workingHoursList': [%3], 'holidayInfo': [%4]}")
+                 .arg(year)
+                 .arg(month)
+                 .arg(zeros(days), defaultKinds(year, month)));
+    QCOMPARE(captured.find("workingHoursList")->size(), days);
+}
+
+void TestSaveLoad::loadOtherMonthWithHoliday()
+{
+    QString kinds = defaultKinds(2026, 3);
+    kinds.replace(0, 1, "3");
+    const QString path = writeRecord(
+        "holiday.gbd", QString("{'spinBox': [2026, 3, 1000, 0, 0, 0, 0, 0.0, 0.0, 0.0], "
+                               "'workingHoursList': [8.0, %1], 'holidayInfo': [%2]}")
+                           .arg(zeros(30), kinds));
+    m_window->yearSpinBox->setValue(2025);
+    m_window->monthSpinBox->setValue(7);
+
+    QVERIFY(m_window->loadData(path));
+    QCOMPARE(m_window->yearSpinBox->value(), 2026);
+    QCOMPARE(m_window->monthSpinBox->value(), 3);
+    QCOMPARE(dayItem(*m_window, 1)->background().color(), m_window->threeBGColor);
+    QCOMPARE(m_window->holidayInfo.at(0), RecordNumber(qint64(3)));
+    QCOMPARE(m_window->threeHoursLineEdit->text(), "8.0");
+    QCOMPARE(m_window->threeSalaryLineEdit->text(), "138");
+    QVERIFY(m_window->statusbar->currentMessage().isEmpty());
+}
+
+void TestSaveLoad::loadedValues_data()
+{
+    QTest::addColumn<QString>("fields");
+    QTest::addColumn<QString>("hours");
+    QTest::addColumn<QString>("kinds");
+    QTest::addColumn<QString>("captured"); // what the window then saves
+    QTest::addColumn<QString>("hoursShown");
+
+    const QString april = defaultKinds(2026, 4);
+    QTest::newRow("month 13 shows 12, fields brought to their ranges")
+        << "3001, 13, 999, -5, 2000000, 0, 2000000000, 5.0, 1.005, -1e20"
+        << "25.0, -1.0, 0.25" << defaultKinds(3000, 12)
+        << QString("{'spinBox': [3000, 12, 1000, 0, 1000000, 0, 1000000000, 0.0, 0.0, "
+                   "-9999999999.0], 'workingHoursList': [24.0, 0.0, 0.3, %1], "
+                   "'holidayInfo': [%2]}")
+               .arg(zeros(28), defaultKinds(3000, 12))
+        << "24.3";
+    QTest::newRow("fractions in whole-number fields round to the nearest")
+        << "2026.4, 4.6, 1500.5, 0.5, 1.5, 2.5, 3.7, 0, 0, 0" << zeros(31) << defaultKinds(2026, 5)
+        << QString("{'spinBox': [2026, 5, 1500, 0, 2, 2, 4, 0.0, 0.0, 0.0], "
+                   "'workingHoursList': [%1], 'holidayInfo': [%2]}")
+               .arg(zeros(31), defaultKinds(2026, 5))
+        << "0.0";
+    QTest::newRow("kinds 0 and 4 count nowhere")
+        << "2026, 4, 1000, 0, 0, 0, 0, 0, 0, 0"
+        << "8.0, 2.0, " + zeros(28) << "0, 4, " + april.mid(6)
+        << QString("{'spinBox': [2026, 4, 1000, 0, 0, 0, 0, 0.0, 0.0, 0.0], "
+                   "'workingHoursList': [8.0, 2.0, %1], 'holidayInfo': [0, 4, %2]}")
+               .arg(zeros(28), april.mid(6))
+        << "0.0";
+    QTest::newRow("short kinds keep the grid's kinds")
+        << "2026, 4, 1000, 0, 0, 0, 0, 0, 0, 0" << zeros(30) << "3"
+        << QString("{'spinBox': [2026, 4, 1000, 0, 0, 0, 0, 0.0, 0.0, 0.0], "
+                   "'workingHoursList': [%1], 'holidayInfo': [3, %2]}")
+               .arg(zeros(30), april.mid(3))
+        << "0.0";
+    QTest::newRow("extra kinds stay and are saved again")
+        << "2026, 4, 1000, 0, 0, 0, 0, 0, 0, 0" << zeros(30) << april + ", 3, 3"
+        << QString("{'spinBox': [2026, 4, 1000, 0, 0, 0, 0, 0.0, 0.0, 0.0], "
+                   "'workingHoursList': [%1], 'holidayInfo': [%2, 3, 3]}")
+               .arg(zeros(30), april)
+        << "0.0";
+    QTest::newRow("kinds written as doubles")
+        << "2026, 4, 1000, 0, 0, 0, 0, 0, 0, 0"
+        << "1.5, " + zeros(29) << "1.0, " + april.mid(3)
+        << QString("{'spinBox': [2026, 4, 1000, 0, 0, 0, 0, 0.0, 0.0, 0.0], "
+                   "'workingHoursList': [1.5, %1], 'holidayInfo': [1.0, %2]}")
+               .arg(zeros(29), april.mid(3))
+        << "1.5";
+}
+
+void TestSaveLoad::loadedValues()
+{
+    QFETCH(QString, fields);
+    QFETCH(QString, hours);
+    QFETCH(QString, kinds);
+    QFETCH(QString, captured);
+    QFETCH(QString, hoursShown);
+
+    const QString path = writeRecord(
+        "values.gbd", QString("{'spinBox': [%1], 'workingHoursList': [%2], 'holidayInfo': [%3]}")
+                          .arg(fields, hours, kinds));
+    QVERIFY(m_window->loadData(path));
+    QCOMPARE(recordLiteral(m_window->saveData()), captured);
+    QTest::mouseClick(m_window->getResultButton, Qt::LeftButton);
+    QCOMPARE(m_window->singleHoursLineEdit->text(), hoursShown);
+}
+
+void TestSaveLoad::emptyHoursLeaveTheGrid()
+{
+    const QString path =
+        writeRecord("empty.gbd", "{'spinBox': [2026, 3, 1000, 100, 0, 0, 0, 0.0, 0.0, 0.0], "
+                                 "'workingHoursList': [], 'holidayInfo': [3]}");
+    QVERIFY(m_window->loadData(path));
+    QCOMPARE(m_window->monthSpinBox->value(), 3);
+    QCOMPARE(m_window->holidayInfo.at(0), RecordNumber(qint64(3)));
+    QCOMPARE(dayItem(*m_window, 1)->background().color(), m_window->twoBGColor);
+    QCOMPARE(m_window->threeHoursLineEdit->text(), "0.0"); // recomputed by the bonus
+    QCOMPARE(m_window->resultLabel->text(), "1100.00");
+}
+
+void TestSaveLoad::shortHoursStopBeforePainting()
+{
+    const QString path =
+        writeRecord("short.gbd", "{'spinBox': [2026, 3, 1000, 0, 0, 0, 0, 0.0, 0.0, 0.0], "
+                                 "'workingHoursList': [2.0, 3.0], 'holidayInfo': [3, 3]}");
+    QVERIFY(m_window->loadData(path));
+    QCOMPARE(hoursCell(*m_window, 2)->value(), 3.0);
+    QCOMPARE(hoursCell(*m_window, 3)->value(), 0.0);
+    QCOMPARE(m_window->threeHoursLineEdit->text(), "5.0");
+    // The short list ends the load before the day cells are painted.
+    QCOMPARE(dayItem(*m_window, 1)->background().color(), m_window->twoBGColor);
+    QCOMPARE(dayItem(*m_window, 2)->background().color(), m_window->oneBGColor);
+}
+
+void TestSaveLoad::sameValuesOtherKindsRepaintOnly()
+{
+    m_window->yearSpinBox->setValue(2026);
+    m_window->monthSpinBox->setValue(4);
+    QTest::mouseClick(m_window->getResultButton, Qt::LeftButton);
+    const QStringList before = displayTexts(*m_window);
+    const QString path =
+        writeRecord("kinds.gbd", QString("{'spinBox': [2026, 4, 1000, 0, 0, 0, 0, 0.0, 0.0, 0.0], "
+                                         "'workingHoursList': [%1], 'holidayInfo': [3, %2]}")
+                                     .arg(zeros(30), defaultKinds(2026, 4).mid(3)));
+    QVERIFY(m_window->loadData(path));
+    QCOMPARE(dayItem(*m_window, 1)->background().color(), m_window->threeBGColor);
+    QCOMPARE(m_window->holidayInfo.at(0), RecordNumber(qint64(3)));
+    QCOMPARE(displayTexts(*m_window), before);
+}
+
+void TestSaveLoad::repaintStartsAtDayOne()
+{
+    m_window->yearSpinBox->setValue(2026);
+    m_window->monthSpinBox->setValue(3);
+    m_window->tableWidget->setItem(0, 2, new QTableWidgetItem("typed"));
+    const QString path =
+        writeRecord("typed.gbd", QString("{'spinBox': [2026, 3, 1000, 0, 0, 0, 0, 0.0, 0.0, "
+                                         "0.0], 'workingHoursList': [%1], 'holidayInfo': [%2]}")
+                                     .arg(zeros(31), QString("3, ").repeated(30) + "3"));
+    QVERIFY(m_window->loadData(path));
+    for (int day = 1; day <= 31; ++day)
+        QCOMPARE(dayItem(*m_window, day)->background().color(), m_window->threeBGColor);
+    QCOMPARE(m_window->tableWidget->item(0, 2)->background().style(), Qt::NoBrush);
+}
+
+void TestSaveLoad::failedLoadChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    const QByteArray valid =
+        cryption::encryption(record("{'spinBox': [2026, 3, 2000, 0, 0, 0, 0, 0.0, 0.0, 0.0], "
+                                    "'workingHoursList': [], 'holidayInfo': []}"));
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("not a record file") << QByteArray("hello");
+    QTest::newRow("truncated") << valid.left(valid.size() - 1);
+    QTest::newRow("no holidayInfo")
+        << cryption::encryption(record("{'spinBox': [2026, 3, 2000, 0, 0, 0, 0, 0.0, 0.0, 0.0], "
+                                       "'workingHoursList': []}"));
+    QTest::newRow("nine fields") << cryption::encryption(
+        record("{'spinBox': [2026, 3, 2000, 0, 0, 0, 0, 0.0, 0.0], "
+               "'workingHoursList': [], 'holidayInfo': []}"));
+}
+
+// A file that is no month record changes nothing and never becomes the
+// current file, so the next save cannot write over it unasked.
+void TestSaveLoad::failedLoadChangesNothing()
+{
+    QFETCH(QByteArray, content);
+    answerFileDialog(nullptr, m_cwd->filePath("mine.gbd"));
+    QTest::mouseClick(m_window->saveDataButton, Qt::LeftButton);
+    const QString mine = m_window->dataFileName;
+    QVERIFY(!mine.isEmpty());
+
+    const QString path = m_cwd->filePath("other.gbd");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    const QString literal = recordLiteral(m_window->saveData());
+    const QStringList shown = displayTexts(*m_window);
+
+    answerFileDialog(nullptr, path);
+    QTest::mouseClick(m_window->loadDataButton, Qt::LeftButton);
+
+    QCOMPARE(m_window->statusbar->currentMessage(), messageLoadFailed);
+    QCOMPARE(m_window->dataFileName, mine);
+    QCOMPARE(recordLiteral(m_window->saveData()), literal);
+    QCOMPARE(displayTexts(*m_window), shown);
+    QCOMPARE(readAll(path), content);
+}
+
+void TestSaveLoad::failedWriteForgetsTheFile()
+{
+    const QString gone = m_cwd->filePath("gone");
+    QDir(m_cwd->path()).mkdir("gone");
+    answerFileDialog(nullptr, gone + "/month.gbd");
+    QTest::mouseClick(m_window->saveDataButton, Qt::LeftButton);
+    QCOMPARE(m_window->statusbar->currentMessage(), messageSaved);
+
+    QVERIFY(QDir(gone).removeRecursively());
+    QTest::mouseClick(m_window->saveDataButton, Qt::LeftButton);
+    QCOMPARE(m_window->statusbar->currentMessage(), messageSaveFailed);
+    QVERIFY(m_window->dataFileName.isEmpty());
+
+    // A directory in the file's place cannot be written either, and stays.
+    const QString directory = m_cwd->filePath("taken.gbd");
+    QDir(m_cwd->path()).mkdir("taken.gbd");
+    bool asked = false;
+    whenModalOpens([&](QWidget *widget) {
+        asked = true;
+        static_cast<QFileDialog *>(widget)->reject();
+    });
+    QTest::mouseClick(m_window->saveDataButton, Qt::LeftButton);
+    QVERIFY(asked);
+    m_window->saveData(directory);
+    QCOMPARE(m_window->statusbar->currentMessage(), messageSaveFailed);
+    QVERIFY(QFileInfo(directory).isDir());
+}
+
+void TestSaveLoad::saveReplacesTheWholeFile()
+{
+    const QString path = m_cwd->filePath("long.gbd");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(100000, 'x'));
+    file.close();
+
+    const MonthRecord saved = m_window->saveData(path);
+    QCOMPARE(readAll(path), cryption::encryption(saved));
+}
+
+QTEST_MAIN(TestSaveLoad)
+#include "tst_saveload.moc"
