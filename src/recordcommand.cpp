@@ -2,6 +2,8 @@
 
 #include "encryption.h"
 #include "monthrecord.h"
+#include "numbertext.h"
+#include "recordpricing.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -28,6 +30,7 @@ struct Command
 
 int runDecode(const QStringList &arguments, const Streams &streams);
 int runEncode(const QStringList &arguments, const Streams &streams);
+int runPay(const QStringList &arguments, const Streams &streams);
 
 const Command commands[] = {
     {"decode", "FILE",
@@ -39,6 +42,11 @@ const Command commands[] = {
      "\"-\") and writes the bytes of its record file to OUT (standard output\n"
      "when absent or \"-\").",
      runEncode},
+    {"pay", "FILE...",
+     "Prints for each record file what the window shows after loading it and\n"
+     "pressing the calculate button: month, rates, base pay, hours, pay and\n"
+     "total. With several files, the sum of their totals follows.",
+     runPay},
 };
 
 QString usageText()
@@ -200,6 +208,22 @@ QString recordFileProblem(const QByteArray &file, RecordFileError error)
     return QStringLiteral("it cannot be read");
 }
 
+// The record held by the record file at `path`; on failure a message saying why.
+std::optional<MonthRecord> readRecordFile(const QString &path, const Streams &streams,
+                                          QString *problem)
+{
+    const auto file = readInput(path, streams, problem);
+    if (!file)
+        return std::nullopt;
+    RecordFileError error = RecordFileError::None;
+    auto record = decodeRecordFile(*file, &error);
+    if (!record) {
+        *problem = QStringLiteral("%1 is not a record file: %2")
+                       .arg(displayName(path), recordFileProblem(*file, error));
+    }
+    return record;
+}
+
 int runDecode(const QStringList &arguments, const Streams &streams)
 {
     QStringList paths;
@@ -215,17 +239,10 @@ int runDecode(const QStringList &arguments, const Streams &streams)
     if (paths.size() != 1)
         return usageError(streams, QStringLiteral("decode takes exactly one FILE"));
 
-    const QString path = paths.first();
     QString problem;
-    const auto file = readInput(path, streams, &problem);
-    if (!file)
+    const auto record = readRecordFile(paths.first(), streams, &problem);
+    if (!record)
         return fail(streams, problem);
-    RecordFileError error = RecordFileError::None;
-    const auto record = decodeRecordFile(*file, &error);
-    if (!record) {
-        return fail(streams, QStringLiteral("%1 is not a record file: %2")
-                                 .arg(displayName(path), recordFileProblem(*file, error)));
-    }
     if (!write(streams.out, recordLiteral(*record).toUtf8() + '\n'))
         return fail(streams, QStringLiteral("cannot write to standard output"));
     return RecordCommandDone;
@@ -306,7 +323,75 @@ int runEncode(const QStringList &arguments, const Streams &streams)
     return writeOutput(output.value_or(QStringLiteral("-")), *file, streams);
 }
 
+QString payBlock(const QString &path, const MonthPay &pay)
+{
+    const auto joined = [](const std::array<QString, 3> &texts) {
+        return texts[0] + u' ' + texts[1] + u' ' + texts[2];
+    };
+    return QStringLiteral("file: %1\n"
+                          "month: %2-%3\n"
+                          "rates: %4\n"
+                          "base: %5\n"
+                          "hours: %6\n"
+                          "pay: %7\n"
+                          "total: %8\n")
+        .arg(path)
+        .arg(pay.year)
+        .arg(pay.month, 2, 10, QLatin1Char('0'))
+        .arg(joined(pay.rates), pay.basePay, joined(pay.hours), joined(pay.pay), pay.total);
+}
+
+int runPay(const QStringList &arguments, const Streams &streams)
+{
+    QStringList paths;
+    bool optionsEnded = false;
+    for (const QString &argument : arguments) {
+        if (!optionsEnded && argument == QLatin1String("--"))
+            optionsEnded = true;
+        else if (!optionsEnded && isOption(argument))
+            return usageError(streams, QStringLiteral("pay has no option %1").arg(argument));
+        else
+            paths << argument;
+    }
+    if (paths.isEmpty())
+        return usageError(streams, QStringLiteral("pay needs at least one FILE"));
+
+    int status = RecordCommandDone;
+    int priced = 0;
+    double sum = 0;
+    for (const QString &path : paths) {
+        // Read here first, for a message that says why a file cannot be priced.
+        QString problem;
+        std::optional<MonthPay> pay;
+        if (isStandardStream(path)) {
+            problem = QStringLiteral("pay reads record files, not standard input");
+        } else if (readRecordFile(path, streams, &problem)) {
+            pay = priceRecordFile(path);
+            problem = QStringLiteral("%1 holds no month: it needs ten numbers under 'spinBox' "
+                                     "and lists under 'workingHoursList' and 'holidayInfo'")
+                          .arg(path);
+        }
+        if (!pay) {
+            status = fail(streams, problem);
+            continue;
+        }
+        const QString separator = priced++ > 0 ? QStringLiteral("\n") : QString();
+        if (!write(streams.out, (separator + payBlock(path, *pay)).toUtf8()))
+            return fail(streams, QStringLiteral("cannot write to standard output"));
+        sum += pay->total.toDouble();
+    }
+    if (paths.size() > 1 && priced > 0 &&
+        !write(streams.out, (QStringLiteral("\nsum: ") + fixedText(sum, 2) + u'\n').toUtf8()))
+        return fail(streams, QStringLiteral("cannot write to standard output"));
+    return status;
+}
+
 } // namespace
+
+bool recordCommandNeedsWidgets(const QStringList &arguments)
+{
+    return arguments.value(0) == QLatin1String("pay");
+}
 
 int runRecordCommand(const QStringList &arguments, const RecordCommandStreams &streams)
 {

@@ -59,6 +59,9 @@ private slots:
     void failedEncodeLeavesOutAsItWas();
     void usage_data();
     void usage();
+    void payShowsWhatTheWindowShows();
+    void paySumsAYear();
+    void payGoesOnPastABadFile();
 
 private:
     Run run(const QStringList &arguments, const QByteArray &input = QByteArray());
@@ -300,6 +303,104 @@ void TestSalaryRecord::usage()
     QCOMPARE(other, QByteArray());
     if (exitCode != 0)
         QVERIFY2(usage.startsWith("salary-record: "), usage.constData());
+}
+
+namespace {
+
+// January 2024 starts on a Monday: days 1 to 5 are working days, 6 and 7 the
+// weekend. `hours` and `kinds` give the first days; the rest hold 0 hours
+// and their default kinds.
+QByteArray januaryFile(const QString &fields, const QList<double> &hours,
+                       const QList<qint64> &kinds)
+{
+    NumberList hoursList;
+    NumberList kindsList;
+    for (int day = 1; day <= 31; ++day) {
+        hoursList << hours.value(day - 1, 0.0);
+        const qint64 weekday = (day - 1) % 7 < 5 ? 1 : 2;
+        kindsList << kinds.value(day - 1, weekday);
+    }
+    NumberList fieldList;
+    for (const QString &field : fields.split(u','))
+        fieldList << (field.contains(u'.') ? RecordNumber(field.toDouble())
+                                           : RecordNumber(field.trimmed().toLongLong()));
+    MonthRecord record;
+    record.insert("spinBox", fieldList);
+    record.insert("workingHoursList", hoursList);
+    record.insert("holidayInfo", kindsList);
+    return cryption::encryption(record);
+}
+
+// Two months whose every display was worked out by hand.
+QByteArray firstExample()
+{
+    return januaryFile("2024, 1, 1000, 100, 200, 300, 0, -150.5, -320.25, 0.0",
+                       {2.0, 2.5, 3.0, 0, 0, 8.0}, {});
+}
+
+QByteArray secondExample()
+{
+    return januaryFile("2024, 1, 4500, 200, 0, 100, 50, -300.0, -455.8, -12.34",
+                       {3.5, 2.0, 4.5, 0, 0, 10.0, 8.0}, {1, 1, 3});
+}
+
+const QByteArray firstBlock = "file: first.gbd\n"
+                              "month: 2024-01\n"
+                              "rates: 8.62 11.49 17.24\n"
+                              "base: 1000\n"
+                              "hours: 7.5 8.0 0\n"
+                              "pay: 65 92 0\n"
+                              "total: 1286.25\n";
+const QByteArray secondBlock = "file: second.gbd\n"
+                               "month: 2024-01\n"
+                               "rates: 38.79 51.72 77.59\n"
+                               "base: 4500\n"
+                               "hours: 5.5 18.0 4.5\n"
+                               "pay: 213 931 349\n"
+                               "total: 5574.86\n";
+
+} // namespace
+
+void TestSalaryRecord::payShowsWhatTheWindowShows()
+{
+    writeFile("first.gbd", firstExample());
+    const Run result = run({"pay", "first.gbd"});
+    QCOMPARE(result.err, QByteArray());
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, firstBlock);
+    // Pricing leaves the caller's working directory as it was.
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             QStringList("first.gbd"));
+}
+
+void TestSalaryRecord::paySumsAYear()
+{
+    writeFile("first.gbd", firstExample());
+    writeFile("second.gbd", secondExample());
+    const Run result = run({"pay", "first.gbd", "second.gbd"});
+    QCOMPARE(result.err, QByteArray());
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, firstBlock + "\n" + secondBlock + "\nsum: 6861.11\n");
+}
+
+void TestSalaryRecord::payGoesOnPastABadFile()
+{
+    writeFile("first.gbd", firstExample());
+    writeFile("second.gbd", secondExample());
+    writeFile("notes.gbd", "my notes");
+    MonthRecord noMonth;
+    noMonth.insert("spinBox", {qint64(2024)});
+    writeFile("short.gbd", cryption::encryption(noMonth));
+
+    const Run result =
+        run({"pay", "first.gbd", "notes.gbd", "missing.gbd", "short.gbd", "second.gbd"});
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.out, firstBlock + "\n" + secondBlock + "\nsum: 6861.11\n");
+    const QList<QByteArray> lines = result.err.trimmed().split('\n');
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines.at(0).contains("notes.gbd"));
+    QVERIFY(lines.at(1).contains("missing.gbd"));
+    QVERIFY(lines.at(2).contains("short.gbd"));
 }
 
 QTEST_GUILESS_MAIN(TestSalaryRecord)
