@@ -1,5 +1,6 @@
 #include "WindowMain.h"
 
+#include "atomicwrite.h"
 #include "encryption.h"
 #include "monthgrid.h"
 #include "numbertext.h"
@@ -15,7 +16,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QTextCodec>
 #include <QTimer>
 #include <cmath>
@@ -425,10 +425,7 @@ MonthRecord WindowMain::saveData(const QString &fileName)
 // the same way without a dialog, so the user is asked for a file again.
 bool WindowMain::writeRecordFile(const QString &fileName, const MonthRecord &record)
 {
-    QSaveFile file(fileName);
-    const QByteArray bytes = cryption::encryption(record);
-    const bool written =
-        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    const bool written = writeFileAtomically(fileName, cryption::encryption(record));
     if (!written) {
         dataFileName.clear();
         statusbar->showMessage(messageSaveFailed());
@@ -549,11 +546,7 @@ void WindowMain::saveDataRecentlyData()
 {
     if (dataFileName.isEmpty())
         return;
-    QSaveFile note(configName);
-    if (note.open(QIODevice::WriteOnly)) {
-        note.write(noteBytes(dataFileName));
-        note.commit();
-    }
+    writeFileAtomically(configName, noteBytes(dataFileName));
 }
 
 bool WindowMain::checkDataChanged()

@@ -1,5 +1,6 @@
 #include "recordcommand.h"
 
+#include "atomicwrite.h"
 #include "encryption.h"
 #include "monthrecord.h"
 #include "numbertext.h"
@@ -7,7 +8,6 @@
 
 #include <QFile>
 #include <QIODevice>
-#include <QSaveFile>
 #include <QTextCodec>
 #include <optional>
 
@@ -265,9 +265,9 @@ int writeOutput(const QString &path, const QByteArray &bytes, const Streams &str
             return fail(streams, QStringLiteral("cannot write to standard output"));
         return RecordCommandDone;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !write(file, bytes) || !file.commit())
-        return fail(streams, QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    QString problem;
+    if (!writeFileAtomically(path, bytes, &problem))
+        return fail(streams, QStringLiteral("cannot write %1: %2").arg(path, problem));
     return RecordCommandDone;
 }
 
