@@ -3,7 +3,6 @@
 #include "atomicwrite.h"
 #include "encryption.h"
 #include "monthgrid.h"
-#include "numbertext.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -29,34 +28,20 @@ const char *const tripleColor = "#FF6666";
 constexpr int clockInterval = 5000; // ms
 const int startBaseSalary = 1000;   // the minimum of baseSpinBox
 
-QString messageSaved()
-{
-    return QStringLiteral("数据保存成功");
-}
-QString messageSaveCancelled()
-{
-    return QStringLiteral("数据保存失败，未选中文件！");
-}
-QString messageSaveFailed()
-{
-    return QStringLiteral("数据保存失败，文件无法写入！");
-}
-QString messageLoadCancelled()
-{
-    return QStringLiteral("未选中文件，数据读取失败！");
-}
-QString messageLoadFailed()
-{
-    return QStringLiteral("数据读取失败，文件无法识别！");
-}
-QString recordFileFilter()
-{
-    return QStringLiteral("text(*.gbd)");
-}
-QString cellFontFamily()
-{
-    return QStringLiteral("微软雅黑");
-}
+// The keys of a month record, in the order it holds them.
+const QString fieldsKey = QStringLiteral("spinBox");
+const QString hoursKey = QStringLiteral("workingHoursList");
+const QString kindsKey = QStringLiteral("holidayInfo");
+// The ten fields: year, month, base salary, four bonuses, three deductions.
+constexpr int fieldCount = 10;
+
+const QString messageSaved = QStringLiteral("数据保存成功");
+const QString messageSaveCancelled = QStringLiteral("数据保存失败，未选中文件！");
+const QString messageSaveFailed = QStringLiteral("数据保存失败，文件无法写入！");
+const QString messageLoadCancelled = QStringLiteral("未选中文件，数据读取失败！");
+const QString messageLoadFailed = QStringLiteral("数据读取失败，文件无法识别！");
+const QString recordFileFilter = QStringLiteral("text(*.gbd)");
+const QString cellFontFamily = QStringLiteral("微软雅黑");
 
 // A whole-number field takes a record's number rounded to the nearest whole
 // number; values beyond an int are brought to its range before the widget
@@ -135,9 +120,8 @@ std::optional<QString> noteText(const QByteArray &bytes)
 
 bool isWellFormed(const MonthRecord &record)
 {
-    const NumberList *fields = record.find(QStringLiteral("spinBox"));
-    return fields && fields->size() >= 10 && record.find(QStringLiteral("workingHoursList")) &&
-           record.find(QStringLiteral("holidayInfo"));
+    const NumberList *fields = record.find(fieldsKey);
+    return fields && fields->size() >= fieldCount && record.find(hoursKey) && record.find(kindsKey);
 }
 
 } // namespace
@@ -145,8 +129,6 @@ bool isWellFormed(const MonthRecord &record)
 WindowMain::WindowMain()
 {
     setupUi(this);
-    holidayInfo.clear();
-    dataFileName = QString();
     configName = QStringLiteral("config.txt");
     dataDirectory = QDir::current().filePath(QStringLiteral("data"));
     createDataDirectory();
@@ -188,7 +170,7 @@ WindowMain::WindowMain()
 void WindowMain::createDataDirectory()
 {
     // When data cannot be made (a file of that name, a read-only folder) the
-    // window still opens; the save dialog then reports where it cannot write.
+    // window still opens; a save there then fails with its own message.
     if (!QFileInfo(QStringLiteral("data")).isDir())
         QDir::current().mkdir(QStringLiteral("data"));
 }
@@ -283,7 +265,7 @@ QTableWidgetItem *WindowMain::tableWidgetItemStyle(const QString &text)
 {
     auto *item = new QTableWidgetItem(text);
     item->setTextAlignment(Qt::AlignCenter);
-    item->setFont(QFont(cellFontFamily(), 15, QFont::Black));
+    item->setFont(QFont(cellFontFamily, 15, QFont::Black));
     return item;
 }
 
@@ -293,7 +275,7 @@ QDoubleSpinBox *WindowMain::QDoubleSpinBoxStyle()
     hours->setRange(0, 24);
     hours->setSingleStep(0.5);
     hours->setDecimals(1);
-    hours->setFont(QFont(cellFontFamily(), 10, QFont::Black));
+    hours->setFont(QFont(cellFontFamily, 10, QFont::Black));
     connect(hours, &QDoubleSpinBox::textChanged, this, &WindowMain::getResult);
     return hours;
 }
@@ -413,9 +395,9 @@ MonthRecord WindowMain::saveData(const QString &fileName)
         hours << cell->value();
 
     MonthRecord record;
-    record.insert(QStringLiteral("spinBox"), fields);
-    record.insert(QStringLiteral("workingHoursList"), hours);
-    record.insert(QStringLiteral("holidayInfo"), holidayInfo);
+    record.insert(fieldsKey, fields);
+    record.insert(hoursKey, hours);
+    record.insert(kindsKey, holidayInfo);
     if (!fileName.isEmpty())
         writeRecordFile(fileName, record);
     return record;
@@ -428,10 +410,10 @@ bool WindowMain::writeRecordFile(const QString &fileName, const MonthRecord &rec
     const bool written = writeFileAtomically(fileName, cryption::encryption(record));
     if (!written) {
         dataFileName.clear();
-        statusbar->showMessage(messageSaveFailed());
+        statusbar->showMessage(messageSaveFailed);
         return false;
     }
-    statusbar->showMessage(messageSaved());
+    statusbar->showMessage(messageSaved);
     return true;
 }
 
@@ -440,7 +422,7 @@ bool WindowMain::selectSaveDataFileName()
     if (dataFileName.isEmpty()) {
         const QString chosen = askSaveFileName();
         if (chosen.isEmpty()) {
-            statusbar->showMessage(messageSaveCancelled());
+            statusbar->showMessage(messageSaveCancelled);
             return true;
         }
         dataFileName = chosen;
@@ -452,7 +434,7 @@ QString WindowMain::askSaveFileName()
 {
     const QString proposed =
         QDir(dataDirectory).filePath(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
-    QFileDialog dialog(this, QStringLiteral("保存文件"), proposed, recordFileFilter());
+    QFileDialog dialog(this, QStringLiteral("保存文件"), proposed, recordFileFilter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The toolkit's own dialog adds no extension, and a record without one
     // would not show under the load dialog's filter.
@@ -465,9 +447,9 @@ QString WindowMain::askSaveFileName()
 void WindowMain::selectLoadDataFileName()
 {
     const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("请选择文件（*.dbd）"),
-                                                        dataDirectory, recordFileFilter());
+                                                        dataDirectory, recordFileFilter);
     if (chosen.isEmpty()) {
-        statusbar->showMessage(messageLoadCancelled());
+        statusbar->showMessage(messageLoadCancelled);
         return;
     }
     if (loadData(chosen))
@@ -483,7 +465,7 @@ bool WindowMain::loadData(const QString &fileName)
     if (file.open(QIODevice::ReadOnly))
         record = cryption::decryption(file.readAll());
     if (!record || !isWellFormed(*record)) {
-        statusbar->showMessage(messageLoadFailed());
+        statusbar->showMessage(messageLoadFailed);
         return false;
     }
     applyRecord(*record);
@@ -494,9 +476,9 @@ bool WindowMain::loadData(const QString &fileName)
 // rounds it and its signal runs the rebuild, the rates or the recomputation.
 void WindowMain::applyRecord(const MonthRecord &record)
 {
-    const NumberList &fields = *record.find(QStringLiteral("spinBox"));
-    const NumberList &hours = *record.find(QStringLiteral("workingHoursList"));
-    const NumberList &kinds = *record.find(QStringLiteral("holidayInfo"));
+    const NumberList &fields = *record.find(fieldsKey);
+    const NumberList &hours = *record.find(hoursKey);
+    const NumberList &kinds = *record.find(kindsKey);
 
     setFieldValue(yearSpinBox, fields.at(0));
     setFieldValue(monthSpinBox, fields.at(1));
