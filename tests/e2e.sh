@@ -1,0 +1,264 @@
+#!/usr/bin/env bash
+# End-to-end run of the real window in a real X server, as a person would use it:
+# Xvfb with the openbox window manager, real key presses and mouse clicks through
+# XTEST (xdotool), and the close request that the window manager sends (wmctrl).
+#
+#   1. salary-calc starts in a fresh working directory that holds only image/.
+#   2. By keyboard: year 2024, month 3 (March 2024 starts on a Friday), and the
+#      seniority bonus (工龄奖) 300.
+#   3. By mouse and keyboard: 7.5 hours on day 5, 8 hours on day 8, and day 8
+#      made a statutory holiday through the grid's context menu.
+#   4. The calculate button is clicked.
+#   5. The save button opens the save dialog; the name "march" is typed, and
+#      the dialog adds .gbd. The record file is decoded with salary-record.
+#   6. The bonus becomes 500; the window manager asks the window to close; the
+#      prompt is answered Yes: the file is written again without a dialog and
+#      the program exits with 0, leaving config.txt naming the file.
+#   7. A second start reopens the month from config.txt: its close request
+#      closes at once, with no prompt, and changes no file.
+#
+# Usage: e2e.sh SALARY_CALC SALARY_RECORD IMAGE_DIR
+set -euo pipefail
+
+if [ $# -ne 3 ]; then
+    echo "usage: $0 SALARY_CALC SALARY_RECORD IMAGE_DIR" >&2
+    exit 2
+fi
+calc=$(realpath "$1")
+record=$(realpath "$2")
+images=$(realpath "$3")
+
+for tool in Xvfb openbox xdotool wmctrl; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "e2e: $tool is missing; ./test.sh installs xvfb, openbox, xdotool and wmctrl" >&2
+        exit 1
+    fi
+done
+
+scratch=$(mktemp -d)
+xvfb_pid=
+wm_pid=
+
+stop_program() {
+    local pid
+    pid=$(cat "$scratch/calc.pid" 2>/dev/null) || return 0
+    kill "$pid" 2>/dev/null || true
+}
+
+cleanup() {
+    stop_program
+    [ -z "$wm_pid" ] || kill "$wm_pid" 2>/dev/null || true
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+step() { echo "e2e: $*"; }
+fail() {
+    echo "e2e: FAILED: $*" >&2
+    # What the screen showed, where ImageMagick is at hand, for a failure in CI.
+    if [ -n "${DISPLAY:-}" ] && command -v import >/dev/null &&
+        import -window root "$PWD/e2e-failure.png" 2>/dev/null; then
+        echo "e2e: the screen at the failure: $PWD/e2e-failure.png" >&2
+    fi
+    exit 1
+}
+
+# wait_for WHAT COMMAND...: polls COMMAND until it succeeds, for at most 20 s.
+wait_for() {
+    local what=$1
+    shift
+    local tries
+    for ((tries = 0; tries < 200; ++tries)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    fail "timed out waiting for $what"
+}
+
+# A home of its own, so that neither the window manager nor the toolkit's file
+# dialog reads or writes the settings of whoever runs the test.
+export HOME="$scratch/home"
+export XDG_CONFIG_HOME="$HOME/.config"
+export XDG_DATA_HOME="$HOME/.local/share"
+export XDG_CACHE_HOME="$HOME/.cache"
+export XDG_RUNTIME_DIR="$scratch/runtime"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+export LC_ALL=C.UTF-8
+export QT_QPA_PLATFORM=xcb
+unset QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP WAYLAND_DISPLAY SESSION_MANAGER
+
+# The X server picks a free display itself and writes its number to fd 3.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+xvfb_pid=$!
+display_known() { [ -s "$scratch/display" ]; }
+wait_for "Xvfb to start" display_known
+export DISPLAY=":$(head -n 1 "$scratch/display")"
+step "Xvfb on display $DISPLAY"
+
+openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
+wm_pid=$!
+wm_running() { wmctrl -m >/dev/null 2>&1; }
+wait_for "the window manager" wm_running
+
+work="$scratch/work"
+mkdir -p "$work"
+cp -r "$images" "$work/image"
+work=$(cd "$work" && pwd -P)
+saved="$work/data/march.gbd"
+
+# start_program: salary-calc in $work, in the background; its exit status goes to
+# $scratch/calc.status when it ends.
+start_program() {
+    rm -f "$scratch/calc.status" "$scratch/calc.pid"
+    (
+        cd "$work"
+        "$calc" >>"$scratch/calc.log" 2>&1 &
+        echo $! >"$scratch/calc.pid"
+        status=0
+        wait $! || status=$?
+        echo "$status" >"$scratch/calc.status"
+    ) &
+}
+program_ended() { [ -s "$scratch/calc.status" ]; }
+exit_status() { cat "$scratch/calc.status"; }
+
+# The window with exactly this title, as the window manager lists it.
+window_titled() { xdotool search --name "^$1\$" 2>/dev/null | head -n 1; }
+has_window() { [ -n "$(window_titled "$1")" ]; }
+is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+# Visible top-level windows of the program: the main window, plus a menu while one is open.
+visible_windows() { xdotool search --onlyvisible --class '^salary-calc$' 2>/dev/null | wc -l; }
+menu_open() { [ "$(visible_windows)" -gt 1 ]; }
+menu_closed() { [ "$(visible_windows)" -eq 1 ]; }
+
+# The month grid, in the window's coordinates (its menu bar included): the table
+# starts at 9, 63 and is 511 x 481; a 1-pixel frame, a row header 18 wide and a
+# column header 22 high, then 7 columns and 12 rows that share the rest.
+grid_cell() { # ROW COLUMN -> "X Y", the middle of that cell
+    local row=$1 column=$2
+    echo "$((9 + 1 + 18 + (2 * column + 1) * (511 - 2 - 18) / 14))" \
+        "$((63 + 1 + 22 + (2 * row + 1) * (481 - 2 - 22) / 24))"
+}
+click_at() { # WINDOW BUTTON X Y
+    xdotool mousemove --window "$1" "$3" "$4" click "$2"
+}
+# The buttons, in the window's coordinates.
+save_button="335 47"
+calculate_button="711 614"
+
+# Types TEXT over the whole content of the focused field.
+type_over() {
+    xdotool key ctrl+a
+    xdotool type --delay 20 "$1"
+}
+
+# The record literal that the month entered below must give.
+expected_record() { # BONUS
+    local hours=() kinds=() day kind
+    for ((day = 1; day <= 31; ++day)); do
+        case $day in
+        5) hours+=(7.5) ;;
+        8) hours+=(8.0) ;;
+        *) hours+=(0.0) ;;
+        esac
+        # March 1 2024 is a Friday: (day + 3) % 7 is 5 on Saturdays, 6 on Sundays.
+        kind=1
+        (((day + 3) % 7 >= 5)) && kind=2
+        ((day == 8)) && kind=3
+        kinds+=("$kind")
+    done
+    echo "{'spinBox': [2024, 3, 1000, $1, 0, 0, 0, 0.0, 0.0, 0.0]," \
+        "'workingHoursList': [$(join "${hours[@]}")], 'holidayInfo': [$(join "${kinds[@]}")]}"
+}
+join() { # ITEM... -> the items separated by ", "
+    local first=$1
+    shift
+    printf '%s' "$first" "${@/#/, }"
+}
+check_record() { # BONUS
+    local got
+    got=$("$record" decode "$saved") || fail "salary-record cannot decode $saved"
+    [ "$got" = "$(expected_record "$1")" ] ||
+        fail "the record file holds $got, expected $(expected_record "$1")"
+}
+
+step "first start in a fresh working directory"
+start_program
+wait_for "the window titled 工资计算" has_window 工资计算
+main=$(window_titled 工资计算)
+wait_for "the window to be active" is_active "$main"
+
+step "year 2024, month 3 and seniority bonus 300 by keyboard"
+type_over 2024 # the year field holds the focus at start
+xdotool key Tab
+type_over 3
+xdotool key Tab Tab Tab Tab # past the load and save buttons and the base salary
+type_over 300
+
+step "hours on days 5 and 8; day 8 made a statutory holiday through the context menu"
+# March 2024: day 5 is a Tuesday and day 8 a Friday, both in the second week band.
+click_at "$main" 1 $(grid_cell 3 1)
+type_over 7.5
+click_at "$main" 1 $(grid_cell 3 4)
+type_over 8
+click_at "$main" 3 $(grid_cell 2 4)
+wait_for "the day kind menu" menu_open
+xdotool key Down Down Down Return # the third entry: statutory holiday
+wait_for "the day kind menu to close" menu_closed
+
+step "the calculate button"
+click_at "$main" 1 $calculate_button
+
+step "save through the save dialog"
+click_at "$main" 1 $save_button
+wait_for "the save dialog" has_window 保存文件
+dialog=$(window_titled 保存文件)
+wait_for "the save dialog to be active" is_active "$dialog"
+type_over march
+xdotool key Return
+saved_file_exists() { [ -f "$saved" ]; }
+wait_for "$saved to be written" saved_file_exists
+dialog_closed() { ! has_window 保存文件; }
+wait_for "the save dialog to close" dialog_closed
+check_record 300
+
+step "bonus 500, then the window manager's close request and Yes at the prompt"
+wait_for "the window to be active again" is_active "$main"
+# The save button keeps the focus after its dialog; the bonus is two fields further.
+xdotool key Tab Tab
+type_over 500
+wmctrl -i -c "$main"
+wait_for "the close prompt" has_window 提示
+prompt=$(window_titled 提示)
+wait_for "the close prompt to be active" is_active "$prompt"
+xdotool key y
+wait_for "the program to end" program_ended
+[ "$(exit_status)" = 0 ] || fail "the program ended with status $(exit_status)"
+check_record 500
+[ -f "$work/config.txt" ] || fail "no config.txt was written"
+[ "$(cat "$work/config.txt")" = "$saved" ] ||
+    fail "config.txt holds '$(cat "$work/config.txt")', expected '$saved'"
+[ "$(ls "$work/data")" = march.gbd ] || fail "data/ holds $(ls "$work/data" | tr '\n' ' ')"
+
+step "second start: the month comes back and closes without a prompt"
+cp "$saved" "$scratch/first.gbd"
+cp "$work/config.txt" "$scratch/first-config.txt"
+start_program
+wait_for "the window titled 工资计算" has_window 工资计算
+main=$(window_titled 工资计算)
+wait_for "the window to be active" is_active "$main"
+wmctrl -i -c "$main"
+ended_or_prompted() { program_ended || has_window 提示; }
+wait_for "the program to end" ended_or_prompted
+if ! program_ended; then
+    xdotool key n
+    fail "the second close asked to save: the month did not come back from $saved"
+fi
+[ "$(exit_status)" = 0 ] || fail "the second run ended with status $(exit_status)"
+cmp -s "$saved" "$scratch/first.gbd" || fail "the second run changed the record file"
+cmp -s "$work/config.txt" "$scratch/first-config.txt" || fail "the second run changed config.txt"
+
+step "passed"
