@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# Makes the README's picture of the window: October 2024 filled in, with the
+# National Day holidays marked, as the real program shows it in an X server of
+# its own (Xvfb, with openbox for the title bar), taken with ImageMagick's import.
+#
+# Usage: scripts/screenshot.sh [OUTPUT.png]     (default docs/screenshot.png)
+#
+# The month is written as a record file with salary-record encode, and
+# config.txt names it, so the window opens on it exactly as after a restart.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+out=$(realpath -m "${1:-docs/screenshot.png}")
+
+. scripts/install-deps.sh
+install_deps "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" imagemagick
+
+build="$root/build-screenshot"
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build" --parallel "$(nproc)" --target salary-calc salary-record >/dev/null
+
+scratch=$(mktemp -d)
+xvfb_pid=
+wm_pid=
+calc_pid=
+cleanup() {
+    [ -z "$calc_pid" ] || kill "$calc_pid" 2>/dev/null || true
+    [ -z "$wm_pid" ] || kill "$wm_pid" 2>/dev/null || true
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# wait_for WHAT COMMAND...: polls COMMAND until it succeeds, for at most 20 s.
+wait_for() {
+    local what=$1 tries
+    shift
+    for ((tries = 0; tries < 200; ++tries)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    echo "screenshot: timed out waiting for $what" >&2
+    exit 1
+}
+
+# October 2024 starts on a Tuesday. Days 1 to 3 are statutory holidays (kind 3);
+# days 4 and 7, weekdays given off in exchange, are rest days (kind 2); Saturday
+# the 12th is worked in exchange, a working day (kind 1); the other Saturdays
+# and Sundays keep their default, rest day.
+kinds=() hours=()
+for ((day = 1; day <= 31; ++day)); do
+    kind=1
+    ((day % 7 == 5 || day % 7 == 6)) && kind=2 # Saturdays and Sundays
+    case $day in
+    1 | 2 | 3) kind=3 ;;
+    4 | 7) kind=2 ;;
+    12) kind=1 ;;
+    esac
+    kinds+=("$kind")
+    case $day in
+    2 | 5 | 19) hours+=(8.0) ;;
+    9 | 15 | 28) hours+=(2.5) ;;
+    11 | 17 | 30) hours+=(3.0) ;;
+    23) hours+=(3.5) ;;
+    8 | 10 | 14 | 16 | 18 | 21 | 22 | 24 | 25 | 29 | 31) hours+=(2.0) ;;
+    *) hours+=(0.0) ;;
+    esac
+done
+join() { # ITEM... -> the items separated by ", "
+    local first=$1
+    shift
+    printf '%s' "$first" "${@/#/, }"
+}
+work="$scratch/work"
+mkdir -p "$work/data"
+cp -r image "$work/image"
+work=$(cd "$work" && pwd -P)
+record="$work/data/2024-10.gbd"
+echo "{'spinBox': [2024, 10, 4500, 200, 0, 100, 50, -300.0, -455.8, -12.34]," \
+    "'workingHoursList': [$(join "${hours[@]}")]," \
+    "'holidayInfo': [$(join "${kinds[@]}")]}" |
+    "$build/src/salary-record" encode -o "$record"
+printf '%s' "$record" >"$work/config.txt"
+
+export HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
+unset QT_QPA_PLATFORMTHEME WAYLAND_DISPLAY
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
+xvfb_pid=$!
+display_known() { [ -s "$scratch/display" ]; }
+wait_for "Xvfb to start" display_known
+export DISPLAY=":$(head -n 1 "$scratch/display")"
+# A window manager, for the title bar with the window's title and icon.
+openbox --sm-disable >/dev/null 2>&1 &
+wm_pid=$!
+wm_running() { wmctrl -m >/dev/null 2>&1; }
+wait_for "the window manager" wm_running
+
+(cd "$work" && exec "$root/build-screenshot/src/salary-calc") >/dev/null 2>&1 &
+calc_pid=$!
+shown() { xdotool search --onlyvisible --name '^工资计算$' >/dev/null 2>&1; }
+wait_for "the window" shown
+# Time to paint, well before the status-bar clock's first tick at 5 s.
+sleep 1
+window=$(xdotool search --onlyvisible --name '^工资计算$' | head -n 1)
+mkdir -p "$(dirname "$out")"
+import -frame -window "$window" "$scratch/shot.png"
+# Without its time stamps, the same window gives the same file.
+convert "$scratch/shot.png" -strip "$out"
+echo "screenshot: $out"
