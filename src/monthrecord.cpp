@@ -4,6 +4,7 @@
 
 #include <QVarLengthArray>
 #include <charconv>
+#include <cstring>
 #include <type_traits>
 
 namespace {
@@ -12,6 +13,12 @@ namespace {
 constexpr int indexedFromSize = 8;
 
 } // namespace
+
+MonthRecord::MonthRecord(std::initializer_list<QPair<QString, NumberList>> entries)
+{
+    for (const auto &entry : entries)
+        insert(entry.first, entry.second);
+}
 
 int MonthRecord::indexOf(const QString &key) const
 {
@@ -91,8 +98,13 @@ bool equalLists(const NumberList &a, const NumberList &b)
 
 QString recordLiteral(const MonthRecord &record)
 {
+    // Room for a window's record in one allocation: hours take 5 characters
+    // with their separator, years 6.
+    qsizetype length = 2;
+    for (const auto &entry : record.entries())
+        length += entry.first.size() + 8 + 6 * entry.second.size();
     QString text;
-    text.reserve(64 + 8 * record.size());
+    text.reserve(int(length));
     text += QLatin1Char('{');
     bool firstEntry = true;
     for (const auto &entry : record.entries()) {
@@ -105,10 +117,13 @@ QString recordLiteral(const MonthRecord &record)
             if (!firstNumber)
                 text += QLatin1String(", ");
             firstNumber = false;
-            if (const auto *integer = std::get_if<qint64>(&number))
-                text += QString::number(*integer);
-            else
-                text += shortestText(std::get<double>(number));
+            // Through a buffer: a QString per number took most of the time.
+            char digits[shortestTextCapacity];
+            const char *const end =
+                std::holds_alternative<qint64>(number)
+                    ? std::to_chars(digits, digits + sizeof digits, std::get<qint64>(number)).ptr
+                    : writeShortestText(std::get<double>(number), digits);
+            text += QLatin1String(digits, int(end - digits));
         }
         text += QLatin1Char(']');
     }
@@ -337,4 +352,26 @@ std::optional<MonthRecord> readRecordLiteral(QStringView text, RecordLiteralErro
     if (!record && error)
         *error = reader.error();
     return record;
+}
+
+bool identicalNumbers(const RecordNumber &a, const RecordNumber &b)
+{
+    if (a.index() != b.index())
+        return false;
+    if (const auto *x = std::get_if<double>(&a)) {
+        const double y = std::get<double>(b);
+        return std::memcmp(x, &y, sizeof y) == 0;
+    }
+    return std::get<qint64>(a) == std::get<qint64>(b);
+}
+
+bool identicalRecords(const MonthRecord &a, const MonthRecord &b)
+{
+    const auto sameEntry = [](const QPair<QString, NumberList> &x,
+                              const QPair<QString, NumberList> &y) {
+        return x.first == y.first && std::equal(x.second.begin(), x.second.end(), y.second.begin(),
+                                                y.second.end(), identicalNumbers);
+    };
+    return std::equal(a.entries().begin(), a.entries().end(), b.entries().begin(),
+                      b.entries().end(), sameEntry);
 }

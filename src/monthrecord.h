@@ -6,6 +6,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringView>
+#include <initializer_list>
 #include <optional>
 #include <variant>
 
@@ -22,6 +23,10 @@ using NumberList = QList<RecordNumber>;
 class MonthRecord
 {
 public:
+    MonthRecord() = default;
+    // The entries in order, as insert() takes them one by one.
+    MonthRecord(std::initializer_list<QPair<QString, NumberList>> entries);
+
     // A key already present keeps its position and takes the new list.
     void insert(const QString &key, const NumberList &list);
     // nullptr when the record has no such key.
@@ -43,6 +48,12 @@ private:
 // and an integer beyond 2^53 equals only the double that is exactly it.
 bool equalNumbers(const RecordNumber &a, const RecordNumber &b);
 bool equalLists(const NumberList &a, const NumberList &b);
+
+// The same kind and the same bits: the integer 1 is not the double 1.0, and
+// -0.0 is not 0.0. What writing and reading a record must keep.
+bool identicalNumbers(const RecordNumber &a, const RecordNumber &b);
+// The same keys in the same order, each with a list of identical numbers.
+bool identicalRecords(const MonthRecord &a, const MonthRecord &b);
 
 // The writer's form: {'key': [1, 2.5], 'other': []}. Integers in plain
 // decimal, doubles in their shortest form ("0.0", "-0.0", "1e-05"). Keys are

@@ -208,6 +208,27 @@ QString recordFileProblem(const QByteArray &file, RecordFileError error)
     return QStringLiteral("it cannot be read");
 }
 
+// The file names among the arguments of `command`, which takes no option: a
+// "--" lets names that start with "-" follow. On an option, std::nullopt and
+// a message saying so.
+std::optional<QStringList> fileArguments(const char *command, const QStringList &arguments,
+                                         QString *problem)
+{
+    QStringList paths;
+    bool optionsEnded = false;
+    for (const QString &argument : arguments) {
+        if (!optionsEnded && argument == QLatin1String("--")) {
+            optionsEnded = true;
+        } else if (!optionsEnded && isOption(argument)) {
+            *problem = QStringLiteral("%1 has no option %2").arg(command, argument);
+            return std::nullopt;
+        } else {
+            paths << argument;
+        }
+    }
+    return paths;
+}
+
 // The record held by the record file at `path`; on failure a message saying why.
 std::optional<MonthRecord> readRecordFile(const QString &path, const Streams &streams,
                                           QString *problem)
@@ -226,21 +247,14 @@ std::optional<MonthRecord> readRecordFile(const QString &path, const Streams &st
 
 int runDecode(const QStringList &arguments, const Streams &streams)
 {
-    QStringList paths;
-    bool optionsEnded = false;
-    for (const QString &argument : arguments) {
-        if (!optionsEnded && argument == QLatin1String("--"))
-            optionsEnded = true;
-        else if (!optionsEnded && isOption(argument))
-            return usageError(streams, QStringLiteral("decode has no option %1").arg(argument));
-        else
-            paths << argument;
-    }
-    if (paths.size() != 1)
+    QString problem;
+    const auto paths = fileArguments("decode", arguments, &problem);
+    if (!paths)
+        return usageError(streams, problem);
+    if (paths->size() != 1)
         return usageError(streams, QStringLiteral("decode takes exactly one FILE"));
 
-    QString problem;
-    const auto record = readRecordFile(paths.first(), streams, &problem);
+    const auto record = readRecordFile(paths->first(), streams, &problem);
     if (!record)
         return fail(streams, problem);
     if (!write(streams.out, recordLiteral(*record).toUtf8() + '\n'))
@@ -343,25 +357,18 @@ QString payBlock(const QString &path, const MonthPay &pay)
 
 int runPay(const QStringList &arguments, const Streams &streams)
 {
-    QStringList paths;
-    bool optionsEnded = false;
-    for (const QString &argument : arguments) {
-        if (!optionsEnded && argument == QLatin1String("--"))
-            optionsEnded = true;
-        else if (!optionsEnded && isOption(argument))
-            return usageError(streams, QStringLiteral("pay has no option %1").arg(argument));
-        else
-            paths << argument;
-    }
-    if (paths.isEmpty())
+    QString problem;
+    const auto paths = fileArguments("pay", arguments, &problem);
+    if (!paths)
+        return usageError(streams, problem);
+    if (paths->isEmpty())
         return usageError(streams, QStringLiteral("pay needs at least one FILE"));
 
     int status = RecordCommandDone;
     int priced = 0;
     double sum = 0;
-    for (const QString &path : paths) {
+    for (const QString &path : *paths) {
         // Read here first, for a message that says why a file cannot be priced.
-        QString problem;
         std::optional<MonthPay> pay;
         if (isStandardStream(path)) {
             problem = QStringLiteral("pay reads record files, not standard input");
@@ -380,7 +387,7 @@ int runPay(const QStringList &arguments, const Streams &streams)
             return fail(streams, QStringLiteral("cannot write to standard output"));
         sum += pay->total.toDouble();
     }
-    if (paths.size() > 1 && priced > 0 &&
+    if (paths->size() > 1 && priced > 0 &&
         !write(streams.out, (QStringLiteral("\nsum: ") + fixedText(sum, 2) + u'\n').toUtf8()))
         return fail(streams, QStringLiteral("cannot write to standard output"));
     return status;

@@ -13,14 +13,6 @@ Q_DECLARE_METATYPE(RecordFileError)
 
 namespace {
 
-MonthRecord recordOf(std::initializer_list<QPair<QString, NumberList>> entries)
-{
-    MonthRecord record;
-    for (const auto &entry : entries)
-        record.insert(entry.first, entry.second);
-    return record;
-}
-
 // The record of January 2024 as the window saves it untouched: base salary
 // 1000, every other field 0, no hours, weekdays of kind 1 and weekends of
 // kind 2 (the 1st is a Monday).
@@ -34,16 +26,16 @@ MonthRecord january2024()
         hours << 0.0;
         kinds << qint64((day - 1) % 7 < 5 ? 1 : 2);
     }
-    return recordOf({{"spinBox", fields}, {"workingHoursList", hours}, {"holidayInfo", kinds}});
+    return MonthRecord({{"spinBox", fields}, {"workingHoursList", hours}, {"holidayInfo", kinds}});
 }
 
 MonthRecord sampleRecord()
 {
-    return recordOf({{"spinBox",
-                      {qint64(2024), qint64(2), qint64(1000), qint64(0), qint64(0), qint64(0),
-                       qint64(0), -150.5, 0.0, 0.0}},
-                     {"workingHoursList", {2.5, 0.0}},
-                     {"holidayInfo", {qint64(1), qint64(2)}}});
+    return MonthRecord({{"spinBox",
+                         {qint64(2024), qint64(2), qint64(1000), qint64(0), qint64(0), qint64(0),
+                          qint64(0), -150.5, 0.0, 0.0}},
+                        {"workingHoursList", {2.5, 0.0}},
+                        {"holidayInfo", {qint64(1), qint64(2)}}});
 }
 
 QByteArray standardToken(uchar character)
@@ -87,17 +79,6 @@ QByteArray insertedAt(QByteArray bytes, QList<int> positions, const QByteArray &
     for (const int position : positions)
         bytes.insert(position, what);
     return bytes;
-}
-
-bool identical(const RecordNumber &a, const RecordNumber &b)
-{
-    if (a.index() != b.index())
-        return false;
-    if (const auto *x = std::get_if<double>(&a)) {
-        const double y = std::get<double>(b);
-        return std::memcmp(x, &y, sizeof y) == 0;
-    }
-    return std::get<qint64>(a) == std::get<qint64>(b);
 }
 
 } // namespace
@@ -197,18 +178,18 @@ void TestEncryption::roundTripKeepsEveryNumber_data()
 void TestEncryption::roundTripKeepsEveryNumber()
 {
     QFETCH(RecordNumber, number);
-    const auto read = cryption::decryption(cryption::encryption(recordOf({{"n", {number}}})));
+    const auto read = cryption::decryption(cryption::encryption(MonthRecord({{"n", {number}}})));
     QVERIFY(read);
     QCOMPARE(read->size(), 1);
     QVERIFY(read->find("n"));
     QCOMPARE(read->find("n")->size(), 1);
-    QVERIFY2(identical(read->find("n")->first(), number), "kind or bits changed on the way");
+    QVERIFY2(identicalNumbers(read->find("n")->first(), number), "kind or bits changed on the way");
 }
 
 void TestEncryption::keyBeyondAsciiRoundTrips()
 {
     const QString key = QStringLiteral("工资");
-    const MonthRecord record = recordOf({{key, {qint64(1), 2.5}}, {"b", {}}});
+    const MonthRecord record = MonthRecord({{key, {qint64(1), 2.5}}, {"b", {}}});
     const QByteArray file = cryption::encryption(record);
     // The key travels as its two GBK characters, not as UTF-8.
     QCOMPARE(unwrapRecordFile(file).value_or("<rejected>"),
@@ -470,13 +451,13 @@ void TestEncryption::refusesRecordsNoFileCanCarry_data()
 {
     QTest::addColumn<MonthRecord>("record");
 
-    QTest::newRow("single quote in a key") << recordOf({{"a'b", {}}});
-    QTest::newRow("backslash in a key") << recordOf({{"a\\b", {}}});
-    QTest::newRow("line feed in a key") << recordOf({{"a\nb", {}}});
-    QTest::newRow("carriage return in a key") << recordOf({{"a\rb", {}}});
-    QTest::newRow("key GBK cannot hold") << recordOf({{QStringLiteral("\U0001F600"), {}}});
-    QTest::newRow("NaN") << recordOf({{"n", {std::numeric_limits<double>::quiet_NaN()}}});
-    QTest::newRow("infinity") << recordOf({{"n", {-std::numeric_limits<double>::infinity()}}});
+    QTest::newRow("single quote in a key") << MonthRecord({{"a'b", {}}});
+    QTest::newRow("backslash in a key") << MonthRecord({{"a\\b", {}}});
+    QTest::newRow("line feed in a key") << MonthRecord({{"a\nb", {}}});
+    QTest::newRow("carriage return in a key") << MonthRecord({{"a\rb", {}}});
+    QTest::newRow("key GBK cannot hold") << MonthRecord({{QStringLiteral("\U0001F600"), {}}});
+    QTest::newRow("NaN") << MonthRecord({{"n", {std::numeric_limits<double>::quiet_NaN()}}});
+    QTest::newRow("infinity") << MonthRecord({{"n", {-std::numeric_limits<double>::infinity()}}});
 }
 
 void TestEncryption::refusesRecordsNoFileCanCarry()

@@ -10,26 +10,6 @@ Q_DECLARE_METATYPE(NumberList)
 
 namespace {
 
-MonthRecord recordOf(std::initializer_list<QPair<QString, NumberList>> entries)
-{
-    MonthRecord record;
-    for (const auto &entry : entries)
-        record.insert(entry.first, entry.second);
-    return record;
-}
-
-// Same kind and the same bits: -0.0 is not 0.0 here.
-bool identical(const RecordNumber &a, const RecordNumber &b)
-{
-    if (a.index() != b.index())
-        return false;
-    if (const auto *x = std::get_if<double>(&a)) {
-        const double y = std::get<double>(b);
-        return std::memcmp(x, &y, sizeof y) == 0;
-    }
-    return std::get<qint64>(a) == std::get<qint64>(b);
-}
-
 constexpr qint64 int64Min = std::numeric_limits<qint64>::min();
 constexpr qint64 int64Max = std::numeric_limits<qint64>::max();
 
@@ -64,24 +44,25 @@ void TestRecordLiteral::writesTheWritersForm_data()
     QTest::addColumn<QString>("literal");
 
     QTest::newRow("empty record") << MonthRecord() << "{}";
-    QTest::newRow("empty list") << recordOf({{"a", {}}}) << "{'a': []}";
+    QTest::newRow("empty list") << MonthRecord({{"a", {}}}) << "{'a': []}";
     QTest::newRow("record of the window's shape")
-        << recordOf({{"spinBox",
-                      {qint64(2024), qint64(2), qint64(1000), qint64(0), qint64(0), qint64(0),
-                       qint64(0), -150.5, 0.0, 0.0}},
-                     {"workingHoursList", {2.5, 0.0}},
-                     {"holidayInfo", {qint64(1), qint64(2)}}})
+        << MonthRecord({{"spinBox",
+                         {qint64(2024), qint64(2), qint64(1000), qint64(0), qint64(0), qint64(0),
+                          qint64(0), -150.5, 0.0, 0.0}},
+                        {"workingHoursList", {2.5, 0.0}},
+                        {"holidayInfo", {qint64(1), qint64(2)}}})
         << "{'spinBox': [2024, 2, 1000, 0, 0, 0, 0, -150.5, 0.0, 0.0], "
            "'workingHoursList': [2.5, 0.0], 'holidayInfo': [1, 2]}";
     QTest::newRow("integer and double of one value")
-        << recordOf({{"n", {qint64(24), 24.0}}}) << "{'n': [24, 24.0]}";
-    QTest::newRow("negative zero keeps its sign") << recordOf({{"n", {-0.0}}}) << "{'n': [-0.0]}";
-    QTest::newRow("64-bit bounds") << recordOf({{"n", {int64Min, int64Max}}})
+        << MonthRecord({{"n", {qint64(24), 24.0}}}) << "{'n': [24, 24.0]}";
+    QTest::newRow("negative zero keeps its sign")
+        << MonthRecord({{"n", {-0.0}}}) << "{'n': [-0.0]}";
+    QTest::newRow("64-bit bounds") << MonthRecord({{"n", {int64Min, int64Max}}})
                                    << "{'n': [-9223372036854775808, 9223372036854775807]}";
-    QTest::newRow("shortest doubles") << recordOf({{"n", {0.1 + 0.2, 1e-05, 1.5e16}}})
+    QTest::newRow("shortest doubles") << MonthRecord({{"n", {0.1 + 0.2, 1e-05, 1.5e16}}})
                                       << "{'n': [0.30000000000000004, 1e-05, 1.5e+16]}";
     QTest::newRow("key beyond ASCII")
-        << recordOf({{QStringLiteral("工资"), {qint64(1)}}}) << QStringLiteral("{'工资': [1]}");
+        << MonthRecord({{QStringLiteral("工资"), {qint64(1)}}}) << QStringLiteral("{'工资': [1]}");
 }
 
 void TestRecordLiteral::writesTheWritersForm()
@@ -113,12 +94,12 @@ void TestRecordLiteral::readsBackEveryNumberExactly_data()
 void TestRecordLiteral::readsBackEveryNumberExactly()
 {
     QFETCH(RecordNumber, number);
-    const auto read = readRecordLiteral(recordLiteral(recordOf({{"n", {number}}})));
+    const auto read = readRecordLiteral(recordLiteral(MonthRecord({{"n", {number}}})));
     QVERIFY(read);
     const NumberList *list = read->find("n");
     QVERIFY(list);
     QCOMPARE(list->size(), 1);
-    QVERIFY2(identical(list->first(), number), "kind or bits changed on the way");
+    QVERIFY2(identicalNumbers(list->first(), number), "kind or bits changed on the way");
 }
 
 void TestRecordLiteral::readsNumbers_data()

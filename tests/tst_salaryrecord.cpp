@@ -15,14 +15,6 @@ struct Run
     QByteArray err;
 };
 
-MonthRecord recordOf(std::initializer_list<QPair<QString, NumberList>> entries)
-{
-    MonthRecord record;
-    for (const auto &entry : entries)
-        record.insert(entry.first, entry.second);
-    return record;
-}
-
 MonthRecord windowRecord()
 {
     NumberList hours;
@@ -31,11 +23,11 @@ MonthRecord windowRecord()
         hours << (day == 3 ? 7.5 : 0.0);
         kinds << qint64(day == 1 ? 3 : 1);
     }
-    return recordOf({{"spinBox",
-                      {qint64(2024), qint64(2), qint64(1000), qint64(0), qint64(0), qint64(0),
-                       qint64(0), -150.5, 0.0, 0.0}},
-                     {"workingHoursList", hours},
-                     {"holidayInfo", kinds}});
+    return MonthRecord({{"spinBox",
+                         {qint64(2024), qint64(2), qint64(1000), qint64(0), qint64(0), qint64(0),
+                          qint64(0), -150.5, 0.0, 0.0}},
+                        {"workingHoursList", hours},
+                        {"holidayInfo", kinds}});
 }
 
 const QString nonAsciiKey = QStringLiteral("工资");
@@ -153,12 +145,12 @@ void TestSalaryRecord::decodeThenEncodeGivesTheSameBytes_data()
 
     QTest::newRow("a month of the window") << cryption::encryption(windowRecord());
     QTest::newRow("numbers of every kind") << cryption::encryption(
-        recordOf({{"n",
-                   {-0.0, 0.1 + 0.2, 1e-05, std::numeric_limits<qint64>::min(),
-                    std::numeric_limits<qint64>::max()}},
-                  {"empty", {}}}));
+        MonthRecord({{"n",
+                      {-0.0, 0.1 + 0.2, 1e-05, std::numeric_limits<qint64>::min(),
+                       std::numeric_limits<qint64>::max()}},
+                     {"empty", {}}}));
     QTest::newRow("key beyond ASCII")
-        << cryption::encryption(recordOf({{nonAsciiKey, {qint64(1), 2.5}}}));
+        << cryption::encryption(MonthRecord({{nonAsciiKey, {qint64(1), 2.5}}}));
     // A file another writer laid out differently reads the same and comes
     // back in this writer's form.
     QTest::newRow("lines and spaces in the literal")
