@@ -57,6 +57,10 @@ trap cleanup EXIT
 step() { echo "e2e: $*"; }
 fail() {
     echo "e2e: FAILED: $*" >&2
+    if [ -s "$scratch/calc.log" ]; then
+        echo "e2e: what salary-calc printed (last 40 lines):" >&2
+        tail -n 40 "$scratch/calc.log" >&2
+    fi
     # What the screen showed, where ImageMagick is at hand, for a failure in CI.
     if [ -n "${DISPLAY:-}" ] && command -v import >/dev/null &&
         import -window root "$PWD/e2e-failure.png" 2>/dev/null; then
@@ -88,6 +92,15 @@ mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 export LC_ALL=C.UTF-8
 export QT_QPA_PLATFORM=xcb
+# The window draws nothing with OpenGL; without the toolkit's GL integration no
+# graphics driver is loaded and unloaded, so that a leak-checking build
+# (SALARY_SANITIZE) reports only what leaks in this program. The D-Bus library
+# keeps a buffer to the end of every Qt program on X; that one is let pass.
+export QT_XCB_GL_INTEGRATION=none
+if [[ "${LSAN_OPTIONS:-}" != *suppressions=* ]]; then
+    echo "leak:libdbus-1.so" >"$scratch/lsan.supp"
+    export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$scratch/lsan.supp"
+fi
 unset QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP WAYLAND_DISPLAY SESSION_MANAGER
 
 # The X server picks a free display itself and writes its number to fd 3.
