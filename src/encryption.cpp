@@ -1,6 +1,7 @@
 #include "encryption.h"
 
 #include <QTextCodec>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -255,22 +256,25 @@ std::optional<QByteArray> decodeLenientBase64(const char *data, qsizetype size)
 QByteArray tokenList(const QByteArray &base64)
 {
     static const char hexDigits[] = "0123456789abcdef";
-    QByteArray list;
-    list.reserve(9 * base64.size() + 2);
-    list += '[';
+    // Written through a pointer: appending token by token to a QByteArray
+    // took most of the encoder's time.
+    QByteArray list(10 * base64.size() + 2, Qt::Uninitialized);
+    char *out = list.data();
+    *out++ = '[';
     for (int i = 0; i < base64.size(); ++i) {
         if (i > 0)
-            list += ", ";
-        list += "'-0x";
+            out = std::copy_n(", ", 2, out);
+        out = std::copy_n("'-0x", 4, out);
         const int complement = uchar(base64.at(i)) + 1;
         if (complement >= 0x100)
-            list += hexDigits[complement >> 8];
+            *out++ = hexDigits[complement >> 8];
         if (complement >= 0x10)
-            list += hexDigits[(complement >> 4) & 0xf];
-        list += hexDigits[complement & 0xf];
-        list += '\'';
+            *out++ = hexDigits[(complement >> 4) & 0xf];
+        *out++ = hexDigits[complement & 0xf];
+        *out++ = '\'';
     }
-    list += ']';
+    *out++ = ']';
+    list.truncate(int(out - list.constData()));
     return list;
 }
 

@@ -98,8 +98,13 @@ bool equalLists(const NumberList &a, const NumberList &b)
 
 QString recordLiteral(const MonthRecord &record)
 {
+    // Room for a window's record in one allocation: hours take 5 characters
+    // with their separator, years 6.
+    qsizetype length = 2;
+    for (const auto &entry : record.entries())
+        length += entry.first.size() + 8 + 6 * entry.second.size();
     QString text;
-    text.reserve(64 + 8 * record.size());
+    text.reserve(int(length));
     text += QLatin1Char('{');
     bool firstEntry = true;
     for (const auto &entry : record.entries()) {
@@ -112,10 +117,13 @@ QString recordLiteral(const MonthRecord &record)
             if (!firstNumber)
                 text += QLatin1String(", ");
             firstNumber = false;
-            if (const auto *integer = std::get_if<qint64>(&number))
-                text += QString::number(*integer);
-            else
-                text += shortestText(std::get<double>(number));
+            // Through a buffer: a QString per number took most of the time.
+            char digits[shortestTextCapacity];
+            const char *const end =
+                std::holds_alternative<qint64>(number)
+                    ? std::to_chars(digits, digits + sizeof digits, std::get<qint64>(number)).ptr
+                    : writeShortestText(std::get<double>(number), digits);
+            text += QLatin1String(digits, int(end - digits));
         }
         text += QLatin1Char(']');
     }

@@ -1,9 +1,9 @@
 #include "numbertext.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <string>
 
 QString fixedText(double value, int decimals)
 {
@@ -14,55 +14,61 @@ QString fixedText(double value, int decimals)
     return QString::fromLatin1(buffer, int(result.ptr - buffer));
 }
 
-namespace {
-
-// The shortest round-trip digits of a finite value, in scientific form.
-struct ShortestDigits
+char *writeShortestText(double value, char *out)
 {
-    bool negative;
-    std::string digits; // no point, no leading zero
-    int exponent;       // of the first digit
-};
-
-ShortestDigits shortestDigits(double value)
-{
-    char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    const std::string text(buffer, result.ptr);
-    const bool negative = text.front() == '-';
-    const auto e = text.find('e');
-    std::string digits;
-    for (std::size_t i = negative ? 1 : 0; i < e; ++i) {
-        if (text[i] != '.')
-            digits += text[i];
+    // The shortest round-trip digits in scientific form, "-1.2345e-05",
+    // taken apart into sign, digits and the exponent of the first digit.
+    char scientific[shortestTextCapacity];
+    const char *const end = std::to_chars(scientific, scientific + sizeof scientific, value,
+                                          std::chars_format::scientific)
+                                .ptr;
+    const char *p = scientific;
+    if (*p == '-')
+        *out++ = *p++;
+    const char *const e = std::find(p, end, 'e');
+    char digits[shortestTextCapacity];
+    int count = 0;
+    for (; p != e; ++p) {
+        if (*p != '.')
+            digits[count++] = *p;
     }
-    return {negative, digits, std::atoi(text.c_str() + e + 1)};
-}
+    int exponent = 0;
+    if (e != end)
+        std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
 
-} // namespace
+    if (exponent < -4 || exponent >= 16) {
+        *out++ = digits[0];
+        if (count > 1) {
+            *out++ = '.';
+            out = std::copy(digits + 1, digits + count, out);
+        }
+        *out++ = 'e';
+        *out++ = exponent < 0 ? '-' : '+';
+        const int magnitude = std::abs(exponent);
+        if (magnitude < 10)
+            *out++ = '0';
+        return std::to_chars(out, out + 3, magnitude).ptr;
+    }
+    if (exponent < 0) {
+        *out++ = '0';
+        *out++ = '.';
+        out = std::fill_n(out, -exponent - 1, '0');
+        return std::copy(digits, digits + count, out);
+    }
+    if (count > exponent + 1) {
+        out = std::copy(digits, digits + exponent + 1, out);
+        *out++ = '.';
+        return std::copy(digits + exponent + 1, digits + count, out);
+    }
+    out = std::copy(digits, digits + count, out);
+    out = std::fill_n(out, exponent + 1 - count, '0');
+    *out++ = '.';
+    *out++ = '0';
+    return out;
+}
 
 QString shortestText(double value)
 {
-    const ShortestDigits d = shortestDigits(value);
-    std::string text = d.negative ? "-" : "";
-    const int count = int(d.digits.size());
-    if (d.exponent < -4 || d.exponent >= 16) {
-        text += d.digits.front();
-        if (count > 1)
-            text += '.' + d.digits.substr(1);
-        const int magnitude = std::abs(d.exponent);
-        text += d.exponent < 0 ? "e-" : "e+";
-        if (magnitude < 10)
-            text += '0';
-        text += std::to_string(magnitude);
-    } else if (d.exponent < 0) {
-        text += "0." + std::string(std::size_t(-d.exponent - 1), '0') + d.digits;
-    } else if (count > d.exponent + 1) {
-        text += d.digits.substr(0, std::size_t(d.exponent + 1)) + '.' +
-                d.digits.substr(std::size_t(d.exponent + 1));
-    } else {
-        text += d.digits + std::string(std::size_t(d.exponent + 1 - count), '0') + ".0";
-    }
-    return QString::fromLatin1(text.c_str());
+    char text[shortestTextCapacity];
+    return QString::fromLatin1(text, int(writeShortestText(value, text) - text));
 }

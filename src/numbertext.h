@@ -17,4 +17,10 @@ QString fixedText(double value, int decimals);
 // ("1e-05", "1.5e+16").
 QString shortestText(double value);
 
+// The same text written to `out`, which has room for shortestTextCapacity
+// characters; returns the end of what was written. For writers that build a
+// long text out of many numbers.
+constexpr int shortestTextCapacity = 32;
+char *writeShortestText(double value, char *out);
+
 #endif // NUMBERTEXT_H
