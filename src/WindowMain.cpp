@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -236,7 +237,7 @@ void WindowMain::tableWidgetContentUpdate()
     for (QLineEdit *hours : {singleHoursLineEdit, doubleHoursLineEdit, threeHoursLineEdit})
         hours->clear();
     // The old hours cells go now, not later: none of them may outlive its month.
-    for (QDoubleSpinBox *cell : hoursCells())
+    for (QDoubleSpinBox *cell : std::exchange(m_hoursCells, {}))
         delete cell;
     tableWidget->clearContents();
 
@@ -258,7 +259,9 @@ void WindowMain::placeDay(int day)
         holidayInfo[day - 1] = qint64(DayKind::Double);
     }
     tableWidget->setItem(cell.row, cell.column, item);
-    tableWidget->setCellWidget(cell.row + 1, cell.column, QDoubleSpinBoxStyle());
+    QDoubleSpinBox *hours = QDoubleSpinBoxStyle();
+    tableWidget->setCellWidget(cell.row + 1, cell.column, hours);
+    m_hoursCells << hours;
 }
 
 QTableWidgetItem *WindowMain::tableWidgetItemStyle(const QString &text)
@@ -280,16 +283,11 @@ QDoubleSpinBox *WindowMain::QDoubleSpinBoxStyle()
     return hours;
 }
 
+// Kept as the rebuild places them, day by day, rather than looked up in the
+// table: a lookup per cell was half of a recomputation's own time.
 QList<QDoubleSpinBox *> WindowMain::hoursCells() const
 {
-    QList<QDoubleSpinBox *> cells;
-    for (int row = 1; row < gridRows; row += 2) {
-        for (int column = 0; column < gridColumns; ++column) {
-            if (auto *cell = qobject_cast<QDoubleSpinBox *>(tableWidget->cellWidget(row, column)))
-                cells << cell;
-        }
-    }
-    return cells;
+    return m_hoursCells;
 }
 
 QColor WindowMain::colorOf(DayKind kind) const

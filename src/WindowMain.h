@@ -92,6 +92,10 @@ private:
     void paintDayCells(const NumberList &kinds);
     bool writeRecordFile(const QString &fileName, const MonthRecord &record);
     QString askSaveFileName();
+
+    // The hours cells of the shown month in day order; only the rebuild
+    // creates and destroys them.
+    QList<QDoubleSpinBox *> m_hoursCells;
 };
 
 #endif // WINDOWMAIN_H
