@@ -24,3 +24,6 @@ BUILD_PACKAGES=(g++ make cmake qtbase5-dev fonts-wqy-microhei)
 # What the end-to-end test adds: an X server of its own, a window manager that
 # sends the close request, and the tools that press keys and ask it to close.
 TEST_PACKAGES=(xvfb openbox xdotool wmctrl)
+
+# What the fuzz targets add: clang, and its libFuzzer and sanitizer runtimes.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
