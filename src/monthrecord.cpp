@@ -354,6 +354,11 @@ std::optional<MonthRecord> readRecordLiteral(QStringView text, RecordLiteralErro
     return record;
 }
 
+double numberValue(const RecordNumber &number)
+{
+    return std::visit([](auto value) { return double(value); }, number);
+}
+
 bool identicalNumbers(const RecordNumber &a, const RecordNumber &b)
 {
     if (a.index() != b.index())

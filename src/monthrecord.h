@@ -47,6 +47,8 @@ private:
 // By value, as the close check compares: the integer 1 equals the double 1.0,
 // and an integer beyond 2^53 equals only the double that is exactly it.
 bool equalNumbers(const RecordNumber &a, const RecordNumber &b);
+// A number as a double, the way the window's fields take it.
+double numberValue(const RecordNumber &number);
 bool equalLists(const NumberList &a, const NumberList &b);
 
 // The same kind and the same bits: the integer 1 is not the double 1.0, and

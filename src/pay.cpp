@@ -22,11 +22,6 @@ double overtimeMultiplier(DayKind kind)
 
 } // namespace
 
-double numberValue(const RecordNumber &number)
-{
-    return std::visit([](auto value) { return double(value); }, number);
-}
-
 std::optional<DayKind> dayKindOf(const RecordNumber &entry)
 {
     for (DayKind kind : dayKinds) {

@@ -22,9 +22,6 @@ enum class DayKind : qint64
 };
 constexpr std::array<DayKind, 3> dayKinds{DayKind::Single, DayKind::Double, DayKind::Triple};
 
-// A record's number as a double, the way the widgets take it.
-double numberValue(const RecordNumber &number);
-
 // The kind an entry of a month's kinds names; a loaded record may hold other numbers.
 std::optional<DayKind> dayKindOf(const RecordNumber &entry);
 
