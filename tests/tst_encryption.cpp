@@ -95,6 +95,8 @@ private slots:
     void roundTripKeepsEveryNumber_data();
     void roundTripKeepsEveryNumber();
     void keyBeyondAsciiRoundTrips();
+    void everyAllowedKeyCharacterRoundTrips_data();
+    void everyAllowedKeyCharacterRoundTrips();
     void readsLenientFiles_data();
     void readsLenientFiles();
     void rejects_data();
@@ -198,6 +200,34 @@ void TestEncryption::keyBeyondAsciiRoundTrips()
     QVERIFY(read);
     QCOMPARE(read->entries().first().first, key);
     QCOMPARE(recordLiteral(*read), recordLiteral(record));
+}
+
+void TestEncryption::everyAllowedKeyCharacterRoundTrips_data()
+{
+    QTest::addColumn<QString>("key");
+
+    QTest::newRow("NUL inside a key") << QString::fromUtf16(u"a\0b", 3);
+    QTest::newRow("key that is only a NUL") << QString(QChar(0));
+    QTest::newRow("NUL at the end") << QString::fromUtf16(u"spinBox\0", 8);
+    QTest::newRow("NUL beside GBK characters") << QString::fromUtf16(u"工\0资", 3);
+    QTest::newRow("other control characters") << QStringLiteral("\x01\t\x1f\x7f");
+    QTest::newRow("double quote, braces and colon") << QStringLiteral("\"{}[]: ,");
+    QTest::newRow("empty key") << QString();
+}
+
+// Any character but the quote, the backslash, CR and LF may stand in a key;
+// a file the codec writes must read back, or the program has written a
+// record it cannot load.
+void TestEncryption::everyAllowedKeyCharacterRoundTrips()
+{
+    QFETCH(QString, key);
+    const MonthRecord record({{key, {qint64(1)}}, {"spinBox", {2.5}}});
+    const QByteArray file = cryption::encryption(record);
+    QVERIFY2(!file.isEmpty(), "the key is one a file can carry");
+    const auto read = cryption::decryption(file);
+    QVERIFY2(read, "a written file is rejected");
+    QCOMPARE(read->entries().first().first.size(), key.size());
+    QVERIFY(identicalRecords(*read, record));
 }
 
 void TestEncryption::readsLenientFiles_data()

@@ -303,8 +303,10 @@ std::optional<QByteArray> unwrapRecordFile(const QByteArray &file, RecordFileErr
 
 std::optional<QString> gbkText(const QByteArray &bytes)
 {
+    // The length is given because Qt 5's QByteArray overload stops at the
+    // first NUL, and a key may hold one.
     if (isAscii(bytes.constData(), bytes.size()))
-        return QString::fromLatin1(bytes);
+        return QString::fromLatin1(bytes.constData(), bytes.size());
     QTextCodec *const codec = gbkCodec();
     if (!codec || !hasGbkStructure(bytes.constData(), bytes.size()))
         return std::nullopt;
