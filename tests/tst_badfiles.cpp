@@ -141,8 +141,13 @@ void TestBadFiles::damagedRecordFile()
     const QStringList displays = displayTexts(window);
     const auto files = filesBelow(cwd.path());
 
+    BoxSeen warning;
+    answerBox(&warning, clicking(QMessageBox::Ok));
     loadThroughDialog(window, path);
 
+    QVERIFY2(warning.opened, "the failed load is said in a box");
+    QCOMPARE(warning.text,
+             messageLoadFailed + "\n" + QDir::toNativeSeparators(path) + "\n不是工资记录文件");
     QCOMPARE(window.statusbar->currentMessage(), messageLoadFailed);
     QVERIFY(window.dataFileName.isEmpty());
     QCOMPARE(recordLiteral(window.saveData()), shown);
@@ -214,7 +219,7 @@ void TestBadFiles::damagedNote()
     QVERIFY(window.dataFileName.isEmpty());
     QCOMPARE(window.monthSpinBox->value(), QDate::currentDate().month());
     QCOMPARE(window.statusbar->currentMessage(), message);
-    whenModalOpens([](QWidget *box) { static_cast<QDialog *>(box)->reject(); });
+    answerBox(nullptr, clicking(QMessageBox::No));
     QVERIFY(window.close());
 
     auto after = filesBelow(cwd.path());
@@ -253,8 +258,14 @@ void TestBadFiles::fullDiskKeepsThePreviousFile()
 
     window.dataFileName = path;
     window.baseSpinBox->setValue(5000);
+    BoxSeen warning;
+    answerBox(&warning, clicking(QMessageBox::Ok));
     QTest::mouseClick(window.saveDataButton, Qt::LeftButton);
 
+    QVERIFY2(warning.opened, "the failed save is said in a box");
+    QVERIFY2(
+        warning.text.startsWith(messageSaveFailed + "\n" + QDir::toNativeSeparators(path) + "\n"),
+        qPrintable(warning.text));
     QCOMPARE(window.statusbar->currentMessage(), messageSaveFailed);
     QVERIFY(window.dataFileName.isEmpty());
     QVERIFY(saved.open(QIODevice::ReadOnly));

@@ -25,6 +25,9 @@ private slots:
     void unreadableNotes();
     void noteHoldsPathsBeyondTheLocale();
     void failedSaveKeepsWindowOpen();
+    void declinedCloseKeepsWindowOpen_data();
+    void declinedCloseKeepsWindowOpen();
+    void yesForAnotherMonthAsksForAFile();
 
 private:
     std::unique_ptr<WorkingDirectory> m_cwd;
@@ -55,6 +58,13 @@ QString questionText(const QString &directory, const QString &file, int year, in
 {
     return "文件名：" + directory + "/<font color='red' size=6>" + file + "</font></b>" +
            "<br><b>是否保存<font color='red' size=10>" + QString::number(year) +
+           "</font>年<font color='red' size=10>" + QString::number(month) + "</font>月的数据？";
+}
+
+// With no current record file the first line says so instead of naming "/".
+QString unsavedQuestionText(int year, int month)
+{
+    return "文件名：（未保存）<br><b>是否保存<font color='red' size=10>" + QString::number(year) +
            "</font>年<font color='red' size=10>" + QString::number(month) + "</font>月的数据？";
 }
 
@@ -106,7 +116,7 @@ void TestClosePrompt::firstCloseAsksWithoutFileName()
     QVERIFY(question.asked);
     QCOMPARE(question.title, "提示");
     QCOMPARE(question.text,
-             questionText("", "", window.yearSpinBox->value(), window.monthSpinBox->value()));
+             unsavedQuestionText(window.yearSpinBox->value(), window.monthSpinBox->value()));
     QVERIFY(!QFile::exists(m_cwd->filePath("config.txt")));
 }
 
@@ -168,9 +178,12 @@ void TestClosePrompt::yesSavesChangedMonth()
     QCOMPARE(readAll(m_cwd->filePath("config.txt")), path.toLocal8Bit());
 }
 
+// A Yes whose save dialog is cancelled writes nothing and keeps the window
+// open, so the month is not lost.
 void TestClosePrompt::yesWithoutFileCancelled()
 {
     WindowMain window;
+    window.show();
     Question question;
     answerQuestion(&question, QMessageBox::Yes);
     whenOpened(
@@ -180,12 +193,16 @@ void TestClosePrompt::yesWithoutFileCancelled()
                        : nullptr;
         },
         [](QWidget *edit) { static_cast<QDialog *>(edit->window())->reject(); });
-    QVERIFY(window.close());
+    QVERIFY(!window.close());
 
     QVERIFY(question.asked);
+    QVERIFY(window.isVisible());
     QCOMPARE(window.statusbar->currentMessage(), "数据保存失败，未选中文件！");
     QVERIFY(!QFile::exists(m_cwd->filePath("config.txt")));
     QVERIFY(QDir(m_cwd->filePath("data")).isEmpty());
+
+    answerQuestion(&question, QMessageBox::No);
+    QVERIFY(window.close());
 }
 
 void TestClosePrompt::deletedFileIsWrittenAgain()
@@ -231,7 +248,7 @@ void TestClosePrompt::noteThatIsNoRecordFile()
     answerQuestion(&question, QMessageBox::No);
     QVERIFY(window.close());
     QCOMPARE(question.text,
-             questionText("", "", window.yearSpinBox->value(), window.monthSpinBox->value()));
+             unsavedQuestionText(window.yearSpinBox->value(), window.monthSpinBox->value()));
     QCOMPARE(readAll(path), QByteArray("my own notes"));
 }
 
@@ -284,14 +301,83 @@ void TestClosePrompt::failedSaveKeepsWindowOpen()
 
     Question question;
     answerQuestion(&question, QMessageBox::Yes);
+    BoxSeen warning;
+    answerBox(&warning, clicking(QMessageBox::Ok));
     QVERIFY(!window.close());
     QVERIFY(window.isVisible());
+    QVERIFY(warning.opened);
+    QCOMPARE(warning.icon, QMessageBox::Warning);
     QCOMPARE(window.statusbar->currentMessage(), "数据保存失败，文件无法写入！");
     QVERIFY(!QFile::exists(m_cwd->filePath("config.txt")));
     QVERIFY(window.dataFileName.isEmpty());
 
     answerQuestion(&question, QMessageBox::No);
     QVERIFY(window.close());
+}
+
+void TestClosePrompt::declinedCloseKeepsWindowOpen_data()
+{
+    QTest::addColumn<BoxAnswer>("decline");
+    QTest::newRow("Cancel") << clicking(QMessageBox::Cancel);
+    QTest::newRow("Escape") << pressingEscape();
+    QTest::newRow("the box's close button") << BoxAnswer([](QMessageBox *box) { box->close(); });
+}
+
+// Only Yes and No close the window; every other way out of the prompt
+// leaves it open with nothing written.
+void TestClosePrompt::declinedCloseKeepsWindowOpen()
+{
+    QFETCH(BoxAnswer, decline);
+    WindowMain window;
+    window.show();
+    const QString path = saveMonth(window, "month.gbd");
+    const QByteArray saved = readAll(path);
+    hoursCell(window, 1)->setValue(6);
+
+    BoxSeen prompt;
+    answerBox(&prompt, decline);
+    QVERIFY(!window.close());
+    QVERIFY(prompt.opened);
+    QVERIFY(window.isVisible());
+    QCOMPARE(hoursCell(window, 1)->value(), 6.0);
+    QCOMPARE(readAll(path), saved);
+    QVERIFY(!QFile::exists(m_cwd->filePath("config.txt")));
+
+    Question question;
+    answerQuestion(&question, QMessageBox::No);
+    QVERIFY(window.close());
+}
+
+// Yes follows the save command: a file holding another month is not
+// written over; the month goes to the file chosen in the dialog.
+void TestClosePrompt::yesForAnotherMonthAsksForAFile()
+{
+    WindowMain window;
+    window.yearSpinBox->setValue(2024);
+    window.monthSpinBox->setValue(10);
+    const QString october = saveMonth(window, "october.gbd");
+    const QByteArray octoberBytes = readAll(october);
+    window.monthSpinBox->setValue(11);
+    hoursCell(window, 2)->setValue(4);
+
+    Question question;
+    answerQuestion(&question, QMessageBox::Yes);
+    whenOpened(
+        [] {
+            return QApplication::activeModalWidget()
+                       ? QApplication::activeModalWidget()->findChild<QLineEdit *>("fileNameEdit")
+                       : nullptr;
+        },
+        [this](QWidget *edit) {
+            static_cast<QLineEdit *>(edit)->setText(m_cwd->filePath("november.gbd"));
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+    QVERIFY(window.close());
+
+    QCOMPARE(readAll(october), octoberBytes);
+    const QString november = m_cwd->filePath("november.gbd");
+    QCOMPARE(readAll(november), cryption::encryption(window.saveData()));
+    QCOMPARE(readAll(m_cwd->filePath("config.txt")), november.toLocal8Bit());
 }
 
 QTEST_MAIN(TestClosePrompt)

@@ -492,7 +492,32 @@ void TestForm::windowAndMenu()
     QCOMPARE(window.menuBar(), ui.menubar);
     QCOMPARE(ui.menubar->objectName(), QString("menubar"));
     QCOMPARE(ui.menubar->geometry(), QRect(0, 0, 800, 23));
-    QCOMPARE(ui.menubar->actions(), QList<QAction *>{ui.menu->menuAction()});
+    QCOMPARE(ui.menubar->actions(),
+             (QList<QAction *>{ui.fileMenu->menuAction(), ui.menu->menuAction()}));
+    QCOMPARE(ui.fileMenu->title(), QString("文件"));
+    const QList<QAction *> fileEntries = ui.fileMenu->actions();
+    QCOMPARE(fileEntries.size(), 5);
+    QVERIFY(fileEntries.at(3)->isSeparator());
+    const struct
+    {
+        QAction *action;
+        const char *name;
+        QString text;
+        QKeySequence shortcut;
+    } fileActions[] = {
+        {ui.loadAction, "loadAction", "加载记录…", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {ui.saveAction, "saveAction", "保存记录", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {ui.saveAsAction, "saveAsAction", "另存为…",
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        {ui.quitAction, "quitAction", "退出", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const auto &expected = fileActions[i];
+        QCOMPARE(fileEntries.at(i < 3 ? i : 4), expected.action);
+        QCOMPARE(expected.action->objectName(), QString(expected.name));
+        QCOMPARE(expected.action->text(), expected.text);
+        QCOMPARE(expected.action->shortcut(), expected.shortcut);
+    }
     QCOMPARE(ui.menu->objectName(), QString("menu"));
     QCOMPARE(ui.menu->parent(), ui.menubar);
     QCOMPARE(ui.menu->title(), QString("其他"));

@@ -46,6 +46,9 @@ private slots:
     void decodeThenEncodeGivesTheSameBytes_data();
     void decodeThenEncodeGivesTheSameBytes();
     void nonAsciiKeyRoundTripsInUtf8();
+    void nulInAKeyRoundTrips();
+    void encodeWarnsWhenTheWindowWillRefuse_data();
+    void encodeWarnsWhenTheWindowWillRefuse();
     void failures_data();
     void failures();
     void failedEncodeLeavesOutAsItWas();
@@ -177,13 +180,66 @@ void TestSalaryRecord::nonAsciiKeyRoundTripsInUtf8()
 {
     const QByteArray literal = QStringLiteral("{'%1': [1, 2.5]}\n").arg(nonAsciiKey).toUtf8();
     const Run encoded = run({"encode", "-o", "key.gbd"}, literal);
-    QCOMPARE(encoded.err, QByteArray());
+    QVERIFY(encoded.err.startsWith("salary-record: warning: the window will not load"));
     QCOMPARE(encoded.exitCode, 0);
 
     const auto record = cryption::decryption(readFile("key.gbd"));
     QVERIFY(record);
     QCOMPARE(record->entries().first().first, nonAsciiKey);
     QCOMPARE(run({"decode", "key.gbd"}).out, literal);
+}
+
+// A record the command wrote must decode again, whatever its keys hold.
+void TestSalaryRecord::nulInAKeyRoundTrips()
+{
+    const QByteArray literal("{'a\0b': [1], '\0': [2.5]}\n", 25);
+    const Run encoded = run({"encode", "-", "-o", "nul.gbd"}, literal);
+    QCOMPARE(encoded.exitCode, 0);
+    const Run decoded = run({"decode", "nul.gbd"});
+    QCOMPARE(decoded.err, QByteArray());
+    QCOMPARE(decoded.exitCode, 0);
+    QCOMPARE(decoded.out, literal);
+}
+
+void TestSalaryRecord::encodeWarnsWhenTheWindowWillRefuse_data()
+{
+    QTest::addColumn<QByteArray>("literal");
+    QTest::addColumn<QString>("reason");
+
+    const QByteArray fields = "'spinBox': [2024, 2, 1000, 0, 0, 0, 0, 0.0, 0.0, 0.0]";
+    const QByteArray lists = "'workingHoursList': [1.5], 'holidayInfo': [3]";
+    QTest::newRow("a month of the window") << "{" + fields + ", " + lists + "}" << QString();
+    QTest::newRow("extra keys and fields")
+        << "{" + fields.chopped(1) + ", 7], " + lists + ", 'note': []}" << QString();
+    QTest::newRow("no spinBox") << "{" + lists + "}"
+                                << "it has no 'spinBox' list";
+    QTest::newRow("nine fields") << "{'spinBox': [2024, 2, 1000, 0, 0, 0, 0, 0.0, 0.0], " + lists +
+                                        "}"
+                                 << "its 'spinBox' list holds 9 numbers, fewer than 10";
+    QTest::newRow("no workingHoursList") << "{" + fields + ", 'holidayInfo': [3]}"
+                                         << "it has no 'workingHoursList' list";
+    QTest::newRow("no holidayInfo") << "{" + fields + ", 'workingHoursList': [1.5]}"
+                                    << "it has no 'holidayInfo' list";
+    QTest::newRow("empty record") << QByteArray("{}") << "it has no 'spinBox' list";
+}
+
+// The file is written all the same, and one line says why the window will
+// not load it.
+void TestSalaryRecord::encodeWarnsWhenTheWindowWillRefuse()
+{
+    QFETCH(QByteArray, literal);
+    QFETCH(QString, reason);
+    const Run encoded = run({"encode", "-o", "out.gbd"}, literal);
+    QCOMPARE(encoded.exitCode, 0);
+    const auto record = cryption::decryption(readFile("out.gbd"));
+    QVERIFY(record);
+    QVERIFY(identicalRecords(*readRecordLiteral(QString::fromUtf8(literal)), *record));
+    if (reason.isEmpty()) {
+        QCOMPARE(encoded.err, QByteArray());
+        return;
+    }
+    QCOMPARE(QString::fromUtf8(encoded.err),
+             "salary-record: warning: the window will not load this record: " + reason + "\n");
 }
 
 void TestSalaryRecord::failures_data()

@@ -458,8 +458,15 @@ void TestSaveLoad::failedLoadChangesNothing()
     const QStringList shown = displayTexts(*m_window);
 
     answerFileDialog(nullptr, path);
+    BoxSeen warning;
+    answerBox(&warning, clicking(QMessageBox::Ok));
     QTest::mouseClick(m_window->loadDataButton, Qt::LeftButton);
 
+    QVERIFY2(warning.opened, "a failed load is said in a box");
+    QCOMPARE(warning.icon, QMessageBox::Warning);
+    QCOMPARE(warning.title, "工资计算");
+    QCOMPARE(warning.text,
+             messageLoadFailed + "\n" + QDir::toNativeSeparators(path) + "\n不是工资记录文件");
     QCOMPARE(m_window->statusbar->currentMessage(), messageLoadFailed);
     QCOMPARE(m_window->dataFileName, mine);
     QCOMPARE(recordLiteral(m_window->saveData()), literal);
@@ -476,7 +483,18 @@ void TestSaveLoad::failedWriteForgetsTheFile()
     QCOMPARE(m_window->statusbar->currentMessage(), messageSaved);
 
     QVERIFY(QDir(gone).removeRecursively());
+    BoxSeen warning;
+    answerBox(&warning, clicking(QMessageBox::Ok));
     QTest::mouseClick(m_window->saveDataButton, Qt::LeftButton);
+    QVERIFY2(warning.opened, "a failed save is said in a box");
+    QCOMPARE(warning.icon, QMessageBox::Warning);
+    QCOMPARE(warning.title, "工资计算");
+    // The file and the system's reason.
+    const QStringList lines = warning.text.split('\n');
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.at(0), messageSaveFailed);
+    QCOMPARE(lines.at(1), QDir::toNativeSeparators(gone + "/month.gbd"));
+    QVERIFY2(!lines.at(2).isEmpty(), qPrintable(warning.text));
     QCOMPARE(m_window->statusbar->currentMessage(), messageSaveFailed);
     QVERIFY(m_window->dataFileName.isEmpty());
 

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -67,6 +68,47 @@ inline void whenModalOpens(std::function<void(QWidget *)> answer)
 inline void whenPopupOpens(std::function<void(QWidget *)> answer)
 {
     whenOpened([] { return QApplication::activePopupWidget(); }, std::move(answer));
+}
+
+// What a message box showed.
+struct BoxSeen
+{
+    bool opened = false;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title;
+    QString text;
+};
+
+// Answers the next modal message box with `answer`, noting in `seen` (when
+// given) what it showed. Buttons are found by their role, never by their
+// text, which follows the toolkit's translations.
+// How a test answers a message box, also as a column of a data table.
+using BoxAnswer = std::function<void(QMessageBox *)>;
+Q_DECLARE_METATYPE(BoxAnswer)
+
+inline void answerBox(BoxSeen *seen, BoxAnswer answer)
+{
+    whenOpened([] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); },
+               [=](QWidget *widget) {
+                   auto *box = static_cast<QMessageBox *>(widget);
+                   if (seen)
+                       *seen = {true, box->icon(), box->windowTitle(), box->text()};
+                   answer(box);
+               });
+}
+
+inline BoxAnswer clicking(QMessageBox::StandardButton button)
+{
+    return [button](QMessageBox *box) {
+        QAbstractButton *clicked = box->button(button);
+        QVERIFY2(clicked, "the box has the button");
+        clicked->click();
+    };
+}
+
+inline BoxAnswer pressingEscape()
+{
+    return [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); };
 }
 
 inline QDoubleSpinBox *hoursCell(const WindowMain &window, int day)

@@ -2,7 +2,9 @@
 
 #include "atomicwrite.h"
 #include "encryption.h"
+#include "monthfieldinput.h"
 #include "monthgrid.h"
+#include "monthwork.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -29,18 +31,13 @@ const char *const tripleColor = "#FF6666";
 constexpr int clockInterval = 5000; // ms
 const int startBaseSalary = 1000;   // the minimum of baseSpinBox
 
-// The keys of a month record, in the order it holds them.
-const QString fieldsKey = QStringLiteral("spinBox");
-const QString hoursKey = QStringLiteral("workingHoursList");
-const QString kindsKey = QStringLiteral("holidayInfo");
-// The ten fields: year, month, base salary, four bonuses, three deductions.
-constexpr int fieldCount = 10;
-
 const QString messageSaved = QStringLiteral("数据保存成功");
 const QString messageSaveCancelled = QStringLiteral("数据保存失败，未选中文件！");
 const QString messageSaveFailed = QStringLiteral("数据保存失败，文件无法写入！");
 const QString messageLoadCancelled = QStringLiteral("未选中文件，数据读取失败！");
 const QString messageLoadFailed = QStringLiteral("数据读取失败，文件无法识别！");
+const QString notARecordFile = QStringLiteral("不是工资记录文件");
+const QString programTitle = QStringLiteral("工资计算");
 const QString recordFileFilter = QStringLiteral("text(*.gbd)");
 const QString cellFontFamily = QStringLiteral("微软雅黑");
 
@@ -119,12 +116,6 @@ std::optional<QString> noteText(const QByteArray &bytes)
     return std::nullopt;
 }
 
-bool isWellFormed(const MonthRecord &record)
-{
-    const NumberList *fields = record.find(fieldsKey);
-    return fields && fields->size() >= fieldCount && record.find(hoursKey) && record.find(kindsKey);
-}
-
 } // namespace
 
 WindowMain::WindowMain()
@@ -147,12 +138,19 @@ WindowMain::WindowMain()
 
     tableWidget->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tableWidget, &QWidget::customContextMenuRequested, this, &WindowMain::generateMenu);
+    m_monthFieldInput = new MonthFieldInput(this);
+    m_monthFieldInput->watch(yearSpinBox);
+    m_monthFieldInput->watch(monthSpinBox);
     connect(yearSpinBox, qOverload<int>(&QSpinBox::valueChanged), this,
-            &WindowMain::tableWidgetContentUpdate);
+            &WindowMain::shownMonthChanged);
     connect(monthSpinBox, qOverload<int>(&QSpinBox::valueChanged), this,
-            &WindowMain::tableWidgetContentUpdate);
+            &WindowMain::shownMonthChanged);
     connect(saveDataButton, &QPushButton::clicked, this, &WindowMain::selectSaveDataFileName);
     connect(loadDataButton, &QPushButton::clicked, this, &WindowMain::selectLoadDataFileName);
+    connect(loadAction, &QAction::triggered, this, &WindowMain::selectLoadDataFileName);
+    connect(saveAction, &QAction::triggered, this, &WindowMain::selectSaveDataFileName);
+    connect(saveAsAction, &QAction::triggered, this, &WindowMain::selectSaveAsDataFileName);
+    connect(quitAction, &QAction::triggered, this, &QWidget::close);
     connectRecomputation();
     connect(aboutAction, &QAction::triggered, this, &WindowMain::aboutInformation);
 
@@ -241,12 +239,74 @@ void WindowMain::tableWidgetContentUpdate()
         delete cell;
     tableWidget->clearContents();
 
-    const int days = monthLength(yearSpinBox->value(), monthSpinBox->value());
+    m_gridYear = yearSpinBox->value();
+    m_gridMonth = monthSpinBox->value();
+    const int days = monthLength(m_gridYear, m_gridMonth);
     holidayInfo.clear();
     for (int day = 1; day <= days; ++day)
         holidayInfo << qint64(DayKind::Single);
     for (int day = 1; day <= days; ++day)
         placeDay(day);
+}
+
+void WindowMain::shownMonthChanged()
+{
+    const int year = yearSpinBox->value();
+    const int month = monthSpinBox->value();
+    if (m_settingMonthFields || (year == m_gridYear && month == m_gridMonth))
+        return;
+    if (!m_monthFieldInput->isUserInput()) {
+        tableWidgetContentUpdate();
+        return;
+    }
+    // The question is about the month the grid shows, so the fields show it
+    // again while it is open; the new month is shown only once the user lets
+    // the grid go. A change arriving while the question is open waits for it.
+    showMonthFields(m_gridYear, m_gridMonth);
+    if (m_asking || !leaveShownMonth())
+        return;
+    showMonthFields(year, month);
+    tableWidgetContentUpdate();
+}
+
+void WindowMain::showMonthFields(int year, int month)
+{
+    m_settingMonthFields = true;
+    yearSpinBox->setValue(year);
+    monthSpinBox->setValue(month);
+    m_settingMonthFields = false;
+}
+
+// Whether the grid may be thrown away: it holds no work that the current
+// record file does not hold, or the user saved it or let it go.
+bool WindowMain::leaveShownMonth()
+{
+    const MonthRecord shown = saveData();
+    if (!holdsGridWork(shown))
+        return true;
+    if (const auto saved = readCurrentRecord(); saved && holdsSameGrid(*saved, shown))
+        return true;
+
+    QMessageBox box(QMessageBox::Question, QStringLiteral("提示"),
+                    QStringLiteral("是否保存%1年%2月的数据？").arg(m_gridYear).arg(m_gridMonth),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.button(QMessageBox::Save)->setText(QStringLiteral("保存"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("不保存"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    m_asking = true;
+    box.exec();
+    m_asking = false;
+    switch (box.standardButton(box.clickedButton())) {
+    case QMessageBox::Discard:
+        return true;
+    case QMessageBox::Save:
+        // A save that does not happen leaves the month as a cancel does.
+        return selectSaveDataFileName();
+    default:
+        return false;
+    }
 }
 
 void WindowMain::placeDay(int day)
@@ -393,9 +453,9 @@ MonthRecord WindowMain::saveData(const QString &fileName)
         hours << cell->value();
 
     MonthRecord record;
-    record.insert(fieldsKey, fields);
-    record.insert(hoursKey, hours);
-    record.insert(kindsKey, holidayInfo);
+    record.insert(monthFieldsKey, fields);
+    record.insert(monthHoursKey, hours);
+    record.insert(monthKindsKey, holidayInfo);
     if (!fileName.isEmpty())
         writeRecordFile(fileName, record);
     return record;
@@ -403,29 +463,67 @@ MonthRecord WindowMain::saveData(const QString &fileName)
 
 // A failed write must not leave the path current: the next save would fail
 // the same way without a dialog, so the user is asked for a file again.
-bool WindowMain::writeRecordFile(const QString &fileName, const MonthRecord &record)
+bool WindowMain::writeRecordFile(const QString &fileName, const MonthRecord &record,
+                                 QString *reason)
 {
-    const bool written = writeFileAtomically(fileName, cryption::encryption(record));
+    const bool written = writeFileAtomically(fileName, cryption::encryption(record), reason);
     if (!written) {
-        dataFileName.clear();
+        if (fileName == dataFileName)
+            dataFileName.clear();
         statusbar->showMessage(messageSaveFailed);
         return false;
     }
+    m_held = {fileName, yearSpinBox->value(), monthSpinBox->value()};
     statusbar->showMessage(messageSaved);
     return true;
 }
 
+// One month, one file: the current file is written over only while it holds
+// the month shown, so that saving November never replaces October.
 bool WindowMain::selectSaveDataFileName()
 {
-    if (dataFileName.isEmpty()) {
-        const QString chosen = askSaveFileName();
-        if (chosen.isEmpty()) {
-            statusbar->showMessage(messageSaveCancelled);
-            return true;
-        }
-        dataFileName = chosen;
+    if (!dataFileName.isEmpty() && fileHoldsShownMonth())
+        return saveTo(dataFileName);
+    return selectSaveAsDataFileName();
+}
+
+bool WindowMain::selectSaveAsDataFileName()
+{
+    const QString chosen = askSaveFileName();
+    if (chosen.isEmpty()) {
+        statusbar->showMessage(messageSaveCancelled);
+        return false;
     }
-    return writeRecordFile(dataFileName, saveData());
+    return saveTo(chosen);
+}
+
+// The file becomes current only once the month is in it. `fileName` is a
+// copy: a failed write empties dataFileName, which may be what was passed.
+bool WindowMain::saveTo(QString fileName)
+{
+    QString reason;
+    if (!writeRecordFile(fileName, saveData(), &reason)) {
+        warnFailure(messageSaveFailed, fileName, reason);
+        return false;
+    }
+    dataFileName = fileName;
+    return true;
+}
+
+bool WindowMain::fileHoldsShownMonth() const
+{
+    return m_held.fileName == dataFileName && m_held.year == yearSpinBox->value() &&
+           m_held.month == monthSpinBox->value();
+}
+
+void WindowMain::warnFailure(const QString &what, const QString &fileName, const QString &reason)
+{
+    QMessageBox box(QMessageBox::Warning, programTitle,
+                    what + u'\n' + QDir::toNativeSeparators(fileName) + u'\n' + reason,
+                    QMessageBox::Ok, this);
+    // A file name is shown as it is, never read as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 QString WindowMain::askSaveFileName()
@@ -444,29 +542,45 @@ QString WindowMain::askSaveFileName()
 
 void WindowMain::selectLoadDataFileName()
 {
+    if (!leaveShownMonth())
+        return;
     const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("请选择文件（*.dbd）"),
                                                         dataDirectory, recordFileFilter);
     if (chosen.isEmpty()) {
         statusbar->showMessage(messageLoadCancelled);
         return;
     }
-    if (loadData(chosen))
+    QString reason;
+    if (loadData(chosen, &reason))
         dataFileName = chosen;
+    else
+        warnFailure(messageLoadFailed, chosen, reason);
 }
 
 // A file that is not a month record changes nothing, so it never becomes the
 // current record file that the next save would overwrite.
-bool WindowMain::loadData(const QString &fileName)
+bool WindowMain::loadData(const QString &fileName, QString *reason)
 {
     QFile file(fileName);
     std::optional<MonthRecord> record;
-    if (file.open(QIODevice::ReadOnly))
-        record = cryption::decryption(file.readAll());
-    if (!record || !isWellFormed(*record)) {
+    QString why = notARecordFile;
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        if (file.error() == QFileDevice::NoError)
+            record = cryption::decryption(bytes);
+        else
+            why = file.errorString();
+    } else {
+        why = file.errorString();
+    }
+    if (!record || monthShapeFault(*record) != MonthShapeFault::None) {
         statusbar->showMessage(messageLoadFailed);
+        if (reason)
+            *reason = why;
         return false;
     }
     applyRecord(*record);
+    m_held = {fileName, yearSpinBox->value(), monthSpinBox->value()};
     return true;
 }
 
@@ -474,9 +588,9 @@ bool WindowMain::loadData(const QString &fileName)
 // rounds it and its signal runs the rebuild, the rates or the recomputation.
 void WindowMain::applyRecord(const MonthRecord &record)
 {
-    const NumberList &fields = *record.find(fieldsKey);
-    const NumberList &hours = *record.find(hoursKey);
-    const NumberList &kinds = *record.find(kindsKey);
+    const NumberList &fields = *record.find(monthFieldsKey);
+    const NumberList &hours = *record.find(monthHoursKey);
+    const NumberList &kinds = *record.find(monthKindsKey);
 
     setFieldValue(yearSpinBox, fields.at(0));
     setFieldValue(monthSpinBox, fields.at(1));
@@ -529,15 +643,20 @@ void WindowMain::saveDataRecentlyData()
     writeFileAtomically(configName, noteBytes(dataFileName));
 }
 
+std::optional<MonthRecord> WindowMain::readCurrentRecord() const
+{
+    if (!QFileInfo::exists(dataFileName))
+        return std::nullopt;
+    QFile file(dataFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return cryption::decryption(file.readAll());
+}
+
 bool WindowMain::checkDataChanged()
 {
     const MonthRecord shown = saveData();
-    if (!QFileInfo::exists(dataFileName))
-        return true;
-    QFile file(dataFileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return true;
-    const std::optional<MonthRecord> saved = cryption::decryption(file.readAll());
+    const std::optional<MonthRecord> saved = readCurrentRecord();
     if (!saved)
         return true;
     for (const auto &[key, values] : shown.entries()) {
@@ -552,17 +671,24 @@ void WindowMain::closeEvent(QCloseEvent *event)
 {
     if (checkDataChanged()) {
         const auto [directory, file] = splitPath(dataFileName);
+        const QString fileLine = dataFileName.isEmpty()
+                                     ? QStringLiteral("文件名：（未保存）")
+                                     : QStringLiteral("文件名：") + directory +
+                                           QStringLiteral("/<font color='red' size=6>") + file +
+                                           QStringLiteral("</font></b>");
         const QString question =
-            QStringLiteral("文件名：") + directory + QStringLiteral("/<font color='red' size=6>") +
-            file + QStringLiteral("</font></b>") +
-            QStringLiteral("<br><b>是否保存<font color='red' size=10>") +
+            fileLine + QStringLiteral("<br><b>是否保存<font color='red' size=10>") +
             QString::number(yearSpinBox->value()) +
             QStringLiteral("</font>年<font color='red' size=10>") +
             QString::number(monthSpinBox->value()) + QStringLiteral("</font>月的数据？");
-        const auto answer = QMessageBox::question(this, QStringLiteral("提示"), question,
-                                                  QMessageBox::Yes | QMessageBox::No);
-        // When the month cannot be written the window stays open, so it is not lost.
-        if (answer == QMessageBox::Yes && !selectSaveDataFileName()) {
+        const auto answer =
+            QMessageBox::question(this, QStringLiteral("提示"), question,
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        // Cancel, Escape and the box's close button keep the window, and so
+        // does a Yes whose month was not written: nothing is lost unasked.
+        const bool closing =
+            answer == QMessageBox::No || (answer == QMessageBox::Yes && selectSaveDataFileName());
+        if (!closing) {
             event->ignore();
             return;
         }

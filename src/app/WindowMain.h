@@ -4,18 +4,25 @@
 // The program's only window.
 //
 // What drives what:
-// - yearSpinBox, monthSpinBox changed -> tableWidgetContentUpdate: the grid is
-//   rebuilt with default kinds and zero hours; the hours displays are emptied,
-//   nothing is recomputed.
+// - yearSpinBox, monthSpinBox changed -> shownMonthChanged ->
+//   tableWidgetContentUpdate: the grid is rebuilt with default kinds and zero
+//   hours; the hours displays are emptied, nothing is recomputed. When the
+//   user made the change (MonthFieldInput tells) and the grid holds work no
+//   record file holds, leaveShownMonth asks first; 取消 puts the field back.
 // - baseSpinBox changed -> baseSpinBoxValueChanged: rates and base pay only.
 // - an hours cell's text, one of the seven bonus and deduction fields, or the
 //   calculate button -> getResult: hours, pay and total.
 // - the grid's context menu -> generateMenu -> menuActionChange -> getResult.
-// - save and load buttons -> selectSaveDataFileName, selectLoadDataFileName.
-//   A load sets the widgets through their own setters, so the grid, the rates
-//   and the totals follow the restored values by the signals above.
-// - closing -> closeEvent: compare with the current record file, offer to
-//   save, remember the file in config.txt.
+// - save and load buttons, the 文件 menu -> selectSaveDataFileName,
+//   selectSaveAsDataFileName, selectLoadDataFileName. The save command writes
+//   over the current record file only while it holds the month shown;
+//   otherwise it asks for a file. A load first asks, as a month change does,
+//   then sets the widgets through their own setters, so the grid, the rates
+//   and the totals follow the restored values by the signals above. A save or
+//   load the user asked for that fails says so in a warning box.
+// - closing, 退出 -> closeEvent: compare with the current record file, offer
+//   to save (Cancel, or a save that does not happen, keeps the window open),
+//   remember the file in config.txt.
 // - timeTimer, every 5 seconds -> statusbarTimeUpdate: the clock replaces
 //   whatever message the status bar shows.
 //
@@ -30,7 +37,9 @@
 #include <QList>
 #include <QMainWindow>
 #include <QString>
+#include <optional>
 
+class MonthFieldInput;
 class QAbstractSpinBox;
 class QDoubleSpinBox;
 class QTableWidgetItem;
@@ -46,15 +55,18 @@ public:
     void statusbarTimeUpdate();
     void tableWidgetUIIniit();
     void tableWidgetContentUpdate();
+    void shownMonthChanged();
     void baseSpinBoxValueChanged(int value);
-    // Returns false only when a file was chosen or current but could not be
-    // written; a cancelled dialog is the user's choice and returns true.
+    // Both return whether the month was written: false when the dialog was
+    // cancelled or the file could not be written.
     bool selectSaveDataFileName();
+    bool selectSaveAsDataFileName();
     MonthRecord saveData(const QString &fileName = QString());
     void saveDataRecentlyData();
     void selectLoadDataFileName();
-    // Returns whether the file held a month record and the window took it.
-    bool loadData(const QString &fileName);
+    // Returns whether the file held a month record and the window took it;
+    // when not, `reason` (when given) says why, for the person who chose it.
+    bool loadData(const QString &fileName, QString *reason = nullptr);
     void aboutInformation();
     void generateMenu(const QPoint &pos);
     void menuActionChange(QTableWidgetItem *item, const QColor &color, DayKind number);
@@ -90,12 +102,34 @@ private:
     QColor colorOf(DayKind kind) const;
     void applyRecord(const MonthRecord &record);
     void paintDayCells(const NumberList &kinds);
-    bool writeRecordFile(const QString &fileName, const MonthRecord &record);
+    bool writeRecordFile(const QString &fileName, const MonthRecord &record,
+                         QString *reason = nullptr);
+    bool saveTo(QString fileName);
     QString askSaveFileName();
+    bool fileHoldsShownMonth() const;
+    std::optional<MonthRecord> readCurrentRecord() const;
+    bool leaveShownMonth();
+    void showMonthFields(int year, int month);
+    void warnFailure(const QString &what, const QString &fileName, const QString &reason);
 
     // The hours cells of the shown month in day order; only the rebuild
     // creates and destroys them.
     QList<QDoubleSpinBox *> m_hoursCells;
+    // The month the grid was built for: what a change of the fields leaves.
+    int m_gridYear = 0;
+    int m_gridMonth = 0;
+    // The file this window last read or wrote, and the month it held then.
+    struct HeldMonth
+    {
+        QString fileName;
+        int year = 0;
+        int month = 0;
+    } m_held;
+    MonthFieldInput *m_monthFieldInput = nullptr;
+    // Set while the month question is open or the window itself sets the
+    // year and month fields: such changes of the fields ask nothing.
+    bool m_asking = false;
+    bool m_settingMonthFields = false;
 };
 
 #endif // WINDOWMAIN_H

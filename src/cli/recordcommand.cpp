@@ -3,6 +3,7 @@
 #include "atomicwrite.h"
 #include "encryption.h"
 #include "monthrecord.h"
+#include "monthwork.h"
 #include "numbertext.h"
 #include "recordpricing.h"
 
@@ -262,6 +263,27 @@ int runDecode(const QStringList &arguments, const Streams &streams)
     return RecordCommandDone;
 }
 
+// Why the window will refuse to load `record`, or nothing when it will take it.
+std::optional<QString> windowRefusal(const MonthRecord &record)
+{
+    switch (monthShapeFault(record)) {
+    case MonthShapeFault::None:
+        return std::nullopt;
+    case MonthShapeFault::NoFields:
+        return QStringLiteral("it has no '%1' list").arg(monthFieldsKey);
+    case MonthShapeFault::TooFewFields:
+        return QStringLiteral("its '%1' list holds %2 numbers, fewer than %3")
+            .arg(monthFieldsKey)
+            .arg(record.find(monthFieldsKey)->size())
+            .arg(monthFieldCount);
+    case MonthShapeFault::NoHours:
+        return QStringLiteral("it has no '%1' list").arg(monthHoursKey);
+    case MonthShapeFault::NoKinds:
+        return QStringLiteral("it has no '%1' list").arg(monthKindsKey);
+    }
+    return std::nullopt;
+}
+
 // The first key of `record` that GBK cannot carry, if any.
 std::optional<QString> keyWithoutGbk(const MonthRecord &record)
 {
@@ -334,7 +356,16 @@ int runEncode(const QStringList &arguments, const Streams &streams)
                                             "GBK has no code for a character of the key '%2'")
                                  .arg(displayName(input), key));
     }
-    return writeOutput(output.value_or(QStringLiteral("-")), *file, streams);
+    const int status = writeOutput(output.value_or(QStringLiteral("-")), *file, streams);
+    // Written all the same: the command also serves to make test files.
+    const auto refusal = windowRefusal(*record);
+    if (status == RecordCommandDone && refusal) {
+        write(streams.err,
+              (programName + QStringLiteral(": warning: the window will not load this record: ") +
+               *refusal + u'\n')
+                  .toUtf8());
+    }
+    return status;
 }
 
 QString payBlock(const QString &path, const MonthPay &pay)
