@@ -214,7 +214,7 @@ void TestForm::widgets_data()
                                  << "" << QVariantMap{{"rowCount", 0}, {"columnCount", 0}};
 
     QTest::newRow("layoutWidget") << "QWidget"
-                                  << "centralwidget" << QRect(11, 11, 341, 25) << ""
+                                  << "centralwidget" << QRect(11, 11, 509, 25) << ""
                                   << "QHBoxLayout horizontalLayout_2" << QVariantMap();
     QTest::newRow("label_12") << "QLabel"
                               << "layoutWidget" << byLayout << "horizontalLayout_2 item 0"

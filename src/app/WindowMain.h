@@ -11,9 +11,12 @@
 // - an hours cell's text, one of the seven bonus and deduction fields, or the
 //   calculate button -> getResult: hours, pay and total.
 // - the grid's context menu -> generateMenu -> menuActionChange -> getResult.
+// - keys in the grid -> GridKeys: Tab, Shift+Tab and Enter go from day to day
+//   through the hours cells, which alone take the focus from the keyboard.
 // - save and load buttons -> selectSaveDataFileName, selectLoadDataFileName.
 //   A load sets the widgets through their own setters, so the grid, the rates
-//   and the totals follow the restored values by the signals above.
+//   and the totals follow the restored values by the signals above; a new
+//   year and month together rebuild the grid once, not twice.
 // - closing -> closeEvent: compare with the current record file, offer to
 //   save, remember the file in config.txt.
 // - timeTimer, every 5 seconds -> statusbarTimeUpdate: the clock replaces
@@ -31,6 +34,7 @@
 #include <QMainWindow>
 #include <QString>
 
+class GridKeys;
 class QAbstractSpinBox;
 class QDoubleSpinBox;
 class QTableWidgetItem;
@@ -78,6 +82,7 @@ protected:
 private:
     void initUI();
     void getResult();
+    void showResult(const QString &text);
     QDoubleSpinBox *QDoubleSpinBoxStyle();
     QTableWidgetItem *tableWidgetItemStyle(const QString &text);
 
@@ -96,6 +101,7 @@ private:
     // The hours cells of the shown month in day order; only the rebuild
     // creates and destroys them.
     QList<QDoubleSpinBox *> m_hoursCells;
+    GridKeys *m_gridKeys = nullptr;
 };
 
 #endif // WINDOWMAIN_H
