@@ -4,9 +4,11 @@
 // The program's own start-up settings are used, so what is measured is what a
 // user sees.
 #include "appsetup.h"
+#include "encryption.h"
 #include "textfit.h"
 #include "windowtest.h"
 
+#include <QFile>
 #include <QMenu>
 #include <QMessageBox>
 
@@ -25,6 +27,7 @@ private slots:
     void everyTextWhole();
     void resultFitsInItsPlace_data();
     void resultFitsInItsPlace();
+    void resultFitsWhenReopenedAtStart();
 
 private:
     std::unique_ptr<WorkingDirectory> m_cwd;
@@ -187,6 +190,37 @@ void TestAppearance::resultFitsInItsPlace()
     QCOMPARE(m_window->resultLabel->font().bold(), true);
     if (total.size() <= 8)
         QCOMPARE(m_window->resultLabel->font(), m_window->label_15->font());
+}
+
+// The last month reopened at start-up is computed before the window is shown,
+// when its widgets have not been placed yet.
+void TestAppearance::resultFitsWhenReopenedAtStart()
+{
+    m_window.reset();
+    const auto record = readRecordLiteral(
+        QStringLiteral("{'spinBox': [2024, 2, 1000, 0, 0, 0, 0, -9999999999.0, -9999999999.0, "
+                       "-9999999999.0], 'workingHoursList': [], 'holidayInfo': []}"));
+    QVERIFY(record);
+    QFile file(m_cwd->filePath("month.gbd"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(cryption::encryption(*record));
+    file.close();
+    QFile note(m_cwd->filePath("config.txt"));
+    QVERIFY(note.open(QIODevice::WriteOnly));
+    note.write(file.fileName().toUtf8());
+    note.close();
+
+    m_window = std::make_unique<WindowMain>();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QCOMPARE(m_window->resultLabel->text(), "-29999998997.00");
+    QCOMPARE(labelProblem(m_window->resultLabel), QString());
+    QVERIFY(m_window->resultLabel->font().pointSize() < m_window->label_15->font().pointSize());
+    // Not shrunk further than the room it has once shown.
+    QFont larger = m_window->resultLabel->font();
+    larger.setPointSize(larger.pointSize() + 1);
+    QVERIFY(QFontMetrics(larger).horizontalAdvance(m_window->resultLabel->text()) >
+            m_window->resultLabel->contentsRect().width());
 }
 
 int main(int argc, char *argv[])

@@ -355,7 +355,10 @@ void WindowMain::getResult()
 // gives both.
 void WindowMain::showResult(const QString &text)
 {
-    horizontalLayout->activate();
+    // The label's width is its share of the row, whatever total it shows, so
+    // the row is laid out here only before the window is first shown.
+    if (!resultLabel->isVisible())
+        horizontalLayout->activate();
     const int room = resultLabel->contentsRect().width();
     QFont font = label_15->font();
     while (font.pointSize() > 1 && QFontMetrics(font).horizontalAdvance(text) > room)

@@ -148,8 +148,8 @@ int GridKeys::dayOfCurrentCell() const
     if (row < 0 || column < 0)
         return 0;
     const int hoursRow = row % 2 == 0 ? row + 1 : row;
-    const auto *cell = qobject_cast<QDoubleSpinBox *>(m_table->cellWidget(hoursRow, column));
-    return std::max(0, int(m_cells().indexOf(const_cast<QDoubleSpinBox *>(cell))));
+    auto *cell = qobject_cast<QDoubleSpinBox *>(m_table->cellWidget(hoursRow, column));
+    return std::max(0, int(m_cells().indexOf(cell)));
 }
 
 void GridKeys::focusDay(int index, Qt::FocusReason reason)
