@@ -363,7 +363,8 @@ void WindowMain::showResult(const QString &text)
     QFont font = label_15->font();
     while (font.pointSize() > 1 && QFontMetrics(font).horizontalAdvance(text) > room)
         font.setPointSize(font.pointSize() - 1);
-    resultLabel->setFont(font);
+    if (resultLabel->font() != font)
+        resultLabel->setFont(font);
     resultLabel->setText(text);
 }
 
