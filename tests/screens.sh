@@ -4,7 +4,7 @@
 #
 #   1. tst_appearance, whose cases fail when a text of the window is cut, runs
 #      where the desktop scales text by Xft.dpi 144 and 192 (as a
-#      high-resolution screen sets it) and where QT_SCALE_FACTOR is 2; each run
+#      high-resolution screen sets it) and where QT_SCALE_FACTOR is 1.5 and 2; each run
 #      first checks that the window really is drawn at that scale.
 #   2. At Xft.dpi 192, a whole month is typed with the keyboard alone: the
 #      year, month and base salary, then every day's hours, Tab after Tab,
@@ -100,6 +100,7 @@ run_appearance "Xft.dpi 144" 1.5
 set_dpi 192
 run_appearance "Xft.dpi 192" 2
 set_dpi 96
+run_appearance "QT_SCALE_FACTOR 1.5" 1.5 QT_SCALE_FACTOR=1.5
 run_appearance "QT_SCALE_FACTOR 2" 2 QT_SCALE_FACTOR=2
 
 step "a month typed with the keyboard alone, at Xft.dpi 192"

@@ -10,6 +10,7 @@
 #include <QAbstractSpinBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -102,6 +103,33 @@ inline QStringList clippedTexts(const QWidget *window)
         else if (auto *status = qobject_cast<const QStatusBar *>(widget))
             add(fitProblem(status, QStringLiteral("(height)"), status->fontMetrics().height(),
                            status->contentsRect().height()));
+    }
+    return problems;
+}
+
+// Every pair of widgets that a layout places side by side or one above the
+// other and that overlap, one line each; empty when none do.
+inline QStringList overlappingWidgets(const QWidget *window)
+{
+    QStringList problems;
+    for (const QWidget *host : window->findChildren<QWidget *>()) {
+        const QLayout *layout = host->layout();
+        if (!layout || !host->isVisible())
+            continue;
+        QList<const QWidget *> placed;
+        for (int index = 0; index < layout->count(); ++index) {
+            const QWidget *widget = layout->itemAt(index)->widget();
+            if (widget && widget->isVisible())
+                placed << widget;
+        }
+        for (int first = 0; first < placed.size(); ++first) {
+            for (int second = first + 1; second < placed.size(); ++second) {
+                if (placed.at(first)->geometry().intersects(placed.at(second)->geometry()))
+                    problems << QStringLiteral("%1 overlaps %2")
+                                    .arg(placed.at(first)->objectName(),
+                                         placed.at(second)->objectName());
+            }
+        }
     }
     return problems;
 }

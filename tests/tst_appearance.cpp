@@ -150,6 +150,8 @@ void TestAppearance::everyTextWhole()
 
     const QStringList clipped = clippedTexts(m_window.get());
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join("; ")));
+    const QStringList overlapping = overlappingWidgets(m_window.get());
+    QVERIFY2(overlapping.isEmpty(), qPrintable(overlapping.join("; ")));
 }
 
 void TestAppearance::resultFitsInItsPlace_data()
