@@ -8,7 +8,8 @@ cd "$(dirname "$0")"
 install_deps "${BUILD_PACKAGES[@]}"
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build build --parallel "$(nproc)" --target salary-calc >/dev/null
+# salary-record too: the README sends users to build/src/salary-record.
+cmake --build build --parallel "$(nproc)" --target salary-calc salary-record >/dev/null
 
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "run.sh: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)." >&2

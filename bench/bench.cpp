@@ -458,12 +458,10 @@ int main(int argc, char *argv[])
             },
             target, 100);
     };
+    // A new year and a new month rebuild the grid once, like the floor.
     addLoad(QStringLiteral("`loadData` of a 31-day record whose every value differs"), files[1],
-            1.5);
-    // A new year and a new month rebuild the grid twice, as the window's design
-    // has it; the floor rebuilds once. This row shows the load with one rebuild.
-    addLoad(QStringLiteral("`loadData` as above, but the year is the same (one rebuild)"), files[2],
-            0);
+            1.25);
+    addLoad(QStringLiteral("`loadData` as above, but the year is the same"), files[2], 0);
 
     // Construction in the working directory, which has no config.txt.
     const QDate today = QDate::currentDate();

@@ -18,12 +18,14 @@ install_deps() {
             "${missing[@]}" >/dev/null
 }
 
-# What building and running the window needs.
-BUILD_PACKAGES=(g++ make cmake qtbase5-dev fonts-wqy-microhei)
+# What building and running the window needs; qttranslations5-l10n holds the
+# toolkit's own Chinese texts (message box buttons, file dialogs).
+BUILD_PACKAGES=(g++ make cmake qtbase5-dev fonts-wqy-microhei qttranslations5-l10n)
 
-# What the end-to-end test adds: an X server of its own, a window manager that
-# sends the close request, and the tools that press keys and ask it to close.
-TEST_PACKAGES=(xvfb openbox xdotool wmctrl)
+# What the end-to-end tests add: an X server of its own, a window manager that
+# sends the close request, the tools that press keys and ask it to close, and
+# xrdb, which sets the desktop's text scale (Xft.dpi) of a high-resolution screen.
+TEST_PACKAGES=(xvfb openbox xdotool wmctrl x11-xserver-utils)
 
 # What the fuzz targets add: clang, and its libFuzzer and sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Makes the README's picture of the window: October 2024 filled in, with the
+# Makes the README's pictures of the window: October 2024 filled in, with the
 # National Day holidays marked, as the real program shows it in an X server of
-# its own (Xvfb, with openbox for the title bar), taken with ImageMagick's import.
+# its own (Xvfb, with openbox for the title bar), taken with ImageMagick's
+# import: once on an ordinary screen, and once on a high-resolution one, where
+# the desktop scales text by two (Xft.dpi 192) and the window scales as a whole.
 #
-# Usage: scripts/screenshot.sh [OUTPUT.png]     (default docs/screenshot.png)
+# Usage: scripts/screenshot.sh [OUTPUT.png]     (default docs/screenshot.png;
+#        the high-resolution picture goes beside it as OUTPUT@2x.png)
 #
 # The month is written as a record file with salary-record encode, and
 # config.txt names it, so the window opens on it exactly as after a restart.
@@ -11,6 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 out=$(realpath -m "${1:-docs/screenshot.png}")
+out2x="${out%.png}@2x.png"
 
 . scripts/install-deps.sh
 install_deps "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" imagemagick
@@ -89,7 +93,8 @@ chmod 700 "$XDG_RUNTIME_DIR"
 export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
 unset QT_QPA_PLATFORMTHEME WAYLAND_DISPLAY
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
+# Room for the window at twice its size.
+Xvfb -displayfd 3 -screen 0 2048x1600x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
 xvfb_pid=$!
 display_known() { [ -s "$scratch/display" ]; }
 wait_for "Xvfb to start" display_known
@@ -100,15 +105,26 @@ wm_pid=$!
 wm_running() { wmctrl -m >/dev/null 2>&1; }
 wait_for "the window manager" wm_running
 
-(cd "$work" && exec "$root/build-screenshot/src/salary-calc") >/dev/null 2>&1 &
-calc_pid=$!
 shown() { xdotool search --onlyvisible --name '^工资计算$' >/dev/null 2>&1; }
-wait_for "the window" shown
-# Time to paint, well before the status-bar clock's first tick at 5 s.
-sleep 1
-window=$(xdotool search --onlyvisible --name '^工资计算$' | head -n 1)
-mkdir -p "$(dirname "$out")"
-import -frame -window "$window" "$scratch/shot.png"
-# Without its time stamps, the same window gives the same file.
-convert "$scratch/shot.png" -strip "$out"
-echo "screenshot: $out"
+gone() { ! shown; }
+take() { # XFT_DPI OUTPUT
+    echo "Xft.dpi: $1" | xrdb -merge
+    (cd "$work" && exec "$root/build-screenshot/src/salary-calc") >/dev/null 2>&1 &
+    calc_pid=$!
+    wait_for "the window" shown
+    # Time to paint, well before the status-bar clock's first tick at 5 s.
+    sleep 1
+    local window
+    window=$(xdotool search --onlyvisible --name '^工资计算$' | head -n 1)
+    mkdir -p "$(dirname "$2")"
+    import -frame -window "$window" "$scratch/shot.png"
+    # Without its time stamps, the same window gives the same file.
+    convert "$scratch/shot.png" -strip "$2"
+    kill "$calc_pid"
+    wait "$calc_pid" 2>/dev/null || true
+    calc_pid=
+    wait_for "the window to close" gone
+    echo "screenshot: $2"
+}
+take 96 "$out"
+take 192 "$out2x"

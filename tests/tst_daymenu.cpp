@@ -1,6 +1,7 @@
 #include "windowtest.h"
 
 #include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QMenu>
 
 // The grid's context menu that gives a day another kind.
@@ -18,6 +19,7 @@ private slots:
     void emptyCellChangesNothing();
     void onlyTheCurrentCellChanges();
     void editedCellChangesTheDayItNames();
+    void dayNumberRefusesEditing();
     void textThatIsNoDayOnlyRecolours_data();
     void textThatIsNoDayOnlyRecolours();
 
@@ -184,6 +186,30 @@ void TestDayMenu::editedCellChangesTheDayItNames()
     QCOMPARE(m_window->holidayInfo.at(4), RecordNumber(qint64(3)));
     QCOMPARE(dayItem(*m_window, 5)->background().color(), m_window->oneBGColor);
     QCOMPARE(m_window->resultLabel->text(), "1000.00");
+}
+
+// Typing 9 over 15 and choosing 更改为三倍 once turned the cell showing 9
+// red while day 9 changed: the grid showed another calendar than the pay's.
+void TestDayMenu::dayNumberRefusesEditing()
+{
+    QTableWidget *table = m_window->tableWidget;
+    QTableWidgetItem *item = dayItem(*m_window, 15);
+    QVERIFY(!(item->flags() & Qt::ItemIsEditable));
+    const QPoint pos = table->visualItemRect(item).center();
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, pos);
+    QTest::keyClick(table, Qt::Key_F2);
+    QTest::keyClicks(table, "9");
+    // The table's editor would be a line edit of its own on the viewport.
+    QVERIFY(table->viewport()
+                ->findChildren<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly)
+                .isEmpty());
+    QCOMPARE(item->text(), "15");
+
+    choose(toTriple);
+    rightClickDay(15);
+    QCOMPARE(item->background().color(), m_window->threeBGColor);
+    QCOMPARE(m_window->holidayInfo.at(14), RecordNumber(qint64(3)));
+    QCOMPARE(m_window->holidayInfo.at(8), RecordNumber(qint64(1)));
 }
 
 void TestDayMenu::textThatIsNoDayOnlyRecolours_data()

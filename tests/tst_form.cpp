@@ -1,5 +1,6 @@
 // Guards the window's form: the widgets the rest of the program reaches by name, their ranges
 // and texts, the keyboard tab order, the menu and the icons read from the working directory.
+#include "textfit.h"
 #include "ui_UI.h"
 
 #include <QtTest>
@@ -178,6 +179,8 @@ private slots:
     void windowAndMenu();
     void iconsFromWorkingDirectory_data();
     void iconsFromWorkingDirectory();
+    void yearShowsFourDigits_data();
+    void yearShowsFourDigits();
 
 private:
     QTemporaryDir *workDir = nullptr;
@@ -214,7 +217,7 @@ void TestForm::widgets_data()
                                  << "" << QVariantMap{{"rowCount", 0}, {"columnCount", 0}};
 
     QTest::newRow("layoutWidget") << "QWidget"
-                                  << "centralwidget" << QRect(11, 11, 341, 25) << ""
+                                  << "centralwidget" << QRect(11, 11, 509, 25) << ""
                                   << "QHBoxLayout horizontalLayout_2" << QVariantMap();
     QTest::newRow("label_12") << "QLabel"
                               << "layoutWidget" << byLayout << "horizontalLayout_2 item 0"
@@ -583,6 +586,38 @@ void TestForm::iconsFromWorkingDirectory()
         QVERIFY(ui.aboutAction->icon().pixmap(16, 16).isNull());
         QVERIFY(ui.getResultButton->icon().pixmap(16, 16).isNull());
     }
+}
+
+void TestForm::yearShowsFourDigits_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::newRow("the first year") << 2000;
+    QTest::newRow("a year of wide digits") << 2888;
+    QTest::newRow("the last year") << 3000;
+}
+
+// The year field once showed "20": the strip squeezed it below its own size,
+// since the month and the buttons beside it could not give way.
+void TestForm::yearShowsFourDigits()
+{
+    QFETCH(int, year);
+    QMainWindow window;
+    Ui_MainWindow ui;
+    ui.setupUi(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ui.yearSpinBox->setValue(year);
+
+    const auto *edit = ui.yearSpinBox->findChild<QLineEdit *>();
+    QVERIFY(edit);
+    QCOMPARE(edit->text(), QString::number(year));
+    QCOMPARE(editProblem(ui.yearSpinBox, edit), QString());
+    // The default style and font: nothing made smaller to fit.
+    QCOMPARE(ui.yearSpinBox->font(), window.font());
+    QCOMPARE(ui.yearSpinBox->buttonSymbols(), QAbstractSpinBox::UpDownArrows);
+    // The strip stays beside the grid, clear of the group boxes on the right.
+    QVERIFY(ui.layoutWidget->geometry().right() <= ui.tableWidget->geometry().right());
+    QVERIFY(ui.saveDataButton->geometry().right() <= ui.layoutWidget->width());
 }
 
 QTEST_MAIN(TestForm)

@@ -2,6 +2,7 @@
 
 #include "atomicwrite.h"
 #include "encryption.h"
+#include "gridkeys.h"
 #include "monthfieldinput.h"
 #include "monthgrid.h"
 #include "monthwork.h"
@@ -17,6 +18,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSignalBlocker>
 #include <QTextCodec>
 #include <QTimer>
 #include <cmath>
@@ -133,6 +135,8 @@ WindowMain::WindowMain()
     baseSpinBoxValueChanged(startBaseSalary);
 
     tableWidgetUIIniit();
+    m_gridKeys = new GridKeys(
+        tableWidget, [this] { return hoursCells(); }, this);
     initUI();
     tableWidgetContentUpdate();
 
@@ -329,6 +333,9 @@ QTableWidgetItem *WindowMain::tableWidgetItemStyle(const QString &text)
     auto *item = new QTableWidgetItem(text);
     item->setTextAlignment(Qt::AlignCenter);
     item->setFont(QFont(cellFontFamily, 15, QFont::Black));
+    // Read-only: the day kind menu takes the day from this text, so an edited
+    // number would give the grid another calendar than the pay's.
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     return item;
 }
 
@@ -340,6 +347,7 @@ QDoubleSpinBox *WindowMain::QDoubleSpinBoxStyle()
     hours->setDecimals(1);
     hours->setFont(QFont(cellFontFamily, 10, QFont::Black));
     connect(hours, &QDoubleSpinBox::textChanged, this, &WindowMain::getResult);
+    m_gridKeys->watch(hours);
     return hours;
 }
 
@@ -398,7 +406,26 @@ void WindowMain::getResult()
         pays[kind] = payText(rateDisplays[kind]->text(), sums[kind]);
         payDisplays[kind]->setText(pays[kind]);
     }
-    resultLabel->setText(totalText(pays, amounts()));
+    showResult(totalText(pays, amounts()));
+}
+
+// The result's font shrinks until the text fits the label's share of its row,
+// so that a long total neither pushes the caption and the button aside nor
+// loses its minus sign. It starts from the caption's font, which the form
+// gives both.
+void WindowMain::showResult(const QString &text)
+{
+    // The label's width is its share of the row, whatever total it shows, so
+    // the row is laid out here only before the window is first shown.
+    if (!resultLabel->isVisible())
+        horizontalLayout->activate();
+    const int room = resultLabel->contentsRect().width();
+    QFont font = label_15->font();
+    while (font.pointSize() > 1 && QFontMetrics(font).horizontalAdvance(text) > room)
+        font.setPointSize(font.pointSize() - 1);
+    if (resultLabel->font() != font)
+        resultLabel->setFont(font);
+    resultLabel->setText(text);
 }
 
 void WindowMain::generateMenu(const QPoint &pos)
@@ -592,8 +619,17 @@ void WindowMain::applyRecord(const MonthRecord &record)
     const NumberList &hours = *record.find(monthHoursKey);
     const NumberList &kinds = *record.find(monthKindsKey);
 
-    setFieldValue(yearSpinBox, fields.at(0));
+    // One rebuild for a new year and month: the year's own rebuild, for a
+    // month about to go, is left out.
+    const int shownYear = yearSpinBox->value();
+    const int shownMonth = monthSpinBox->value();
+    {
+        const QSignalBlocker quiet(yearSpinBox);
+        setFieldValue(yearSpinBox, fields.at(0));
+    }
     setFieldValue(monthSpinBox, fields.at(1));
+    if (yearSpinBox->value() != shownYear && monthSpinBox->value() == shownMonth)
+        tableWidgetContentUpdate();
     // Days the record has no kind for keep the kinds the grid gave them.
     holidayInfo = kinds + holidayInfo.mid(kinds.size());
     for (int field = 2; field < sDSpinBoxs.size(); ++field)

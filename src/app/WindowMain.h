@@ -13,12 +13,15 @@
 // - an hours cell's text, one of the seven bonus and deduction fields, or the
 //   calculate button -> getResult: hours, pay and total.
 // - the grid's context menu -> generateMenu -> menuActionChange -> getResult.
+// - keys in the grid -> GridKeys: Tab, Shift+Tab and Enter go from day to day
+//   through the hours cells, which alone take the focus from the keyboard.
 // - save and load buttons, the 文件 menu -> selectSaveDataFileName,
 //   selectSaveAsDataFileName, selectLoadDataFileName. The save command writes
 //   over the current record file only while it holds the month shown;
 //   otherwise it asks for a file. A load first asks, as a month change does,
 //   then sets the widgets through their own setters, so the grid, the rates
-//   and the totals follow the restored values by the signals above. A save or
+//   and the totals follow the restored values by the signals above (a new
+//   year and month together rebuild the grid once, not twice). A save or
 //   load the user asked for that fails says so in a warning box.
 // - closing, 退出 -> closeEvent: compare with the current record file, offer
 //   to save (Cancel, or a save that does not happen, keeps the window open),
@@ -40,6 +43,7 @@
 #include <optional>
 
 class MonthFieldInput;
+class GridKeys;
 class QAbstractSpinBox;
 class QDoubleSpinBox;
 class QTableWidgetItem;
@@ -90,6 +94,7 @@ protected:
 private:
     void initUI();
     void getResult();
+    void showResult(const QString &text);
     QDoubleSpinBox *QDoubleSpinBoxStyle();
     QTableWidgetItem *tableWidgetItemStyle(const QString &text);
 
@@ -130,6 +135,7 @@ private:
     // year and month fields: such changes of the fields ask nothing.
     bool m_asking = false;
     bool m_settingMonthFields = false;
+    GridKeys *m_gridKeys = nullptr;
 };
 
 #endif // WINDOWMAIN_H

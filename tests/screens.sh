@@ -1,0 +1,179 @@
+#!/usr/bin/env bash
+# The window on high-resolution screens, in a real X server of its own (Xvfb,
+# with openbox for the title bar and the close request):
+#
+#   1. tst_appearance, whose cases fail when a text of the window is cut, runs
+#      where the desktop scales text by Xft.dpi 144 and 192 (as a
+#      high-resolution screen sets it) and where QT_SCALE_FACTOR is 1.5 and 2; each run
+#      first checks that the window really is drawn at that scale.
+#   2. At Xft.dpi 192, a whole month is typed with the keyboard alone: the
+#      year, month and base salary, then every day's hours, Tab after Tab,
+#      from the first day to the last, and saved through the save dialog. The
+#      record file must hold exactly the typed hours and price to the month's
+#      total.
+#
+# Usage: screens.sh SALARY_CALC SALARY_RECORD IMAGE_DIR TST_APPEARANCE
+set -euo pipefail
+
+if [ $# -ne 4 ]; then
+    echo "usage: $0 SALARY_CALC SALARY_RECORD IMAGE_DIR TST_APPEARANCE" >&2
+    exit 2
+fi
+calc=$(realpath "$1")
+record=$(realpath "$2")
+images=$(realpath "$3")
+appearance=$(realpath "$4")
+
+for tool in Xvfb openbox xdotool wmctrl xrdb; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "screens: $tool is missing; ./test.sh installs xvfb, openbox, xdotool, wmctrl and x11-xserver-utils" >&2
+        exit 1
+    fi
+done
+
+scratch=$(mktemp -d)
+xvfb_pid=
+wm_pid=
+calc_pid=
+cleanup() {
+    [ -z "$calc_pid" ] || kill "$calc_pid" 2>/dev/null || true
+    [ -z "$wm_pid" ] || kill "$wm_pid" 2>/dev/null || true
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+step() { echo "screens: $*"; }
+fail() {
+    echo "screens: FAILED: $*" >&2
+    exit 1
+}
+# wait_for WHAT COMMAND...: polls COMMAND until it succeeds, for at most 20 s.
+wait_for() {
+    local what=$1 tries
+    shift
+    for ((tries = 0; tries < 200; ++tries)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    fail "timed out waiting for $what"
+}
+
+export HOME="$scratch/home"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share"
+export XDG_CACHE_HOME="$HOME/.cache" XDG_RUNTIME_DIR="$scratch/runtime"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb QT_XCB_GL_INTEGRATION=none
+unset QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP WAYLAND_DISPLAY SESSION_MANAGER QT_SCALE_FACTOR
+if [[ "${LSAN_OPTIONS:-}" != *suppressions=* ]]; then
+    echo "leak:libdbus-1.so" >"$scratch/lsan.supp"
+    export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$scratch/lsan.supp"
+fi
+
+# Room for the window at twice its size.
+Xvfb -displayfd 3 -screen 0 2048x1600x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+xvfb_pid=$!
+display_known() { [ -s "$scratch/display" ]; }
+wait_for "Xvfb to start" display_known
+export DISPLAY=":$(head -n 1 "$scratch/display")"
+openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
+wm_pid=$!
+wm_running() { wmctrl -m >/dev/null 2>&1; }
+wait_for "the window manager" wm_running
+
+set_dpi() { echo "Xft.dpi: $1" | xrdb -merge; }
+
+run_appearance() { # DESCRIPTION EXPECTED_RATIO [VAR=VALUE...]
+    local what=$1 ratio=$2
+    shift 2
+    step "every text whole: $what"
+    (cd "$scratch" && env EXPECTED_DEVICE_PIXEL_RATIO="$ratio" "$@" "$appearance" \
+        >"$scratch/appearance.log" 2>&1) || {
+        grep -E "FAIL|Loc:" "$scratch/appearance.log" >&2 || tail -n 20 "$scratch/appearance.log" >&2
+        fail "a text of the window is cut: $what"
+    }
+}
+set_dpi 144
+run_appearance "Xft.dpi 144" 1.5
+set_dpi 192
+run_appearance "Xft.dpi 192" 2
+set_dpi 96
+run_appearance "QT_SCALE_FACTOR 1.5" 1.5 QT_SCALE_FACTOR=1.5
+run_appearance "QT_SCALE_FACTOR 2" 2 QT_SCALE_FACTOR=2
+
+step "a month typed with the keyboard alone, at Xft.dpi 192"
+set_dpi 192
+work="$scratch/work"
+mkdir -p "$work"
+cp -r "$images" "$work/image"
+work=$(cd "$work" && pwd -P)
+saved="$work/data/february.gbd"
+(cd "$work" && exec "$calc") >"$scratch/calc.log" 2>&1 &
+calc_pid=$!
+window_titled() { xdotool search --name "^$1\$" 2>/dev/null | head -n 1; }
+has_window() { [ -n "$(window_titled "$1")" ]; }
+is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+wait_for "the window titled 工资计算" has_window 工资计算
+main=$(window_titled 工资计算)
+wait_for "the window to be active" is_active "$main"
+
+type_over() {
+    xdotool key ctrl+a
+    xdotool type --delay 20 "$1"
+}
+tabs() { # COUNT
+    local i
+    for ((i = 0; i < $1; ++i)); do xdotool key Tab; done
+}
+# February 2024: 29 days, the 1st a Thursday.
+type_over 2024 # the year field holds the focus at start
+xdotool key Tab
+type_over 2
+tabs 3 # past the load and save buttons
+type_over 4500
+# The rest of the tab chain up to the grid: four bonuses, three deductions,
+# the calculate button and the ten displays, then the grid's day 1.
+tabs 19
+pattern=(2 0 1.5 8 3)
+hours=()
+for ((day = 1; day <= 29; ++day)); do
+    value=${pattern[day % 5]}
+    xdotool type --delay 20 "$value"
+    xdotool key Tab
+    hours+=("$(printf '%.1f' "$value")")
+done
+# Tab on the last day goes on to the year field; the save button is three on.
+tabs 3
+xdotool key space
+wait_for "the save dialog" has_window 保存文件
+dialog=$(window_titled 保存文件)
+wait_for "the save dialog to be active" is_active "$dialog"
+type_over february
+xdotool key Return
+saved_file_exists() { [ -f "$saved" ]; }
+wait_for "$saved to be written" saved_file_exists
+
+join() { # ITEM... -> the items separated by ", "
+    local first=$1
+    shift
+    printf '%s' "$first" "${@/#/, }"
+}
+got=$("$record" decode "$saved") || fail "salary-record cannot decode $saved"
+expected_hours="'workingHoursList': [$(join "${hours[@]}")]"
+[[ "$got" == "{'spinBox': [2024, 2, 4500, 0, 0, 0, 0, 0.0, 0.0, 0.0], $expected_hours,"* ]] ||
+    fail "the record file holds $got; expected the typed February with $expected_hours"
+# 57.5 hours on weekdays at 38.79 and 27.5 at weekends at 51.72.
+priced=$("$record" pay "$saved")
+grep -qx "hours: 57.5 27.5 0" <<<"$priced" || fail "salary-record pay gives: $priced"
+grep -qx "total: 8152.00" <<<"$priced" || fail "salary-record pay gives: $priced"
+
+wmctrl -i -c "$main"
+ended() { ! kill -0 "$calc_pid" 2>/dev/null; }
+wait_for "the program to end without asking" ended
+status=0
+wait "$calc_pid" || status=$?
+calc_pid=
+[ "$status" = 0 ] || fail "the program ended with status $status"
+step "passed"
