@@ -16,6 +16,16 @@
 #      the program exits with 0, leaving config.txt naming the file.
 #   7. A second start reopens the month from config.txt: its close request
 #      closes at once, with no prompt, and changes no file.
+#   8. A third start reopens March. Month 10 is typed (March is in its file,
+#      so nothing is asked) and 6.5 hours on October 3; the save button opens
+#      the save dialog, since march.gbd holds March: "october" is typed.
+#   9. 2 hours on October 4, then the wheel over the focused month field: the
+#      question comes, Escape (取消) keeps October, and Ctrl+S writes October,
+#      with both days, over october.gbd without a dialog.
+#  10. 3 hours on October 5, the wheel again: Return (保存) writes October and
+#      shows November; 4.5 hours on November 1; the save button opens the
+#      dialog again: "november". Both files decode to their own months, and
+#      the close request closes with no prompt, noting november.gbd.
 #
 # Usage: e2e.sh SALARY_CALC SALARY_RECORD IMAGE_DIR
 set -euo pipefail
@@ -161,6 +171,7 @@ click_at() { # WINDOW BUTTON X Y
 # The buttons, in the window's coordinates.
 save_button="335 47"
 calculate_button="711 614"
+month_field="152 45" # the text part, left of the arrows
 
 # Types TEXT over the whole content of the focused field.
 type_over() {
@@ -273,5 +284,110 @@ fi
 [ "$(exit_status)" = 0 ] || fail "the second run ended with status $(exit_status)"
 cmp -s "$saved" "$scratch/first.gbd" || fail "the second run changed the record file"
 cmp -s "$work/config.txt" "$scratch/first-config.txt" || fail "the second run changed config.txt"
+
+# The numbers under KEY in the record file FILE, one per line.
+record_list() { # FILE KEY
+    "$record" decode "$1" | sed -n "s/.*'$2': \[\([^]]*\)\].*/\1/p" | tr -d ' ' | tr ',' '\n'
+}
+# Checks that FILE holds month MONTH of 2024 with exactly the hours DAY=HOURS
+# given, every other day at 0.0.
+check_month_file() { # FILE MONTH DAY=HOURS...
+    local file=$1 month=$2 fields hours pair day
+    shift 2
+    [ -f "$file" ] || fail "$file was not written"
+    fields=$(record_list "$file" spinBox) || fail "salary-record cannot decode $file"
+    [ "$(sed -n 1,2p <<<"$fields" | tr '\n' ' ')" = "2024 $month " ] ||
+        fail "$file holds $(sed -n 1,2p <<<"$fields" | tr '\n' ' '), expected 2024 $month"
+    hours=$(record_list "$file" workingHoursList)
+    for pair in "$@"; do
+        day=${pair%%=*}
+        [ "$(sed -n "${day}p" <<<"$hours")" = "${pair#*=}" ] ||
+            fail "$file holds $(sed -n "${day}p" <<<"$hours") hours on day $day, expected ${pair#*=}"
+    done
+    [ "$(grep -cv '^0\.0$' <<<"$hours")" = $# ] ||
+        fail "$file holds hours on other days: $(tr '\n' ' ' <<<"$hours")"
+}
+# The month question, answered by KEY.
+answer_question() { # KEY
+    wait_for "the question before leaving the month" has_window 提示
+    local question
+    question=$(window_titled 提示)
+    wait_for "the question to be active" is_active "$question"
+    xdotool key "$1"
+    question_closed() { ! has_window 提示; }
+    wait_for "the question to close" question_closed
+}
+# Saves through the save dialog under NAME (the dialog adds .gbd).
+save_through_dialog() { # NAME
+    click_at "$main" 1 $save_button
+    wait_for "the save dialog" has_window 保存文件
+    dialog=$(window_titled 保存文件)
+    wait_for "the save dialog to be active" is_active "$dialog"
+    type_over "$1"
+    xdotool key Return
+    file_written() { [ -f "$work/data/$1.gbd" ]; }
+    wait_for "data/$1.gbd to be written" file_written "$1"
+    wait_for "the save dialog to close" dialog_closed
+    wait_for "the window to be active again" is_active "$main"
+}
+turn_wheel_over_month() {
+    click_at "$main" 1 $month_field # the wheel turns only a field with the focus
+    click_at "$main" 4 $month_field # one notch up
+}
+october="$work/data/october.gbd"
+november="$work/data/november.gbd"
+
+step "third start: month 10 typed, October 3 filled and saved through the dialog, as march.gbd holds March"
+start_program
+wait_for "the window titled 工资计算" has_window 工资计算
+main=$(window_titled 工资计算)
+wait_for "the window to be active" is_active "$main"
+xdotool key Tab # from the year field to the month field
+type_over 10
+# October 2024 starts on a Tuesday: days 3, 4 and 5 are in row 0, columns 3 to 5.
+click_at "$main" 1 $(grid_cell 1 3)
+type_over 6.5
+save_through_dialog october
+check_month_file "$october" 10 3=6.5
+cmp -s "$saved" "$scratch/first.gbd" || fail "saving October changed march.gbd"
+
+step "the wheel over 月份 asks; 取消 (Escape) keeps October, and Ctrl+S writes it"
+click_at "$main" 1 $(grid_cell 1 4)
+type_over 2
+turn_wheel_over_month
+answer_question Escape
+wait_for "the window to be active again" is_active "$main"
+cp "$october" "$scratch/october-before.gbd"
+xdotool key ctrl+s
+october_rewritten() { ! cmp -s "$october" "$scratch/october-before.gbd"; }
+wait_for "Ctrl+S to write October over october.gbd" october_rewritten
+has_window 保存文件 && fail "Ctrl+S opened the save dialog: the month did not stay October"
+check_month_file "$october" 10 3=6.5 4=2.0
+
+step "the wheel again; 保存 (Return) writes October and shows November, saved under another name"
+click_at "$main" 1 $(grid_cell 1 5)
+type_over 3
+turn_wheel_over_month
+answer_question Return
+check_month_file "$october" 10 3=6.5 4=2.0 5=3.0
+# November 2024 starts on a Friday: day 1 is in row 0, column 4.
+wait_for "the window to be active again" is_active "$main"
+click_at "$main" 1 $(grid_cell 1 4)
+type_over 4.5
+save_through_dialog november
+check_month_file "$november" 11 1=4.5
+check_month_file "$october" 10 3=6.5 4=2.0 5=3.0
+cmp -s "$saved" "$scratch/first.gbd" || fail "the third run changed march.gbd"
+
+step "the close request closes without a prompt and notes november.gbd"
+wmctrl -i -c "$main"
+wait_for "the program to end" ended_or_prompted
+if ! program_ended; then
+    xdotool key n
+    fail "the close asked to save although november.gbd holds the month"
+fi
+[ "$(exit_status)" = 0 ] || fail "the third run ended with status $(exit_status)"
+[ "$(cat "$work/config.txt")" = "$november" ] ||
+    fail "config.txt holds '$(cat "$work/config.txt")', expected '$november'"
 
 step "passed"

@@ -35,6 +35,9 @@ MonthFieldInput::MonthFieldInput(QObject *parent) : QObject(parent) {}
 
 void MonthFieldInput::watch(QAbstractSpinBox *field)
 {
+    // A spin box takes the focus from the wheel before any filter sees the
+    // event; without that, only a field the user chose has the focus.
+    field->setFocusPolicy(Qt::StrongFocus);
     field->installEventFilter(this);
     // The text part of the field takes the mouse and the wheel first.
     if (auto *text = field->findChild<QLineEdit *>())
