@@ -19,7 +19,7 @@ install_deps() {
 }
 
 # What building and running the window needs.
-BUILD_PACKAGES=(g++ make cmake qtbase5-dev fonts-wqy-microhei)
+BUILD_PACKAGES=(g++ make cmake qtbase5-dev libicu-dev fonts-wqy-microhei)
 
 # What the end-to-end test adds: an X server of its own, a window manager that
 # sends the close request, and the tools that press keys and ask it to close.
