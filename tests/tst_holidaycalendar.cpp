@@ -16,6 +16,7 @@ private slots:
     void qingmingMatchesTheArrangementsOfEveryYear();
     void lunarDates_data();
     void lunarDates();
+    void lunarDaysRunWithoutAGap();
     void statutoryDays_data();
     void statutoryDays();
     void everyStatutoryDayIsADayOffInTheArrangement();
@@ -87,6 +88,15 @@ void TestHolidayCalendar::lunarDates_data()
     QTest::newRow("lunar new year 2025") << date("2025-01-29") << 1 << 1 << false;
     QTest::newRow("Mid-Autumn 2025") << date("2025-10-06") << 8 << 15 << false;
     QTest::newRow("leap sixth month 2025") << date("2025-07-25") << 6 << 1 << true;
+    // New moons within minutes of midnight in Beijing, where ICU's own moon
+    // puts the first day of the month a day off.
+    QTest::newRow("2027 new moon at 23:56 starts the year")
+        << date("2027-02-06") << 1 << 1 << false;
+    QTest::newRow("2027 New Year's Eve") << date("2027-02-05") << 12 << 29 << false;
+    QTest::newRow("2030 new moon at 00:07 starts the year")
+        << date("2030-02-03") << 1 << 1 << false;
+    QTest::newRow("2030 New Year's Eve") << date("2030-02-02") << 12 << 30 << false;
+    QTest::newRow("2018 tenth month starts at 00:02") << date("2018-11-08") << 10 << 1 << false;
 }
 
 void TestHolidayCalendar::lunarDates()
@@ -99,6 +109,23 @@ void TestHolidayCalendar::lunarDates()
     QCOMPARE(lunar.month, month);
     QCOMPARE(lunar.day, dayOfMonth);
     QCOMPARE(lunar.leapMonth, leap);
+}
+
+// Every lunar month of the century runs from its 1st to its 29th or 30th,
+// and the month changes only on a 1st.
+void TestHolidayCalendar::lunarDaysRunWithoutAGap()
+{
+    LunarDate previous = m_calendar.lunarDate(QDate(1999, 12, 31));
+    for (QDate day(2000, 1, 1); day.year() <= 2099; day = day.addDays(1)) {
+        const LunarDate lunar = m_calendar.lunarDate(day);
+        const bool next = lunar.day == previous.day + 1 && lunar.month == previous.month &&
+                          lunar.leapMonth == previous.leapMonth;
+        const bool newMonth = lunar.day == 1 && (previous.day == 29 || previous.day == 30) &&
+                              (lunar.month == previous.month % 12 + 1 ||
+                               (lunar.leapMonth && lunar.month == previous.month));
+        QVERIFY2(next || newMonth, qPrintable(day.toString(Qt::ISODate)));
+        previous = lunar;
+    }
 }
 
 void TestHolidayCalendar::statutoryDays_data()
@@ -143,6 +170,11 @@ void TestHolidayCalendar::statutoryDays_data()
     QTest::newRow("2025: Mid-Autumn on 6 October") << date("2025-10-06") << "中秋节";
     QTest::newRow("2025: 7 October is none") << date("2025-10-07") << "";
     QTest::newRow("2026: New Year's Eve") << date("2026-02-16") << "春节";
+    QTest::newRow("2027: New Year's Eve") << date("2027-02-05") << "春节";
+    QTest::newRow("2027: lunar 1/3") << date("2027-02-08") << "春节";
+    QTest::newRow("2027: lunar 1/4 is none") << date("2027-02-09") << "";
+    QTest::newRow("2030: New Year's Eve on 12/30") << date("2030-02-02") << "春节";
+    QTest::newRow("2030: lunar 1/4 is none") << date("2030-02-06") << "";
     QTest::newRow("2099: 3 October") << date("2099-10-03") << "国庆节";
     QTest::newRow("2100: beyond the calendar") << date("2100-10-01") << "";
 }

@@ -89,6 +89,78 @@ double deltaT(int year)
     return -20 + 32 * u * u - 0.5628 * (2150 - year);
 }
 
+// The Julian ephemeris day of the new moon `k` lunations after that of
+// 6 January 2000, by Meeus (Astronomical Algorithms, chapter 49): good to
+// well under a minute from 2000 to 2099.
+double newMoon(int k)
+{
+    const double t = k / 1236.85;
+    const double t2 = t * t;
+    const double t3 = t2 * t;
+    const double t4 = t3 * t;
+    const double jde =
+        2451550.09766 + 29.530588861 * k + 0.00015437 * t2 - 0.000000150 * t3 + 0.00000000073 * t4;
+    const double e = 1 - 0.002516 * t - 0.0000074 * t2;
+    const double m = radians(2.5534 + 29.10535670 * k - 0.0000014 * t2 - 0.00000011 * t3);
+    const double mp =
+        radians(201.5643 + 385.81693528 * k + 0.0107582 * t2 + 0.00001238 * t3 - 0.000000058 * t4);
+    const double f =
+        radians(160.7108 + 390.67050284 * k - 0.0016118 * t2 - 0.00000227 * t3 + 0.000000011 * t4);
+    const double node = radians(124.7746 - 1.56375588 * k + 0.0020672 * t2 + 0.00000215 * t3);
+    using std::sin;
+    const double periodic =
+        -0.40720 * sin(mp) + 0.17241 * e * sin(m) + 0.01608 * sin(2 * mp) + 0.01039 * sin(2 * f) +
+        0.00739 * e * sin(mp - m) - 0.00514 * e * sin(mp + m) + 0.00208 * e * e * sin(2 * m) -
+        0.00111 * sin(mp - 2 * f) - 0.00057 * sin(mp + 2 * f) + 0.00056 * e * sin(2 * mp + m) -
+        0.00042 * sin(3 * mp) + 0.00042 * e * sin(m + 2 * f) + 0.00038 * e * sin(m - 2 * f) -
+        0.00024 * e * sin(2 * mp - m) - 0.00017 * sin(node) - 0.00007 * sin(mp + 2 * m) +
+        0.00004 * sin(2 * mp - 2 * f) + 0.00004 * sin(3 * m) + 0.00003 * sin(mp + m - 2 * f) +
+        0.00003 * sin(2 * mp + 2 * f) - 0.00003 * sin(mp + m + 2 * f) +
+        0.00003 * sin(mp - m + 2 * f) - 0.00002 * sin(mp - m - 2 * f) - 0.00002 * sin(3 * mp + m) +
+        0.00002 * sin(4 * mp);
+    struct Planetary
+    {
+        double start, perLunation, amplitude;
+    };
+    static constexpr Planetary planetary[] = {
+        {299.77, 0.107408, 0.000325},  {251.88, 0.016321, 0.000165}, {251.83, 26.651886, 0.000164},
+        {349.42, 36.412478, 0.000126}, {84.66, 18.206239, 0.000110}, {141.74, 53.303771, 0.000062},
+        {207.14, 2.453732, 0.000060},  {154.84, 7.306860, 0.000056}, {34.52, 27.261239, 0.000047},
+        {207.19, 0.121824, 0.000042},  {291.34, 1.844379, 0.000040}, {161.72, 24.198154, 0.000037},
+        {239.56, 25.513099, 0.000035}, {331.55, 3.592518, 0.000023},
+    };
+    double planets = 0;
+    for (const Planetary &term : planetary) {
+        double argument = term.start + term.perLunation * k;
+        if (&term == planetary)
+            argument -= 0.009173 * t2;
+        planets += term.amplitude * sin(radians(argument));
+    }
+    return jde + periodic + planets;
+}
+
+// The date in Beijing of the moment `jde`.
+QDate beijingDate(double jde, int year)
+{
+    const double beijing = jde - deltaT(year) / secondsPerDay + beijingOffsetDays;
+    return QDate::fromJulianDay(qint64(std::floor(beijing + 0.5)));
+}
+
+constexpr double synodicMonth = 29.530588861;
+constexpr double firstNewMoon = 2451550.09766;
+
+// The day of the last new moon in Beijing on or before `date`: the first day
+// of its lunar month.
+QDate lunarMonthStart(const QDate &date)
+{
+    int k = int(std::floor((double(date.toJulianDay()) - firstNewMoon) / synodicMonth));
+    const auto start = [&](int lunation) { return beijingDate(newMoon(lunation), date.year()); };
+    while (start(k) > date)
+        --k;
+    while (start(k + 1) <= date)
+        ++k;
+    return start(k);
+}
 } // namespace
 
 bool calendarCovers(int year)
@@ -107,8 +179,7 @@ QDate qingmingDay(int year)
         if (std::abs(behind) < 1e-9)
             break;
     }
-    const double beijing = jde - deltaT(year) / secondsPerDay + beijingOffsetDays;
-    return QDate::fromJulianDay(qint64(std::floor(beijing + 0.5)));
+    return beijingDate(jde, year);
 }
 
 // ---------------------------------------------------------------------------
@@ -161,9 +232,14 @@ const Arrangement::Day *Arrangement::find(const QDate &date) const
 // ---------------------------------------------------------------------------
 // The calendar
 
-// ICU's Chinese calendar, asked for the lunar date of a day. The days are
-// local days of the calendar's zone, so GMT gives the civil date itself; ICU
-// reckons the new moons and terms in China's time whatever the zone.
+// ICU's Chinese calendar numbers the lunar months, leap months included. Its
+// own new moons are a few minutes off, which moves a month's first day when
+// the new moon comes close to midnight in Beijing (the lunar New Year of 2027
+// and of 2030 among them), so the days of the month are counted from the new
+// moon as Meeus gives it, and ICU is asked only about the middle of the month.
+// ICU's days are local days of the calendar's zone, so GMT gives the civil
+// date itself; it reckons the moon and the terms in China's time whatever the
+// zone.
 class HolidayCalendar::Lunar
 {
 public:
@@ -180,6 +256,16 @@ public:
     {
         if (!m_calendar)
             return {};
+        constexpr int middleOfMonth = 14;
+        const QDate start = lunarMonthStart(date);
+        LunarDate lunar = monthAt(start.addDays(middleOfMonth));
+        lunar.day = int(start.daysTo(date)) + 1;
+        return lunar;
+    }
+
+private:
+    LunarDate monthAt(const QDate &date)
+    {
         constexpr qint64 unixEpoch = 2440588; // the Julian day of 1970-01-01
         constexpr double millisecondsPerDay = 86400000.0;
         UErrorCode status = U_ZERO_ERROR;
@@ -192,7 +278,6 @@ public:
         return U_SUCCESS(status) ? lunar : LunarDate();
     }
 
-private:
     std::unique_ptr<icu::Calendar> m_calendar;
 };
 
