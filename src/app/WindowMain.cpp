@@ -2,6 +2,7 @@
 
 #include "atomicwrite.h"
 #include "encryption.h"
+#include "holidaycalendar.h"
 #include "monthgrid.h"
 
 #include <QCloseEvent>
@@ -15,6 +16,8 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScopedValueRollback>
+#include <QSettings>
 #include <QTextCodec>
 #include <QTimer>
 #include <cmath>
@@ -43,6 +46,13 @@ const QString messageLoadCancelled = QStringLiteral("未选中文件，数据读
 const QString messageLoadFailed = QStringLiteral("数据读取失败，文件无法识别！");
 const QString recordFileFilter = QStringLiteral("text(*.gbd)");
 const QString cellFontFamily = QStringLiteral("微软雅黑");
+
+// Where the window keeps the choices of its menus across starts.
+QSettings windowSettings()
+{
+    return QSettings(QStringLiteral("salary-calc"), QStringLiteral("salary-calc"));
+}
+const QString autoMarkKey = QStringLiteral("calendar/autoMark");
 
 // A whole-number field takes a record's number rounded to the nearest whole
 // number; values beyond an int are brought to its range before the widget
@@ -133,6 +143,7 @@ WindowMain::WindowMain()
     configName = QStringLiteral("config.txt");
     dataDirectory = QDir::current().filePath(QStringLiteral("data"));
     createDataDirectory();
+    m_calendar = HolidayCalendar::withUserFile(dataDirectory);
     oneBGColor = QColor(singleColor);
     twoBGColor = QColor(doubleColor);
     threeBGColor = QColor(tripleColor);
@@ -155,6 +166,7 @@ WindowMain::WindowMain()
     connect(loadDataButton, &QPushButton::clicked, this, &WindowMain::selectLoadDataFileName);
     connectRecomputation();
     connect(aboutAction, &QAction::triggered, this, &WindowMain::aboutInformation);
+    connectCalendarMenu();
 
     sDSpinBoxs = {yearSpinBox,        monthSpinBox,           baseSpinBox,
                   workingYearSpinBox, typeWorkerSpinBox,      fullWorkSpinBox,
@@ -167,6 +179,8 @@ WindowMain::WindowMain()
 
     recentlyData();
 }
+
+WindowMain::~WindowMain() = default;
 
 void WindowMain::createDataDirectory()
 {
@@ -247,6 +261,7 @@ void WindowMain::tableWidgetContentUpdate()
         holidayInfo << qint64(DayKind::Single);
     for (int day = 1; day <= days; ++day)
         placeDay(day);
+    updateDayToolTips();
 }
 
 void WindowMain::placeDay(int day)
@@ -380,6 +395,7 @@ void WindowMain::menuActionChange(QTableWidgetItem *item, const QColor &color, D
     if (!day || *day < 1 || *day > holidayInfo.size())
         return;
     holidayInfo[int(*day - 1)] = qint64(number);
+    updateDayToolTips();
     getResult();
 }
 
@@ -478,10 +494,12 @@ void WindowMain::applyRecord(const MonthRecord &record)
     const NumberList &hours = *record.find(hoursKey);
     const NumberList &kinds = *record.find(kindsKey);
 
+    const QScopedValueRollback<bool> applying(m_applyingRecord, true);
     setFieldValue(yearSpinBox, fields.at(0));
     setFieldValue(monthSpinBox, fields.at(1));
     // Days the record has no kind for keep the kinds the grid gave them.
     holidayInfo = kinds + holidayInfo.mid(kinds.size());
+    updateDayToolTips();
     for (int field = 2; field < sDSpinBoxs.size(); ++field)
         setFieldValue(sDSpinBoxs.at(field), fields.at(field));
 
@@ -569,4 +587,85 @@ void WindowMain::closeEvent(QCloseEvent *event)
     }
     saveDataRecentlyData();
     event->accept();
+}
+
+// The auto-mark choice is read before its signal is connected, so a start
+// writes nothing.
+void WindowMain::connectCalendarMenu()
+{
+    autoMarkAction->setChecked(windowSettings().value(autoMarkKey, false).toBool());
+    connect(autoMarkAction, &QAction::toggled, this,
+            [](bool checked) { windowSettings().setValue(autoMarkKey, checked); });
+    connect(markHolidaysAction, &QAction::triggered, this, &WindowMain::markMonthHolidays);
+    // Connected after the rebuild, so the marking finds the new month's grid.
+    connect(yearSpinBox, qOverload<int>(&QSpinBox::valueChanged), this,
+            &WindowMain::autoMarkNewMonth);
+    connect(monthSpinBox, qOverload<int>(&QSpinBox::valueChanged), this,
+            &WindowMain::autoMarkNewMonth);
+}
+
+void WindowMain::autoMarkNewMonth()
+{
+    if (autoMarkAction->isChecked() && !m_applyingRecord)
+        markMonthHolidays();
+}
+
+void WindowMain::markMonthHolidays()
+{
+    QList<int> badLines;
+    m_calendar = HolidayCalendar::withUserFile(dataDirectory, &badLines);
+    const int year = yearSpinBox->value();
+    const int month = monthSpinBox->value();
+    std::array<int, dayKinds.size()> counts{};
+    for (int day = 1; day <= holidayInfo.size(); ++day) {
+        const DayKind kind = m_calendar->day(QDate(year, month, day)).kind;
+        holidayInfo[day - 1] = qint64(kind);
+        ++counts[std::size_t(kind) - 1];
+        const GridCell cell = dayCell(year, month, day);
+        if (QTableWidgetItem *item = tableWidget->item(cell.row, cell.column))
+            item->setBackground(colorOf(kind));
+    }
+    updateDayToolTips();
+    getResult();
+
+    QString message =
+        QStringLiteral("已按法定节假日标记%1月的%2天：法定假日%3天，休息日%4天，工作日%5天")
+            .arg(month)
+            .arg(holidayInfo.size())
+            .arg(counts[2])
+            .arg(counts[1])
+            .arg(counts[0]);
+    if (!calendarCovers(year)) {
+        message += QStringLiteral("；%1年不在日历的%2至%3年之内，只标记了周末")
+                       .arg(year)
+                       .arg(calendarFirstYear)
+                       .arg(calendarLastYear);
+    } else if (!m_calendar->knowsArrangement(year)) {
+        message += QStringLiteral("；%1年的调休安排未知，只标记了法定假日和周末").arg(year);
+    }
+    if (!badLines.isEmpty()) {
+        QStringList lines;
+        for (int line : badLines)
+            lines << QString::number(line);
+        message += QStringLiteral("；data/%1 第%2行无法识别")
+                       .arg(userArrangementFileName, lines.join(QStringLiteral("、")));
+    }
+    statusbar->showMessage(message);
+}
+
+void WindowMain::updateDayToolTips()
+{
+    const int year = yearSpinBox->value();
+    const int month = monthSpinBox->value();
+    const int days = std::min(int(holidayInfo.size()), monthLength(year, month));
+    for (int day = 1; day <= days; ++day) {
+        const GridCell cell = dayCell(year, month, day);
+        QTableWidgetItem *item = tableWidget->item(cell.row, cell.column);
+        if (!item)
+            continue;
+        // A loaded record may hold a number that is no kind: it earns no rate.
+        const std::optional<DayKind> kind = dayKindOf(holidayInfo.at(day - 1));
+        item->setToolTip(kind ? dayToolTip(m_calendar->day(QDate(year, month, day)), *kind)
+                              : QString());
+    }
 }

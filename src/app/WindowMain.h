@@ -14,6 +14,12 @@
 // - save and load buttons -> selectSaveDataFileName, selectLoadDataFileName.
 //   A load sets the widgets through their own setters, so the grid, the rates
 //   and the totals follow the restored values by the signals above.
+// - markHolidaysAction (工具 menu) -> markMonthHolidays: every day of the
+//   shown month takes the calendar's kind (holidaycalendar.h); recoloured,
+//   recomputed. With autoMarkAction checked, a change of year or month by the
+//   user does the same after the rebuild (autoMarkNewMonth); a load does not.
+// - every change of a day's kind (rebuild, day kind menu, load, marking) ->
+//   updateDayToolTips: each day cell names its kind, rate and holiday.
 // - closing -> closeEvent: compare with the current record file, offer to
 //   save, remember the file in config.txt.
 // - timeTimer, every 5 seconds -> statusbarTimeUpdate: the clock replaces
@@ -30,7 +36,9 @@
 #include <QList>
 #include <QMainWindow>
 #include <QString>
+#include <memory>
 
+class HolidayCalendar;
 class QAbstractSpinBox;
 class QDoubleSpinBox;
 class QTableWidgetItem;
@@ -41,6 +49,7 @@ class WindowMain : public QMainWindow, public Ui_MainWindow
 
 public:
     WindowMain();
+    ~WindowMain() override;
 
     void recentlyData();
     void statusbarTimeUpdate();
@@ -59,6 +68,7 @@ public:
     void generateMenu(const QPoint &pos);
     void menuActionChange(QTableWidgetItem *item, const QColor &color, DayKind number);
     bool checkDataChanged();
+    void markMonthHolidays();
 
     // The kind of each day of the shown month, index = day - 1.
     NumberList holidayInfo;
@@ -92,10 +102,19 @@ private:
     void paintDayCells(const NumberList &kinds);
     bool writeRecordFile(const QString &fileName, const MonthRecord &record);
     QString askSaveFileName();
+    void connectCalendarMenu();
+    void autoMarkNewMonth();
+    void updateDayToolTips();
 
     // The hours cells of the shown month in day order; only the rebuild
     // creates and destroys them.
     QList<QDoubleSpinBox *> m_hoursCells;
+    // The statutory holidays and the year's arrangement, read again at each
+    // marking so that a year the user has just added counts.
+    std::unique_ptr<HolidayCalendar> m_calendar;
+    // While a record is applied, its year and month rebuild the grid but its
+    // own kinds count, not the calendar's.
+    bool m_applyingRecord = false;
 };
 
 #endif // WINDOWMAIN_H

@@ -258,7 +258,12 @@ public:
             return {};
         constexpr int middleOfMonth = 14;
         const QDate start = lunarMonthStart(date);
-        LunarDate lunar = monthAt(start.addDays(middleOfMonth));
+        // ICU reckons a whole lunar year for each question: a month's days
+        // ask it once.
+        auto month = m_months.constFind(start);
+        if (month == m_months.constEnd())
+            month = m_months.insert(start, monthAt(start.addDays(middleOfMonth)));
+        LunarDate lunar = *month;
         lunar.day = int(start.daysTo(date)) + 1;
         return lunar;
     }
@@ -279,6 +284,8 @@ private:
     }
 
     std::unique_ptr<icu::Calendar> m_calendar;
+    // The lunar month of each month's first day asked for so far.
+    QHash<QDate, LunarDate> m_months;
 };
 
 HolidayCalendar::HolidayCalendar(Arrangement arrangement)
