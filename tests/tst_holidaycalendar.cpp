@@ -146,6 +146,7 @@ void TestHolidayCalendar::statutoryDays_data()
 
     QTest::newRow("2008: 2 May is none") << date("2008-05-02") << "";
     QTest::newRow("2008: Qingming") << date("2008-04-04") << "清明节";
+    QTest::newRow("2009: Mid-Autumn on 3 October") << date("2009-10-03") << "中秋节、国庆节";
     QTest::newRow("2012: Dragon Boat") << date("2012-06-23") << "端午节";
     QTest::newRow("2012: Mid-Autumn on 30 September") << date("2012-09-30") << "中秋节";
     QTest::newRow("2013: New Year's Eve on 12/29") << date("2013-02-09") << "春节";
@@ -203,8 +204,10 @@ void TestHolidayCalendar::everyStatutoryDayIsADayOffInTheArrangement()
         const Arrangement::Day *arranged = arrangement.find(day);
         QVERIFY2(arranged && arranged->dayOff, qPrintable(day.toString(Qt::ISODate)));
     }
-    // 11 days a year up to 2007, 11 or fewer since (days falling together), 13 from 2025.
-    QVERIFY(statutory > 23 * 10);
+    // 10 days a year to 2007, 11 from 2008 and 13 from 2025, less Mid-Autumn
+    // on 3 October 2009 and on 1 October 2020: a rule that loses or adds a
+    // day changes the count.
+    QCOMPARE(statutory, 4 * 10 + 17 * 11 + 2 * 13 - 2);
 }
 
 void TestHolidayCalendar::arrangedDays_data()
@@ -272,7 +275,9 @@ void TestHolidayCalendar::userFileOverridesAndExtends()
     QTemporaryDir data;
     QFile file(data.filePath(userArrangementFileName));
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("# next year's arrangement\n"
+    file.write("\xEF\xBB\xBF" // a byte order mark, as Windows editors write
+               "2027-10-08 休 国庆节\n"
+               "# next year's arrangement\n"
                "2027-10-07 休 国庆节\n"
                "2027-10-09 班   国庆节  # a Saturday\n"
                "\n"
@@ -285,6 +290,7 @@ void TestHolidayCalendar::userFileOverridesAndExtends()
     QVERIFY(calendar->knowsArrangement(2027));
     QVERIFY(calendar->knowsArrangement(2025));
 
+    QCOMPARE(calendar->day(date("2027-10-08")).kind, DayKind::Double);
     const CalendarDay thursday = calendar->day(date("2027-10-07"));
     QCOMPARE(thursday.kind, DayKind::Double);
     QCOMPARE(thursday.name, QStringLiteral("国庆节"));

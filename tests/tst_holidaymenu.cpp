@@ -21,6 +21,7 @@ private slots:
     void unknownArrangementIsSaid();
     void userFileAddsAYear();
     void outsideTheCalendarOnlyWeekends();
+    void kindsBeyondTheMonthStayAsTheyAre();
     void autoMarkIsOffByDefault();
     void autoMarkMarksANewMonth_data();
     void autoMarkMarksANewMonth();
@@ -172,6 +173,40 @@ void TestHolidayMenu::outsideTheCalendarOnlyWeekends()
     QVERIFY2(m_window->statusbar->currentMessage().endsWith(
                  QStringLiteral("；2100年不在日历的2000至2099年之内，只标记了周末")),
              qPrintable(m_window->statusbar->currentMessage()));
+}
+
+// A record may hold more kinds than its month has days: they belong to no day
+// cell, and marking the month leaves them, and any cell past the month, alone.
+void TestHolidayMenu::kindsBeyondTheMonthStayAsTheyAre()
+{
+    NumberList longKinds;
+    NumberList hours;
+    for (int day = 1; day <= 40; ++day) {
+        longKinds << qint64(2);
+        hours << 0.0;
+    }
+    const MonthRecord record({{"spinBox",
+                               {qint64(2025), qint64(11), qint64(1000), qint64(0), qint64(0),
+                                qint64(0), qint64(0), 0.0, 0.0, 0.0}},
+                              {"workingHoursList", hours},
+                              {"holidayInfo", longKinds}});
+    QFile file(m_cwd->filePath("data/long.gbd"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(cryption::encryption(record));
+    file.close();
+    QVERIFY(m_window->loadData(file.fileName()));
+    // November 2025 starts on a Saturday: day 31 would stand in row 10, column 1.
+    auto *typed = new QTableWidgetItem(QStringLiteral("x"));
+    m_window->tableWidget->setItem(10, 1, typed);
+
+    chooseFromToolsMenu(m_window->markHolidaysAction);
+
+    QCOMPARE(m_window->holidayInfo.size(), 40);
+    QCOMPARE(kinds().mid(0, 3), QList<int>({2, 2, 1}));
+    QCOMPARE(kinds().mid(30), QList<int>({2, 2, 2, 2, 2, 2, 2, 2, 2, 2}));
+    QCOMPARE(typed->background(), QBrush());
+    QVERIFY(m_window->statusbar->currentMessage().startsWith(
+        QStringLiteral("已按法定节假日标记11月的30天")));
 }
 
 void TestHolidayMenu::autoMarkIsOffByDefault()

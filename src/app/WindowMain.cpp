@@ -54,6 +54,31 @@ QSettings windowSettings()
 }
 const QString autoMarkKey = QStringLiteral("calendar/autoMark");
 
+// The day a day cell was placed for, whatever its text becomes.
+constexpr int dayRole = Qt::UserRole;
+
+// A day cell answers for its tooltip when asked, from the day's kind as it is
+// then: every change of kind shows without being told, and a month's build
+// asks the calendar nothing.
+class DayCell : public QTableWidgetItem
+{
+public:
+    DayCell(const QString &text, const WindowMain *window)
+        : QTableWidgetItem(text), m_window(window)
+    {
+    }
+
+    QVariant data(int role) const override
+    {
+        if (role == Qt::ToolTipRole)
+            return m_window->dayCellToolTip(QTableWidgetItem::data(dayRole).toInt());
+        return QTableWidgetItem::data(role);
+    }
+
+private:
+    const WindowMain *m_window;
+};
+
 // A whole-number field takes a record's number rounded to the nearest whole
 // number; values beyond an int are brought to its range before the widget
 // brings them to its own.
@@ -143,7 +168,6 @@ WindowMain::WindowMain()
     configName = QStringLiteral("config.txt");
     dataDirectory = QDir::current().filePath(QStringLiteral("data"));
     createDataDirectory();
-    m_calendar = HolidayCalendar::withUserFile(dataDirectory);
     oneBGColor = QColor(singleColor);
     twoBGColor = QColor(doubleColor);
     threeBGColor = QColor(tripleColor);
@@ -261,13 +285,13 @@ void WindowMain::tableWidgetContentUpdate()
         holidayInfo << qint64(DayKind::Single);
     for (int day = 1; day <= days; ++day)
         placeDay(day);
-    updateDayToolTips();
 }
 
 void WindowMain::placeDay(int day)
 {
     const GridCell cell = dayCell(yearSpinBox->value(), monthSpinBox->value(), day);
     QTableWidgetItem *item = tableWidgetItemStyle(QString::number(day));
+    item->setData(dayRole, day);
     item->setBackground(oneBGColor);
     if (isRestDayColumn(cell.column)) {
         item->setBackground(twoBGColor);
@@ -281,7 +305,7 @@ void WindowMain::placeDay(int day)
 
 QTableWidgetItem *WindowMain::tableWidgetItemStyle(const QString &text)
 {
-    auto *item = new QTableWidgetItem(text);
+    auto *item = new DayCell(text, this);
     item->setTextAlignment(Qt::AlignCenter);
     item->setFont(QFont(cellFontFamily, 15, QFont::Black));
     return item;
@@ -395,7 +419,6 @@ void WindowMain::menuActionChange(QTableWidgetItem *item, const QColor &color, D
     if (!day || *day < 1 || *day > holidayInfo.size())
         return;
     holidayInfo[int(*day - 1)] = qint64(number);
-    updateDayToolTips();
     getResult();
 }
 
@@ -499,7 +522,6 @@ void WindowMain::applyRecord(const MonthRecord &record)
     setFieldValue(monthSpinBox, fields.at(1));
     // Days the record has no kind for keep the kinds the grid gave them.
     holidayInfo = kinds + holidayInfo.mid(kinds.size());
-    updateDayToolTips();
     for (int field = 2; field < sDSpinBoxs.size(); ++field)
         setFieldValue(sDSpinBoxs.at(field), fields.at(field));
 
@@ -616,8 +638,11 @@ void WindowMain::markMonthHolidays()
     m_calendar = HolidayCalendar::withUserFile(dataDirectory, &badLines);
     const int year = yearSpinBox->value();
     const int month = monthSpinBox->value();
+    // A loaded record may hold more kinds than the month has days; those
+    // belong to no day cell and stay as they are.
+    const int days = std::min(int(holidayInfo.size()), monthLength(year, month));
     std::array<int, dayKinds.size()> counts{};
-    for (int day = 1; day <= holidayInfo.size(); ++day) {
+    for (int day = 1; day <= days; ++day) {
         const DayKind kind = m_calendar->day(QDate(year, month, day)).kind;
         holidayInfo[day - 1] = qint64(kind);
         ++counts[std::size_t(kind) - 1];
@@ -625,13 +650,12 @@ void WindowMain::markMonthHolidays()
         if (QTableWidgetItem *item = tableWidget->item(cell.row, cell.column))
             item->setBackground(colorOf(kind));
     }
-    updateDayToolTips();
     getResult();
 
     QString message =
         QStringLiteral("已按法定节假日标记%1月的%2天：法定假日%3天，休息日%4天，工作日%5天")
             .arg(month)
-            .arg(holidayInfo.size())
+            .arg(days)
             .arg(counts[2])
             .arg(counts[1])
             .arg(counts[0]);
@@ -653,19 +677,23 @@ void WindowMain::markMonthHolidays()
     statusbar->showMessage(message);
 }
 
-void WindowMain::updateDayToolTips()
+QString WindowMain::dayCellToolTip(int day) const
 {
-    const int year = yearSpinBox->value();
-    const int month = monthSpinBox->value();
-    const int days = std::min(int(holidayInfo.size()), monthLength(year, month));
-    for (int day = 1; day <= days; ++day) {
-        const GridCell cell = dayCell(year, month, day);
-        QTableWidgetItem *item = tableWidget->item(cell.row, cell.column);
-        if (!item)
-            continue;
-        // A loaded record may hold a number that is no kind: it earns no rate.
-        const std::optional<DayKind> kind = dayKindOf(holidayInfo.at(day - 1));
-        item->setToolTip(kind ? dayToolTip(m_calendar->day(QDate(year, month, day)), *kind)
-                              : QString());
-    }
+    if (day < 1 || day > holidayInfo.size())
+        return QString();
+    // A loaded record may hold a number that is no kind: it earns no rate.
+    const std::optional<DayKind> kind = dayKindOf(holidayInfo.at(day - 1));
+    if (!kind)
+        return QString();
+    const QDate date(yearSpinBox->value(), monthSpinBox->value(), day);
+    return dayToolTip(calendar().day(date), *kind);
+}
+
+// Loaded at the first question, not at the start: ICU's calendar data cost
+// more than the whole window.
+const HolidayCalendar &WindowMain::calendar() const
+{
+    if (!m_calendar)
+        m_calendar = HolidayCalendar::withUserFile(dataDirectory);
+    return *m_calendar;
 }

@@ -18,8 +18,8 @@
 //   shown month takes the calendar's kind (holidaycalendar.h); recoloured,
 //   recomputed. With autoMarkAction checked, a change of year or month by the
 //   user does the same after the rebuild (autoMarkNewMonth); a load does not.
-// - every change of a day's kind (rebuild, day kind menu, load, marking) ->
-//   updateDayToolTips: each day cell names its kind, rate and holiday.
+// - a day cell's tooltip is asked for -> dayCellToolTip: the day's kind as
+//   it is then, its rate and its holiday.
 // - closing -> closeEvent: compare with the current record file, offer to
 //   save, remember the file in config.txt.
 // - timeTimer, every 5 seconds -> statusbarTimeUpdate: the clock replaces
@@ -69,6 +69,8 @@ public:
     void menuActionChange(QTableWidgetItem *item, const QColor &color, DayKind number);
     bool checkDataChanged();
     void markMonthHolidays();
+    // The tooltip of the cell of `day` of the shown month.
+    QString dayCellToolTip(int day) const;
 
     // The kind of each day of the shown month, index = day - 1.
     NumberList holidayInfo;
@@ -104,14 +106,14 @@ private:
     QString askSaveFileName();
     void connectCalendarMenu();
     void autoMarkNewMonth();
-    void updateDayToolTips();
 
     // The hours cells of the shown month in day order; only the rebuild
     // creates and destroys them.
     QList<QDoubleSpinBox *> m_hoursCells;
     // The statutory holidays and the year's arrangement, read again at each
     // marking so that a year the user has just added counts.
-    std::unique_ptr<HolidayCalendar> m_calendar;
+    const HolidayCalendar &calendar() const;
+    mutable std::unique_ptr<HolidayCalendar> m_calendar;
     // While a record is applied, its year and month rebuild the grid but its
     // own kinds count, not the calendar's.
     bool m_applyingRecord = false;

@@ -189,6 +189,9 @@ QList<int> Arrangement::read(QStringView text)
 {
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     QList<int> badLines;
+    // Editors on Windows start a UTF-8 file with a byte order mark.
+    if (text.startsWith(QChar::ByteOrderMark))
+        text = text.mid(1);
     const auto lines = text.split(u'\n');
     for (int index = 0; index < lines.size(); ++index) {
         QStringView line = lines.at(index);
