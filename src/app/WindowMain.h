@@ -25,8 +25,9 @@
 // - timeTimer, every 5 seconds -> statusbarTimeUpdate: the clock replaces
 //   whatever message the status bar shows.
 //
-// The pay arithmetic lives in pay.h and the record file in encryption.h; the
-// window reads widgets, calls them, and writes widgets.
+// The pay arithmetic lives in pay.h, the record file in encryption.h and the
+// calendar of the law in holidaycalendar.h; the window reads widgets, calls
+// them, and writes widgets.
 
 #include "monthrecord.h"
 #include "pay.h"
@@ -106,13 +107,14 @@ private:
     QString askSaveFileName();
     void connectCalendarMenu();
     void autoMarkNewMonth();
+    const HolidayCalendar &calendar() const;
 
     // The hours cells of the shown month in day order; only the rebuild
     // creates and destroys them.
     QList<QDoubleSpinBox *> m_hoursCells;
-    // The statutory holidays and the year's arrangement, read again at each
-    // marking so that a year the user has just added counts.
-    const HolidayCalendar &calendar() const;
+    // The statutory holidays and the year's arrangement: loaded at the first
+    // tooltip or marking, and read again at each marking so that a year the
+    // user has just added counts.
     mutable std::unique_ptr<HolidayCalendar> m_calendar;
     // While a record is applied, its year and month rebuild the grid but its
     // own kinds count, not the calendar's.
