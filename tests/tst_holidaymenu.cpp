@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 
 // The 工具 menu: marking the shown month by the calendar of the law, the
 // auto-marking of new months and its setting across starts, and the day
@@ -27,6 +29,8 @@ private slots:
     void autoMarkMarksANewMonth();
     void autoMarkLeavesALoadedRecordsKinds();
     void autoMarkIsRememberedAcrossARestart();
+    void handSetKindsAreReplacedOnlyWhenConfirmed_data();
+    void handSetKindsAreReplacedOnlyWhenConfirmed();
     void toolTipsAfterABuild();
     void toolTipsFollowTheDayKindMenu();
     void toolTipsFollowALoad();
@@ -34,6 +38,7 @@ private slots:
 private:
     void showMonth(int year, int month);
     void chooseFromToolsMenu(QAction *action);
+    void chooseDayKind(int day, const QString &entry);
     QString toolTip(int day) const { return dayItem(*m_window, day)->toolTip(); }
     QList<int> kinds() const;
 
@@ -82,6 +87,27 @@ void TestHolidayMenu::chooseFromToolsMenu(QAction *action)
     QTRY_VERIFY(tools->isVisible());
     QTest::mouseClick(tools, Qt::LeftButton, {}, tools->actionGeometry(action).center());
     QTRY_VERIFY(!tools->isVisible());
+}
+
+// As with a mouse: a right click on the day's number, then the entry.
+void TestHolidayMenu::chooseDayKind(int day, const QString &entry)
+{
+    const GridCell cell =
+        dayCell(m_window->yearSpinBox->value(), m_window->monthSpinBox->value(), day);
+    QTableWidget *table = m_window->tableWidget;
+    QWidget *viewport = table->viewport();
+    const QPoint pos = table->visualRect(table->model()->index(cell.row, cell.column)).center();
+    whenPopupOpens([entry](QWidget *popup) {
+        auto *menu = qobject_cast<QMenu *>(popup);
+        QVERIFY(menu);
+        for (QAction *action : menu->actions()) {
+            if (action->text() == entry)
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        }
+    });
+    QTest::mouseClick(viewport, Qt::RightButton, {}, pos);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, viewport->mapToGlobal(pos));
+    QApplication::sendEvent(viewport, &event);
 }
 
 QList<int> TestHolidayMenu::kinds() const
@@ -199,6 +225,12 @@ void TestHolidayMenu::kindsBeyondTheMonthStayAsTheyAre()
     auto *typed = new QTableWidgetItem(QStringLiteral("x"));
     m_window->tableWidget->setItem(10, 1, typed);
 
+    // The record's weekdays off are kinds set by hand.
+    whenModalOpens([](QWidget *dialog) {
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        QVERIFY(box);
+        box->button(QMessageBox::Yes)->click();
+    });
     chooseFromToolsMenu(m_window->markHolidaysAction);
 
     QCOMPARE(m_window->holidayInfo.size(), 40);
@@ -207,6 +239,46 @@ void TestHolidayMenu::kindsBeyondTheMonthStayAsTheyAre()
     QCOMPARE(typed->background(), QBrush());
     QVERIFY(m_window->statusbar->currentMessage().startsWith(
         QStringLiteral("已按法定节假日标记11月的30天")));
+}
+
+void TestHolidayMenu::handSetKindsAreReplacedOnlyWhenConfirmed_data()
+{
+    QTest::addColumn<bool>("confirm");
+    QTest::newRow("yes marks the month") << true;
+    QTest::newRow("no leaves it as it was") << false;
+}
+
+// A day the user made a holiday by hand (a company's own day off, say) is
+// work that marking would undo; a default kind or the calendar's own is not.
+void TestHolidayMenu::handSetKindsAreReplacedOnlyWhenConfirmed()
+{
+    QFETCH(bool, confirm);
+    showMonth(2025, 10);
+    chooseDayKind(20, QStringLiteral("更改为三倍"));
+    chooseDayKind(1, QStringLiteral("更改为三倍")); // the calendar's kind anyway
+    hoursCell(*m_window, 20)->setValue(5);
+    const QList<int> before = kinds();
+    const QStringList displays = displayTexts(*m_window);
+
+    QString question;
+    whenModalOpens([&](QWidget *dialog) {
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        QVERIFY(box);
+        question = box->text();
+        box->button(confirm ? QMessageBox::Yes : QMessageBox::No)->click();
+    });
+    chooseFromToolsMenu(m_window->markHolidaysAction);
+
+    QCOMPARE(question, QStringLiteral("本月有1天的类别是手动设置的，与法定节假日不同。"
+                                      "按法定节假日标记会替换它们，是否继续？"));
+    if (confirm) {
+        QCOMPARE(kinds(), october2025);
+        QCOMPARE(m_window->singleHoursLineEdit->text(), "5.0");
+    } else {
+        QCOMPARE(kinds(), before);
+        QCOMPARE(dayItem(*m_window, 20)->background().color(), m_window->threeBGColor);
+        QCOMPARE(displayTexts(*m_window), displays);
+    }
 }
 
 void TestHolidayMenu::autoMarkIsOffByDefault()
@@ -303,23 +375,7 @@ void TestHolidayMenu::toolTipsFollowTheDayKindMenu()
 {
     showMonth(2025, 10);
     chooseFromToolsMenu(m_window->markHolidaysAction);
-
-    const GridCell cell = dayCell(2025, 10, 11);
-    QTableWidget *table = m_window->tableWidget;
-    QWidget *viewport = table->viewport();
-    const QPoint pos = table->visualRect(table->model()->index(cell.row, cell.column)).center();
-    whenPopupOpens([](QWidget *popup) {
-        auto *menu = qobject_cast<QMenu *>(popup);
-        QVERIFY(menu);
-        for (QAction *action : menu->actions()) {
-            if (action->text() == QStringLiteral("更改为双倍"))
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-        }
-    });
-    QTest::mouseClick(viewport, Qt::RightButton, {}, pos);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, viewport->mapToGlobal(pos));
-    QApplication::sendEvent(viewport, &event);
-
+    chooseDayKind(11, QStringLiteral("更改为双倍"));
     QCOMPARE(m_window->holidayInfo.at(10), RecordNumber(qint64(2)));
     QCOMPARE(toolTip(11), QStringLiteral("休息日 · 2倍"));
 }

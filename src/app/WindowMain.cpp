@@ -641,9 +641,15 @@ void WindowMain::markMonthHolidays()
     // A loaded record may hold more kinds than the month has days; those
     // belong to no day cell and stay as they are.
     const int days = std::min(int(holidayInfo.size()), monthLength(year, month));
+    QList<DayKind> marked;
+    for (int day = 1; day <= days; ++day)
+        marked << m_calendar->day(QDate(year, month, day)).kind;
+    if (!confirmReplacingHandSetKinds(marked))
+        return;
+
     std::array<int, dayKinds.size()> counts{};
     for (int day = 1; day <= days; ++day) {
-        const DayKind kind = m_calendar->day(QDate(year, month, day)).kind;
+        const DayKind kind = marked.at(day - 1);
         holidayInfo[day - 1] = qint64(kind);
         ++counts[std::size_t(kind) - 1];
         const GridCell cell = dayCell(year, month, day);
@@ -675,6 +681,32 @@ void WindowMain::markMonthHolidays()
                        .arg(userArrangementFileName, lines.join(QStringLiteral("、")));
     }
     statusbar->showMessage(message);
+}
+
+// Kinds the user gave by hand, neither the grid's default nor the
+// calendar's, are work the marking would undo: it asks first.
+bool WindowMain::confirmReplacingHandSetKinds(const QList<DayKind> &marked)
+{
+    const int year = yearSpinBox->value();
+    const int month = monthSpinBox->value();
+    int handSet = 0;
+    for (int day = 1; day <= marked.size(); ++day) {
+        const std::optional<DayKind> shown = dayKindOf(holidayInfo.at(day - 1));
+        const DayKind byDefault =
+            isRestDayColumn(dayCell(year, month, day).column) ? DayKind::Double : DayKind::Single;
+        if (shown != marked.at(day - 1) && shown != byDefault)
+            ++handSet;
+    }
+    if (handSet == 0)
+        return true;
+    const QString question =
+        QStringLiteral(
+            "本月有%"
+            "1天的类别是手动设置的，与法定节假日不同。按法定节假日标记会替换它们，是否继续？")
+            .arg(handSet);
+    return QMessageBox::question(this, QStringLiteral("按法定节假日标记本月"), question,
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
 }
 
 QString WindowMain::dayCellToolTip(int day) const

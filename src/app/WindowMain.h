@@ -16,7 +16,7 @@
 //   and the totals follow the restored values by the signals above.
 // - markHolidaysAction (工具 menu) -> markMonthHolidays: every day of the
 //   shown month takes the calendar's kind (holidaycalendar.h); recoloured,
-//   recomputed. With autoMarkAction checked, a change of year or month by the
+//   recomputed. Kinds set by hand are replaced only when the user says so. With autoMarkAction checked, a change of year or month by the
 //   user does the same after the rebuild (autoMarkNewMonth); a load does not.
 // - a day cell's tooltip is asked for -> dayCellToolTip: the day's kind as
 //   it is then, its rate and its holiday.
@@ -107,6 +107,7 @@ private:
     QString askSaveFileName();
     void connectCalendarMenu();
     void autoMarkNewMonth();
+    bool confirmReplacingHandSetKinds(const QList<DayKind> &marked);
     const HolidayCalendar &calendar() const;
 
     // The hours cells of the shown month in day order; only the rebuild
