@@ -20,7 +20,7 @@ install_deps() {
 
 # What building and running the window needs; qttranslations5-l10n holds the
 # toolkit's own Chinese texts (message box buttons, file dialogs).
-BUILD_PACKAGES=(g++ make cmake qtbase5-dev fonts-wqy-microhei qttranslations5-l10n)
+BUILD_PACKAGES=(g++ make cmake qtbase5-dev libicu-dev fonts-wqy-microhei qttranslations5-l10n)
 
 # What the end-to-end tests add: an X server of its own, a window manager that
 # sends the close request, the tools that press keys and ask it to close, and

@@ -496,7 +496,8 @@ void TestForm::windowAndMenu()
     QCOMPARE(ui.menubar->objectName(), QString("menubar"));
     QCOMPARE(ui.menubar->geometry(), QRect(0, 0, 800, 23));
     QCOMPARE(ui.menubar->actions(),
-             (QList<QAction *>{ui.fileMenu->menuAction(), ui.menu->menuAction()}));
+             (QList<QAction *>{ui.fileMenu->menuAction(), ui.toolsMenu->menuAction(),
+                               ui.menu->menuAction()}));
     QCOMPARE(ui.fileMenu->title(), QString("文件"));
     const QList<QAction *> fileEntries = ui.fileMenu->actions();
     QCOMPARE(fileEntries.size(), 5);
@@ -521,6 +522,13 @@ void TestForm::windowAndMenu()
         QCOMPARE(expected.action->text(), expected.text);
         QCOMPARE(expected.action->shortcut(), expected.shortcut);
     }
+    QCOMPARE(ui.toolsMenu->title(), QString("工具"));
+    QCOMPARE(ui.toolsMenu->actions(), QList<QAction *>({ui.markHolidaysAction, ui.autoMarkAction}));
+    QCOMPARE(ui.markHolidaysAction->text(), QString("按法定节假日标记本月"));
+    QCOMPARE(ui.markHolidaysAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+H")));
+    QCOMPARE(ui.autoMarkAction->text(), QString("新月份自动标记"));
+    QVERIFY(ui.autoMarkAction->isCheckable());
+    QVERIFY(!ui.autoMarkAction->isChecked());
     QCOMPARE(ui.menu->objectName(), QString("menu"));
     QCOMPARE(ui.menu->parent(), ui.menubar);
     QCOMPARE(ui.menu->title(), QString("其他"));

@@ -57,6 +57,12 @@ private slots:
     void payShowsWhatTheWindowShows();
     void paySumsAYear();
     void payGoesOnPastABadFile();
+    void calendarPrintsTheMonth();
+    void calendarPrintsTheYear();
+    void calendarNotesAnUnknownArrangement();
+    void calendarReadsTheUserFile();
+    void calendarRefuses_data();
+    void calendarRefuses();
 
 private:
     Run run(const QStringList &arguments, const QByteArray &input = QByteArray());
@@ -333,6 +339,7 @@ void TestSalaryRecord::usage_data()
     QTest::newRow("-o without a file name") << QStringList{"encode", "-o"} << 2;
     QTest::newRow("-o twice") << QStringList{"encode", "-o", "a.gbd", "-o", "b.gbd"} << 2;
     QTest::newRow("unknown option") << QStringList{"encode", "--output", "a.gbd"} << 2;
+    QTest::newRow("calendar without a period") << QStringList{"calendar"} << 2;
 }
 
 void TestSalaryRecord::usage()
@@ -449,6 +456,93 @@ void TestSalaryRecord::payGoesOnPastABadFile()
     QVERIFY(lines.at(0).contains("notes.gbd"));
     QVERIFY(lines.at(1).contains("missing.gbd"));
     QVERIFY(lines.at(2).contains("short.gbd"));
+}
+
+// October 2025: National Day and Mid-Autumn run together into eight days off,
+// with a Sunday before and a Saturday after made working days.
+void TestSalaryRecord::calendarPrintsTheMonth()
+{
+    const Run result = run({"calendar", "2025-10"});
+    QCOMPARE(result.err, QByteArray());
+    QCOMPARE(result.exitCode, 0);
+    const QStringList lines = QString::fromUtf8(result.out).split(u'\n');
+    QCOMPARE(lines.size(), 32); // 31 days and the end of the last line
+    QCOMPARE(lines.last(), QString());
+    const QStringList expected = {
+        "2025-10-01\t3\t国庆节", "2025-10-02\t3\t国庆节",   "2025-10-03\t3\t国庆节",
+        "2025-10-04\t2\t国庆节", "2025-10-05\t2\t国庆节",   "2025-10-06\t3\t中秋节",
+        "2025-10-07\t2\t国庆节", "2025-10-08\t2\t国庆节",   "2025-10-09\t1\t",
+        "2025-10-10\t1\t",       "2025-10-11\t1\t调休上班", "2025-10-12\t2\t",
+    };
+    QCOMPARE(lines.mid(0, expected.size()), expected);
+    QCOMPARE(lines.at(30), QStringLiteral("2025-10-31\t1\t"));
+}
+
+void TestSalaryRecord::calendarPrintsTheYear()
+{
+    const Run result = run({"calendar", "2024"});
+    QCOMPARE(result.err, QByteArray());
+    QCOMPARE(result.exitCode, 0);
+    const QStringList lines = QString::fromUtf8(result.out).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 366);
+    QCOMPARE(lines.first(), QStringLiteral("2024-01-01\t3\t元旦"));
+    QVERIFY(lines.contains(QStringLiteral("2024-02-09\t1\t"))); // no New Year's Eve in 2024
+    QVERIFY(lines.contains(QStringLiteral("2024-02-18\t1\t调休上班")));
+    QCOMPARE(lines.last(), QStringLiteral("2024-12-31\t1\t"));
+}
+
+void TestSalaryRecord::calendarNotesAnUnknownArrangement()
+{
+    const Run result = run({"calendar", "2030-10"});
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.err.contains("the arrangement of 2030 is not known"), result.err);
+    QCOMPARE(result.err.count('\n'), 1);
+    const QStringList lines = QString::fromUtf8(result.out).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 31);
+    // The statutory days and the weekends are still right.
+    QCOMPARE(lines.mid(0, 6),
+             QStringList({"2030-10-01\t3\t国庆节", "2030-10-02\t3\t国庆节", "2030-10-03\t3\t国庆节",
+                          "2030-10-04\t1\t", "2030-10-05\t2\t", "2030-10-06\t2\t"}));
+}
+
+void TestSalaryRecord::calendarReadsTheUserFile()
+{
+    QVERIFY(QDir(m_dir->path()).mkdir("data"));
+    writeFile("data/arrangements.txt", "2030-10-04 休 国庆节\n"
+                                       "2030-10-07 休 国庆节\n"
+                                       "2030-10-12 班 国庆节\n"
+                                       "2030-10-13 off\n");
+    const Run result = run({"calendar", "2030-10"});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.err, QByteArray("salary-record: data/arrangements.txt:4: not a day of the "
+                                    "arrangement (DATE 休|班 NAME), left out\n"));
+    const QStringList lines = QString::fromUtf8(result.out).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.at(3), QStringLiteral("2030-10-04\t2\t国庆节"));
+    QCOMPARE(lines.at(6), QStringLiteral("2030-10-07\t2\t国庆节"));
+    QCOMPARE(lines.at(11), QStringLiteral("2030-10-12\t1\t调休上班"));
+    QCOMPARE(lines.at(12), QStringLiteral("2030-10-13\t2\t"));
+}
+
+void TestSalaryRecord::calendarRefuses_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("1999, before the regulations") << QStringList{"calendar", "1999"};
+    QTest::newRow("2100, beyond the astronomy") << QStringList{"calendar", "2100-01"};
+    QTest::newRow("month 13") << QStringList{"calendar", "2025-13"};
+    QTest::newRow("month 0") << QStringList{"calendar", "2025-00"};
+    QTest::newRow("a day") << QStringList{"calendar", "2025-10-01"};
+    QTest::newRow("a two-digit year") << QStringList{"calendar", "25"};
+    QTest::newRow("two periods") << QStringList{"calendar", "2025", "2026"};
+    QTest::newRow("an option") << QStringList{"calendar", "-y", "2025"};
+}
+
+void TestSalaryRecord::calendarRefuses()
+{
+    QFETCH(QStringList, arguments);
+    const Run result = run(arguments);
+    QCOMPARE(result.exitCode, 2);
+    QCOMPARE(result.out, QByteArray());
+    QVERIFY(result.err.contains("Usage: salary-record"));
 }
 
 QTEST_GUILESS_MAIN(TestSalaryRecord)

@@ -11,11 +11,31 @@
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
 #include <memory>
+
+// Points the window's settings (the menus' remembered choices) at a folder
+// of the test's own, so that no suite reads or writes the user's settings.
+// One is made for every suite before its cases run; a case that needs
+// settings of its own makes another.
+class TemporarySettings
+{
+public:
+    TemporarySettings()
+    {
+        for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, m_directory.path());
+    }
+
+private:
+    QTemporaryDir m_directory;
+};
+
+inline const TemporarySettings suiteSettings;
 
 // Runs each case in a fresh, empty working directory, where the window
 // creates data/ and looks for config.txt.

@@ -3,6 +3,7 @@
 #include "atomicwrite.h"
 #include "encryption.h"
 #include "gridkeys.h"
+#include "holidaycalendar.h"
 #include "monthfieldinput.h"
 #include "monthgrid.h"
 #include "monthwork.h"
@@ -18,6 +19,8 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScopedValueRollback>
+#include <QSettings>
 #include <QSignalBlocker>
 #include <QTextCodec>
 #include <QTimer>
@@ -42,6 +45,38 @@ const QString notARecordFile = QStringLiteral("不是工资记录文件");
 const QString programTitle = QStringLiteral("工资计算");
 const QString recordFileFilter = QStringLiteral("text(*.gbd)");
 const QString cellFontFamily = QStringLiteral("微软雅黑");
+
+// Where the window keeps the choices of its menus across starts.
+QSettings windowSettings()
+{
+    return QSettings(QStringLiteral("salary-calc"), QStringLiteral("salary-calc"));
+}
+const QString autoMarkKey = QStringLiteral("calendar/autoMark");
+
+// The day a day cell was placed for, whatever its text becomes.
+constexpr int dayRole = Qt::UserRole;
+
+// A day cell answers for its tooltip when asked, from the day's kind as it is
+// then: every change of kind shows without being told, and a month's build
+// asks the calendar nothing.
+class DayCell : public QTableWidgetItem
+{
+public:
+    DayCell(const QString &text, const WindowMain *window)
+        : QTableWidgetItem(text), m_window(window)
+    {
+    }
+
+    QVariant data(int role) const override
+    {
+        if (role == Qt::ToolTipRole)
+            return m_window->dayCellToolTip(QTableWidgetItem::data(dayRole).toInt());
+        return QTableWidgetItem::data(role);
+    }
+
+private:
+    const WindowMain *m_window;
+};
 
 // A whole-number field takes a record's number rounded to the nearest whole
 // number; values beyond an int are brought to its range before the widget
@@ -157,6 +192,7 @@ WindowMain::WindowMain()
     connect(quitAction, &QAction::triggered, this, &QWidget::close);
     connectRecomputation();
     connect(aboutAction, &QAction::triggered, this, &WindowMain::aboutInformation);
+    connectCalendarMenu();
 
     sDSpinBoxs = {yearSpinBox,        monthSpinBox,           baseSpinBox,
                   workingYearSpinBox, typeWorkerSpinBox,      fullWorkSpinBox,
@@ -169,6 +205,8 @@ WindowMain::WindowMain()
 
     recentlyData();
 }
+
+WindowMain::~WindowMain() = default;
 
 void WindowMain::createDataDirectory()
 {
@@ -261,6 +299,7 @@ void WindowMain::shownMonthChanged()
         return;
     if (!m_monthFieldInput->isUserInput()) {
         tableWidgetContentUpdate();
+        autoMarkNewMonth();
         return;
     }
     // The question is about the month the grid shows, so the fields show it
@@ -271,6 +310,7 @@ void WindowMain::shownMonthChanged()
         return;
     showMonthFields(year, month);
     tableWidgetContentUpdate();
+    autoMarkNewMonth();
 }
 
 void WindowMain::showMonthFields(int year, int month)
@@ -317,6 +357,7 @@ void WindowMain::placeDay(int day)
 {
     const GridCell cell = dayCell(yearSpinBox->value(), monthSpinBox->value(), day);
     QTableWidgetItem *item = tableWidgetItemStyle(QString::number(day));
+    item->setData(dayRole, day);
     item->setBackground(oneBGColor);
     if (isRestDayColumn(cell.column)) {
         item->setBackground(twoBGColor);
@@ -330,7 +371,7 @@ void WindowMain::placeDay(int day)
 
 QTableWidgetItem *WindowMain::tableWidgetItemStyle(const QString &text)
 {
-    auto *item = new QTableWidgetItem(text);
+    auto *item = new DayCell(text, this);
     item->setTextAlignment(Qt::AlignCenter);
     item->setFont(QFont(cellFontFamily, 15, QFont::Black));
     // Read-only: the day kind menu takes the day from this text, so an edited
@@ -619,6 +660,7 @@ void WindowMain::applyRecord(const MonthRecord &record)
     const NumberList &hours = *record.find(monthHoursKey);
     const NumberList &kinds = *record.find(monthKindsKey);
 
+    const QScopedValueRollback<bool> applying(m_applyingRecord, true);
     // One rebuild for a new year and month: the year's own rebuild, for a
     // month about to go, is left out.
     const int shownYear = yearSpinBox->value();
@@ -731,4 +773,118 @@ void WindowMain::closeEvent(QCloseEvent *event)
     }
     saveDataRecentlyData();
     event->accept();
+}
+
+// The auto-mark choice is read before its signal is connected, so a start
+// writes nothing.
+void WindowMain::connectCalendarMenu()
+{
+    autoMarkAction->setChecked(windowSettings().value(autoMarkKey, false).toBool());
+    connect(autoMarkAction, &QAction::toggled, this,
+            [](bool checked) { windowSettings().setValue(autoMarkKey, checked); });
+    connect(markHolidaysAction, &QAction::triggered, this, &WindowMain::markMonthHolidays);
+}
+
+void WindowMain::autoMarkNewMonth()
+{
+    if (autoMarkAction->isChecked() && !m_applyingRecord)
+        markMonthHolidays();
+}
+
+void WindowMain::markMonthHolidays()
+{
+    QList<int> badLines;
+    m_calendar = HolidayCalendar::withUserFile(dataDirectory, &badLines);
+    const int year = yearSpinBox->value();
+    const int month = monthSpinBox->value();
+    // A loaded record may hold more kinds than the month has days; those
+    // belong to no day cell and stay as they are.
+    const int days = std::min(int(holidayInfo.size()), monthLength(year, month));
+    QList<DayKind> marked;
+    for (int day = 1; day <= days; ++day)
+        marked << m_calendar->day(QDate(year, month, day)).kind;
+    if (!confirmReplacingHandSetKinds(marked))
+        return;
+
+    std::array<int, dayKinds.size()> counts{};
+    for (int day = 1; day <= days; ++day) {
+        const DayKind kind = marked.at(day - 1);
+        holidayInfo[day - 1] = qint64(kind);
+        ++counts[std::size_t(kind) - 1];
+        const GridCell cell = dayCell(year, month, day);
+        if (QTableWidgetItem *item = tableWidget->item(cell.row, cell.column))
+            item->setBackground(colorOf(kind));
+    }
+    getResult();
+
+    QString message =
+        QStringLiteral("已按法定节假日标记%1月的%2天：法定假日%3天，休息日%4天，工作日%5天")
+            .arg(month)
+            .arg(days)
+            .arg(counts[2])
+            .arg(counts[1])
+            .arg(counts[0]);
+    if (!calendarCovers(year)) {
+        message += QStringLiteral("；%1年不在日历的%2至%3年之内，只标记了周末")
+                       .arg(year)
+                       .arg(calendarFirstYear)
+                       .arg(calendarLastYear);
+    } else if (!m_calendar->knowsArrangement(year)) {
+        message += QStringLiteral("；%1年的调休安排未知，只标记了法定假日和周末").arg(year);
+    }
+    if (!badLines.isEmpty()) {
+        QStringList lines;
+        for (int line : badLines)
+            lines << QString::number(line);
+        message += QStringLiteral("；data/%1 第%2行无法识别")
+                       .arg(userArrangementFileName, lines.join(QStringLiteral("、")));
+    }
+    statusbar->showMessage(message);
+}
+
+// Kinds the user gave by hand, neither the grid's default nor the
+// calendar's, are work the marking would undo: it asks first.
+bool WindowMain::confirmReplacingHandSetKinds(const QList<DayKind> &marked)
+{
+    const int year = yearSpinBox->value();
+    const int month = monthSpinBox->value();
+    int handSet = 0;
+    for (int day = 1; day <= marked.size(); ++day) {
+        const std::optional<DayKind> shown = dayKindOf(holidayInfo.at(day - 1));
+        const DayKind byDefault =
+            isRestDayColumn(dayCell(year, month, day).column) ? DayKind::Double : DayKind::Single;
+        if (shown != marked.at(day - 1) && shown != byDefault)
+            ++handSet;
+    }
+    if (handSet == 0)
+        return true;
+    const QString question =
+        QStringLiteral(
+            "本月有%"
+            "1天的类别是手动设置的，与法定节假日不同。按法定节假日标记会替换它们，是否继续？")
+            .arg(handSet);
+    return QMessageBox::question(this, QStringLiteral("按法定节假日标记本月"), question,
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+QString WindowMain::dayCellToolTip(int day) const
+{
+    if (day < 1 || day > holidayInfo.size())
+        return QString();
+    // A loaded record may hold a number that is no kind: it earns no rate.
+    const std::optional<DayKind> kind = dayKindOf(holidayInfo.at(day - 1));
+    if (!kind)
+        return QString();
+    const QDate date(yearSpinBox->value(), monthSpinBox->value(), day);
+    return dayToolTip(calendar().day(date), *kind);
+}
+
+// Loaded at the first question, not at the start: ICU's calendar data cost
+// more than the whole window.
+const HolidayCalendar &WindowMain::calendar() const
+{
+    if (!m_calendar)
+        m_calendar = HolidayCalendar::withUserFile(dataDirectory);
+    return *m_calendar;
 }

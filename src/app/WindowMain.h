@@ -26,11 +26,19 @@
 // - closing, 退出 -> closeEvent: compare with the current record file, offer
 //   to save (Cancel, or a save that does not happen, keeps the window open),
 //   remember the file in config.txt.
+// - markHolidaysAction (工具 menu) -> markMonthHolidays: every day of the
+//   shown month takes the calendar's kind (holidaycalendar.h); recoloured,
+//   recomputed. Kinds set by hand are replaced only when the user says so.
+//   With autoMarkAction checked, shownMonthChanged does the same after each
+//   rebuild it runs (autoMarkNewMonth); a load does not.
+// - a day cell's tooltip is asked for -> dayCellToolTip: the day's kind as
+//   it is then, its rate and its holiday.
 // - timeTimer, every 5 seconds -> statusbarTimeUpdate: the clock replaces
 //   whatever message the status bar shows.
 //
-// The pay arithmetic lives in pay.h and the record file in encryption.h; the
-// window reads widgets, calls them, and writes widgets.
+// The pay arithmetic lives in pay.h, the record file in encryption.h and the
+// calendar of the law in holidaycalendar.h; the window reads widgets, calls
+// them, and writes widgets.
 
 #include "monthrecord.h"
 #include "pay.h"
@@ -40,10 +48,12 @@
 #include <QList>
 #include <QMainWindow>
 #include <QString>
+#include <memory>
 #include <optional>
 
-class MonthFieldInput;
 class GridKeys;
+class HolidayCalendar;
+class MonthFieldInput;
 class QAbstractSpinBox;
 class QDoubleSpinBox;
 class QTableWidgetItem;
@@ -54,6 +64,7 @@ class WindowMain : public QMainWindow, public Ui_MainWindow
 
 public:
     WindowMain();
+    ~WindowMain() override;
 
     void recentlyData();
     void statusbarTimeUpdate();
@@ -75,6 +86,9 @@ public:
     void generateMenu(const QPoint &pos);
     void menuActionChange(QTableWidgetItem *item, const QColor &color, DayKind number);
     bool checkDataChanged();
+    void markMonthHolidays();
+    // The tooltip of the cell of `day` of the shown month.
+    QString dayCellToolTip(int day) const;
 
     // The kind of each day of the shown month, index = day - 1.
     NumberList holidayInfo;
@@ -116,6 +130,10 @@ private:
     bool leaveShownMonth();
     void showMonthFields(int year, int month);
     void warnFailure(const QString &what, const QString &fileName, const QString &reason);
+    void connectCalendarMenu();
+    void autoMarkNewMonth();
+    bool confirmReplacingHandSetKinds(const QList<DayKind> &marked);
+    const HolidayCalendar &calendar() const;
 
     // The hours cells of the shown month in day order; only the rebuild
     // creates and destroys them.
@@ -136,6 +154,13 @@ private:
     bool m_asking = false;
     bool m_settingMonthFields = false;
     GridKeys *m_gridKeys = nullptr;
+    // The statutory holidays and the year's arrangement: loaded at the first
+    // tooltip or marking, and read again at each marking so that a year the
+    // user has just added counts.
+    mutable std::unique_ptr<HolidayCalendar> m_calendar;
+    // While a record is applied, its year and month rebuild the grid but its
+    // own kinds count, not the calendar's.
+    bool m_applyingRecord = false;
 };
 
 #endif // WINDOWMAIN_H

@@ -2,13 +2,16 @@
 
 #include "atomicwrite.h"
 #include "encryption.h"
+#include "holidaycalendar.h"
 #include "monthrecord.h"
 #include "monthwork.h"
 #include "numbertext.h"
 #include "recordpricing.h"
 
+#include <QDir>
 #include <QFile>
 #include <QIODevice>
+#include <QRegularExpression>
 #include <QTextCodec>
 #include <optional>
 
@@ -32,6 +35,7 @@ struct Command
 int runDecode(const QStringList &arguments, const Streams &streams);
 int runEncode(const QStringList &arguments, const Streams &streams);
 int runPay(const QStringList &arguments, const Streams &streams);
+int runCalendar(const QStringList &arguments, const Streams &streams);
 
 const Command commands[] = {
     {"decode", "FILE",
@@ -48,6 +52,13 @@ const Command commands[] = {
      "pressing the calculate button: month, rates, base pay, hours, pay and\n"
      "total. With several files, the sum of their totals follows.",
      runPay},
+    {"calendar", "YEAR|YEAR-MM",
+     "Prints each day of the year or month as DATE, KIND and NAME, separated\n"
+     "by tabs: KIND 3 for a statutory holiday, 2 for a rest day, 1 for a\n"
+     "working day, by the holiday regulations and the year's arrangement\n"
+     "(shipped, and data/arrangements.txt under the working directory).\n"
+     "NAME is the holiday, 调休上班 for a weekend made a working day, or empty.",
+     runCalendar},
 };
 
 QString usageText()
@@ -422,6 +433,76 @@ int runPay(const QStringList &arguments, const Streams &streams)
         !write(streams.out, (QStringLiteral("\nsum: ") + fixedText(sum, 2) + u'\n').toUtf8()))
         return fail(streams, QStringLiteral("cannot write to standard output"));
     return status;
+}
+
+// The year, and the month or 0 for the whole year, of "YEAR" or "YEAR-MM".
+std::optional<std::pair<int, int>> calendarPeriod(const QString &argument)
+{
+    static const QRegularExpression period(QStringLiteral("^(\\d{4})(?:-(\\d{1,2}))?$"));
+    const QRegularExpressionMatch match = period.match(argument);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const int year = match.captured(1).toInt();
+    const int month = match.captured(2).isEmpty() ? 0 : match.captured(2).toInt();
+    if (month < 0 || month > 12 || (!match.captured(2).isEmpty() && month == 0))
+        return std::nullopt;
+    return std::pair(year, month);
+}
+
+int runCalendar(const QStringList &arguments, const Streams &streams)
+{
+    QString problem;
+    const auto periods = fileArguments("calendar", arguments, &problem);
+    if (!periods)
+        return usageError(streams, problem);
+    if (periods->size() != 1)
+        return usageError(streams, QStringLiteral("calendar takes exactly one YEAR or YEAR-MM"));
+    const auto period = calendarPeriod(periods->first());
+    if (!period)
+        return usageError(streams,
+                          QStringLiteral("%1 is no YEAR or YEAR-MM").arg(periods->first()));
+    const auto [year, month] = *period;
+    if (!calendarCovers(year))
+        return usageError(streams, QStringLiteral("the calendar covers the years %1 to %2")
+                                       .arg(calendarFirstYear)
+                                       .arg(calendarLastYear));
+
+    const QString dataDirectory = QStringLiteral("data");
+    QList<int> badLines;
+    const auto calendar =
+        HolidayCalendar::withUserFile(QDir::current().filePath(dataDirectory), &badLines);
+    const QString userFile = dataDirectory + u'/' + userArrangementFileName;
+    for (int line : badLines) {
+        write(streams.err, QStringLiteral("%1: %2:%3: not a day of the arrangement "
+                                          "(DATE 休|班 NAME), left out\n")
+                               .arg(programName, userFile)
+                               .arg(line)
+                               .toUtf8());
+    }
+    if (!calendar->knowsArrangement(year)) {
+        write(streams.err, QStringLiteral("%1: the arrangement of %2 is not known: only the "
+                                          "statutory holidays and the weekends are given; "
+                                          "add its days to %3\n")
+                               .arg(programName)
+                               .arg(year)
+                               .arg(userFile)
+                               .toUtf8());
+    }
+
+    const QDate first(year, month == 0 ? 1 : month, 1);
+    const QDate last = month == 0 ? QDate(year, 12, 31) : first.addMonths(1).addDays(-1);
+    QByteArray lines;
+    for (QDate date = first; date <= last; date = date.addDays(1)) {
+        const CalendarDay day = calendar->day(date);
+        lines += QStringLiteral("%1\t%2\t%3\n")
+                     .arg(date.toString(Qt::ISODate))
+                     .arg(qint64(day.kind))
+                     .arg(day.name)
+                     .toUtf8();
+    }
+    if (!write(streams.out, lines))
+        return fail(streams, QStringLiteral("cannot write to standard output"));
+    return RecordCommandDone;
 }
 
 } // namespace

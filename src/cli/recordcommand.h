@@ -11,6 +11,7 @@ class QIODevice;
 //   salary-record decode FILE           the record literal held by FILE
 //   salary-record encode [IN] [-o OUT]  the record file of a record literal
 //   salary-record pay FILE...           what the window shows for each file
+//   salary-record calendar YEAR[-MM]    the kind and name of each day
 //
 // Texts on the terminal and in IN are UTF-8. Keys beyond ASCII are printed in
 // UTF-8 and written to files through GBK, so that decode and encode invert

@@ -7,6 +7,8 @@ namespace {
 // A month's base salary pays this many hours.
 constexpr double monthlyHours = 174;
 
+} // namespace
+
 double overtimeMultiplier(DayKind kind)
 {
     switch (kind) {
@@ -19,8 +21,6 @@ double overtimeMultiplier(DayKind kind)
     }
     return 0;
 }
-
-} // namespace
 
 std::optional<DayKind> dayKindOf(const RecordNumber &entry)
 {
