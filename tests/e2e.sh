@@ -171,7 +171,7 @@ click_at() { # WINDOW BUTTON X Y
 # The buttons, in the window's coordinates.
 save_button="335 47"
 calculate_button="711 614"
-month_field="152 45" # the text part, left of the arrows
+month_field="175 45" # the text part, left of the arrows
 
 # Types TEXT over the whole content of the focused field.
 type_over() {

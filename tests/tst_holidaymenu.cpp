@@ -27,6 +27,8 @@ private slots:
     void autoMarkIsOffByDefault();
     void autoMarkMarksANewMonth_data();
     void autoMarkMarksANewMonth();
+    void autoMarkFollowsTheAnswerToTheMonthQuestion_data();
+    void autoMarkFollowsTheAnswerToTheMonthQuestion();
     void autoMarkLeavesALoadedRecordsKinds();
     void autoMarkIsRememberedAcrossARestart();
     void handSetKindsAreReplacedOnlyWhenConfirmed_data();
@@ -310,6 +312,43 @@ void TestHolidayMenu::autoMarkMarksANewMonth()
     QCOMPARE(kinds(), october2025);
     QCOMPARE(dayItem(*m_window, 6)->background().color(), m_window->threeBGColor);
     QCOMPARE(toolTip(6), QStringLiteral("中秋节 · 法定假日 · 3倍"));
+}
+
+void TestHolidayMenu::autoMarkFollowsTheAnswerToTheMonthQuestion_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("leaves");
+
+    QTest::newRow("不保存 goes on to the new month, marked") << int(QMessageBox::Discard) << true;
+    QTest::newRow("取消 keeps September as it was, unmarked") << int(QMessageBox::Cancel) << false;
+}
+
+// With hours typed, a step of the month field by the user asks first; only
+// once the grid may go is the new month built and marked, and a declined
+// question marks nothing, neither the month left nor the one not reached.
+void TestHolidayMenu::autoMarkFollowsTheAnswerToTheMonthQuestion()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, leaves);
+    showMonth(2025, 9);
+    m_window->autoMarkAction->setChecked(true);
+    hoursCell(*m_window, 3)->setValue(2.5);
+    const NumberList september = m_window->holidayInfo;
+
+    BoxSeen question;
+    answerBox(&question, clicking(QMessageBox::StandardButton(answer)));
+    m_window->monthSpinBox->setFocus();
+    QTest::keyClick(m_window->monthSpinBox, Qt::Key_Up);
+
+    QVERIFY(question.opened);
+    if (leaves) {
+        QCOMPARE(m_window->monthSpinBox->value(), 10);
+        QCOMPARE(kinds(), october2025);
+    } else {
+        QCOMPARE(m_window->monthSpinBox->value(), 9);
+        QCOMPARE(m_window->holidayInfo, september);
+        QCOMPARE(hoursCell(*m_window, 3)->value(), 2.5);
+    }
 }
 
 void TestHolidayMenu::autoMarkLeavesALoadedRecordsKinds()
