@@ -2,7 +2,9 @@
 
 #include "atomicwrite.h"
 #include "encryption.h"
+#include "monthfields.h"
 #include "monthgrid.h"
+#include "recordpricing.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -17,8 +19,6 @@
 #include <QMessageBox>
 #include <QTextCodec>
 #include <QTimer>
-#include <cmath>
-#include <limits>
 #include <utility>
 
 namespace {
@@ -29,13 +29,6 @@ const char *const tripleColor = "#FF6666";
 constexpr int clockInterval = 5000; // ms
 const int startBaseSalary = 1000;   // the minimum of baseSpinBox
 
-// The keys of a month record, in the order it holds them.
-const QString fieldsKey = QStringLiteral("spinBox");
-const QString hoursKey = QStringLiteral("workingHoursList");
-const QString kindsKey = QStringLiteral("holidayInfo");
-// The ten fields: year, month, base salary, four bonuses, three deductions.
-constexpr int fieldCount = 10;
-
 const QString messageSaved = QStringLiteral("数据保存成功");
 const QString messageSaveCancelled = QStringLiteral("数据保存失败，未选中文件！");
 const QString messageSaveFailed = QStringLiteral("数据保存失败，文件无法写入！");
@@ -43,16 +36,6 @@ const QString messageLoadCancelled = QStringLiteral("未选中文件，数据读
 const QString messageLoadFailed = QStringLiteral("数据读取失败，文件无法识别！");
 const QString recordFileFilter = QStringLiteral("text(*.gbd)");
 const QString cellFontFamily = QStringLiteral("微软雅黑");
-
-// A whole-number field takes a record's number rounded to the nearest whole
-// number; values beyond an int are brought to its range before the widget
-// brings them to its own.
-int wholeNumber(const RecordNumber &number)
-{
-    constexpr auto lowest = double(std::numeric_limits<int>::min());
-    constexpr auto highest = double(std::numeric_limits<int>::max());
-    return int(std::clamp(std::nearbyint(numberValue(number)), lowest, highest));
-}
 
 void setFieldValue(QAbstractSpinBox *field, const RecordNumber &number)
 {
@@ -117,12 +100,6 @@ std::optional<QString> noteText(const QByteArray &bytes)
             return text;
     }
     return std::nullopt;
-}
-
-bool isWellFormed(const MonthRecord &record)
-{
-    const NumberList *fields = record.find(fieldsKey);
-    return fields && fields->size() >= fieldCount && record.find(hoursKey) && record.find(kindsKey);
 }
 
 } // namespace
@@ -241,11 +218,8 @@ void WindowMain::tableWidgetContentUpdate()
         delete cell;
     tableWidget->clearContents();
 
-    const int days = monthLength(yearSpinBox->value(), monthSpinBox->value());
-    holidayInfo.clear();
-    for (int day = 1; day <= days; ++day)
-        holidayInfo << qint64(DayKind::Single);
-    for (int day = 1; day <= days; ++day)
+    holidayInfo = defaultDayKinds(yearSpinBox->value(), monthSpinBox->value());
+    for (int day = 1; day <= holidayInfo.size(); ++day)
         placeDay(day);
 }
 
@@ -253,11 +227,7 @@ void WindowMain::placeDay(int day)
 {
     const GridCell cell = dayCell(yearSpinBox->value(), monthSpinBox->value(), day);
     QTableWidgetItem *item = tableWidgetItemStyle(QString::number(day));
-    item->setBackground(oneBGColor);
-    if (isRestDayColumn(cell.column)) {
-        item->setBackground(twoBGColor);
-        holidayInfo[day - 1] = qint64(DayKind::Double);
-    }
+    item->setBackground(colorOf(*dayKindOf(holidayInfo.at(day - 1))));
     tableWidget->setItem(cell.row, cell.column, item);
     QDoubleSpinBox *hours = QDoubleSpinBoxStyle();
     tableWidget->setCellWidget(cell.row + 1, cell.column, hours);
@@ -309,7 +279,7 @@ void WindowMain::baseSpinBoxValueChanged(int value)
     singleLineEdit->setText(rateText(baseSalary, DayKind::Single));
     doubleLineEdit->setText(rateText(baseSalary, DayKind::Double));
     threeLineEdit->setText(rateText(baseSalary, DayKind::Triple));
-    baseSalaryLineEdit->setText(QString::number(value));
+    baseSalaryLineEdit->setText(basePayText(value));
 }
 
 QList<double> WindowMain::amounts() const
@@ -462,7 +432,7 @@ bool WindowMain::loadData(const QString &fileName)
     std::optional<MonthRecord> record;
     if (file.open(QIODevice::ReadOnly))
         record = cryption::decryption(file.readAll());
-    if (!record || !isWellFormed(*record)) {
+    if (!record || !holdsMonth(*record)) {
         statusbar->showMessage(messageLoadFailed);
         return false;
     }
