@@ -24,6 +24,7 @@ private slots:
     void windowAndCoreAgree();
     void spinBoxRounding_data();
     void spinBoxRounding();
+    void everyThousandthRoundsAsTheSpinBoxes();
     void nonFiniteNumbersAreRefused_data();
     void nonFiniteNumbersAreRefused();
     void fileFailuresSayWhy();
@@ -353,6 +354,33 @@ void TestPricing::spinBoxRounding()
     cell->setValue(given);
     QCOMPARE(cell->value(), kept);
     QCOMPARE(loadedHoursValue(given), kept);
+}
+
+// Hours from -1 to 25 and deductions from -30 to 1 in steps of a
+// thousandth, and values just beside each: what an hours cell and a deduction
+// box keep, against the core.
+void TestPricing::everyThousandthRoundsAsTheSpinBoxes()
+{
+    WorkingDirectory directory;
+    WindowMain window;
+    QDoubleSpinBox *cell = hoursCell(window, 1);
+    QDoubleSpinBox *deduction = window.boardExpensesDoubleBox;
+    const FieldRange &deductionRange = fieldRanges[std::size_t(MonthField::Board)];
+    for (int thousandths = -30000; thousandths <= 26000; ++thousandths) {
+        const double exact = thousandths / 1000.0;
+        for (const double value :
+             {exact, std::nextafter(exact, -100.0), std::nextafter(exact, 100.0)}) {
+            cell->setValue(value);
+            deduction->setValue(value);
+            if (cell->value() != loadedHoursValue(value) ||
+                deduction->value() != decimalFieldValue(value, deductionRange))
+                QFAIL(qPrintable(QStringLiteral("%1 kept as %2 and %3, the core says %4 and %5")
+                                     .arg(valueText(value), valueText(cell->value()),
+                                          valueText(deduction->value()),
+                                          valueText(loadedHoursValue(value)),
+                                          valueText(decimalFieldValue(value, deductionRange)))));
+        }
+    }
 }
 
 void TestPricing::nonFiniteNumbersAreRefused_data()
