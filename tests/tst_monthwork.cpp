@@ -1,5 +1,5 @@
+#include "monthfields.h"
 #include "monthgrid.h"
-#include "monthwork.h"
 
 #include <QtTest>
 

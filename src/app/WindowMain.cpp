@@ -5,8 +5,8 @@
 #include "gridkeys.h"
 #include "holidaycalendar.h"
 #include "monthfieldinput.h"
+#include "monthfields.h"
 #include "monthgrid.h"
-#include "monthwork.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -24,8 +24,6 @@
 #include <QSignalBlocker>
 #include <QTextCodec>
 #include <QTimer>
-#include <cmath>
-#include <limits>
 #include <utility>
 
 namespace {
@@ -77,16 +75,6 @@ public:
 private:
     const WindowMain *m_window;
 };
-
-// A whole-number field takes a record's number rounded to the nearest whole
-// number; values beyond an int are brought to its range before the widget
-// brings them to its own.
-int wholeNumber(const RecordNumber &number)
-{
-    constexpr auto lowest = double(std::numeric_limits<int>::min());
-    constexpr auto highest = double(std::numeric_limits<int>::max());
-    return int(std::clamp(std::nearbyint(numberValue(number)), lowest, highest));
-}
 
 void setFieldValue(QAbstractSpinBox *field, const RecordNumber &number)
 {
@@ -283,11 +271,8 @@ void WindowMain::tableWidgetContentUpdate()
 
     m_gridYear = yearSpinBox->value();
     m_gridMonth = monthSpinBox->value();
-    const int days = monthLength(m_gridYear, m_gridMonth);
-    holidayInfo.clear();
-    for (int day = 1; day <= days; ++day)
-        holidayInfo << qint64(DayKind::Single);
-    for (int day = 1; day <= days; ++day)
+    holidayInfo = defaultDayKinds(m_gridYear, m_gridMonth);
+    for (int day = 1; day <= holidayInfo.size(); ++day)
         placeDay(day);
 }
 
@@ -358,11 +343,7 @@ void WindowMain::placeDay(int day)
     const GridCell cell = dayCell(yearSpinBox->value(), monthSpinBox->value(), day);
     QTableWidgetItem *item = tableWidgetItemStyle(QString::number(day));
     item->setData(dayRole, day);
-    item->setBackground(oneBGColor);
-    if (isRestDayColumn(cell.column)) {
-        item->setBackground(twoBGColor);
-        holidayInfo[day - 1] = qint64(DayKind::Double);
-    }
+    item->setBackground(colorOf(*dayKindOf(holidayInfo.at(day - 1))));
     tableWidget->setItem(cell.row, cell.column, item);
     QDoubleSpinBox *hours = QDoubleSpinBoxStyle();
     tableWidget->setCellWidget(cell.row + 1, cell.column, hours);
@@ -418,7 +399,7 @@ void WindowMain::baseSpinBoxValueChanged(int value)
     singleLineEdit->setText(rateText(baseSalary, DayKind::Single));
     doubleLineEdit->setText(rateText(baseSalary, DayKind::Double));
     threeLineEdit->setText(rateText(baseSalary, DayKind::Triple));
-    baseSalaryLineEdit->setText(QString::number(value));
+    baseSalaryLineEdit->setText(basePayText(value));
 }
 
 QList<double> WindowMain::amounts() const
@@ -521,9 +502,9 @@ MonthRecord WindowMain::saveData(const QString &fileName)
         hours << cell->value();
 
     MonthRecord record;
-    record.insert(monthFieldsKey, fields);
-    record.insert(monthHoursKey, hours);
-    record.insert(monthKindsKey, holidayInfo);
+    record.insert(fieldsKey, fields);
+    record.insert(hoursKey, hours);
+    record.insert(kindsKey, holidayInfo);
     if (!fileName.isEmpty())
         writeRecordFile(fileName, record);
     return record;
@@ -656,9 +637,9 @@ bool WindowMain::loadData(const QString &fileName, QString *reason)
 // rounds it and its signal runs the rebuild, the rates or the recomputation.
 void WindowMain::applyRecord(const MonthRecord &record)
 {
-    const NumberList &fields = *record.find(monthFieldsKey);
-    const NumberList &hours = *record.find(monthHoursKey);
-    const NumberList &kinds = *record.find(monthKindsKey);
+    const NumberList &fields = *record.find(fieldsKey);
+    const NumberList &hours = *record.find(hoursKey);
+    const NumberList &kinds = *record.find(kindsKey);
 
     const QScopedValueRollback<bool> applying(m_applyingRecord, true);
     // One rebuild for a new year and month: the year's own rebuild, for a
@@ -846,14 +827,11 @@ void WindowMain::markMonthHolidays()
 // calendar's, are work the marking would undo: it asks first.
 bool WindowMain::confirmReplacingHandSetKinds(const QList<DayKind> &marked)
 {
-    const int year = yearSpinBox->value();
-    const int month = monthSpinBox->value();
+    const NumberList defaults = defaultDayKinds(yearSpinBox->value(), monthSpinBox->value());
     int handSet = 0;
     for (int day = 1; day <= marked.size(); ++day) {
         const std::optional<DayKind> shown = dayKindOf(holidayInfo.at(day - 1));
-        const DayKind byDefault =
-            isRestDayColumn(dayCell(year, month, day).column) ? DayKind::Double : DayKind::Single;
-        if (shown != marked.at(day - 1) && shown != byDefault)
+        if (shown != marked.at(day - 1) && shown != dayKindOf(defaults.at(day - 1)))
             ++handSet;
     }
     if (handSet == 0)

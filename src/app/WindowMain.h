@@ -37,8 +37,10 @@
 //   whatever message the status bar shows.
 //
 // The pay arithmetic lives in pay.h, the record file in encryption.h and the
-// calendar of the law in holidaycalendar.h; the window reads widgets, calls
-// them, and writes widgets.
+// calendar of the law in holidaycalendar.h, the meaning of a record's fields
+// in monthfields.h; the window reads widgets, calls them, and writes widgets.
+// recordpricing.h prices a record the way this window shows it, without one;
+// tst_pricing holds the two together.
 
 #include "monthrecord.h"
 #include "pay.h"

@@ -1,0 +1,135 @@
+#include "monthfields.h"
+
+#include "monthgrid.h"
+#include "pay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+MonthShapeFault monthShapeFault(const MonthRecord &record)
+{
+    const NumberList *fields = record.find(fieldsKey);
+    if (!fields)
+        return MonthShapeFault::NoFields;
+    if (fields->size() < fieldCount)
+        return MonthShapeFault::TooFewFields;
+    if (!record.find(hoursKey))
+        return MonthShapeFault::NoHours;
+    if (!record.find(kindsKey))
+        return MonthShapeFault::NoKinds;
+    return MonthShapeFault::None;
+}
+
+NumberList defaultDayKinds(int year, int month)
+{
+    NumberList kinds;
+    const int days = monthLength(year, month);
+    kinds.reserve(days);
+    for (int day = 1; day <= days; ++day) {
+        const bool restDay = isRestDayColumn(dayCell(year, month, day).column);
+        kinds << qint64(restDay ? DayKind::Double : DayKind::Single);
+    }
+    return kinds;
+}
+
+namespace {
+
+// The year and month of a well-formed record, as the window's fields take them.
+std::pair<double, double> yearAndMonth(const MonthRecord &record)
+{
+    const NumberList &fields = *record.find(fieldsKey);
+    return {numberValue(fields.at(0)), numberValue(fields.at(1))};
+}
+
+} // namespace
+
+bool holdsGridWork(const MonthRecord &shown)
+{
+    if (!holdsMonth(shown))
+        return false;
+    for (const RecordNumber &hours : *shown.find(hoursKey)) {
+        if (numberValue(hours) != 0)
+            return true;
+    }
+    const auto [year, month] = yearAndMonth(shown);
+    const NumberList &kinds = *shown.find(kindsKey);
+    const NumberList defaults = defaultDayKinds(int(year), int(month));
+    const int days = std::min(kinds.size(), defaults.size());
+    for (int day = 0; day < days; ++day) {
+        if (!equalNumbers(kinds.at(day), defaults.at(day)))
+            return true;
+    }
+    return false;
+}
+
+bool holdsSameGrid(const MonthRecord &saved, const MonthRecord &shown)
+{
+    if (!holdsMonth(saved) || !holdsMonth(shown))
+        return false;
+    return yearAndMonth(saved) == yearAndMonth(shown) &&
+           equalLists(*saved.find(hoursKey), *shown.find(hoursKey)) &&
+           equalLists(*saved.find(kindsKey), *shown.find(kindsKey));
+}
+
+int wholeNumber(const RecordNumber &number)
+{
+    constexpr auto lowest = double(std::numeric_limits<int>::min());
+    constexpr auto highest = double(std::numeric_limits<int>::max());
+    const double value = numberValue(number);
+    if (std::isnan(value))
+        return 0;
+    return int(std::clamp(std::nearbyint(value), lowest, highest));
+}
+
+namespace {
+
+// `value` rounded to `decimals` digits the way the toolkit's spin box rounds
+// it: through its fixed-point text, which rounds the exact binary value with
+// exact ties away from zero, read back as the nearest double.
+double spinBoxRounded(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    const double magnitude = std::abs(value);
+    // Past 2^52 a double has no fraction left to round; there and for the
+    // rest the toolkit's own text does it (the fast way below is what the
+    // text gives, without building it).
+    if (!(magnitude * scale < 4503599627370496.0))
+        return QString::number(value, 'f', decimals).toDouble();
+    // magnitude * scale is exactly product + error.
+    const double product = magnitude * scale;
+    const double error = std::fma(magnitude, scale, -product);
+    const double whole = std::floor(product);
+    const double fraction = product - whole;
+    const bool up = fraction > 0.5 || (fraction == 0.5 && error >= 0);
+    const double digits = up ? whole + 1 : whole;
+    // Both are exact, so the division gives the double nearest the text.
+    return std::copysign(digits / scale, value);
+}
+
+} // namespace
+
+double decimalFieldValue(double value, const FieldRange &range)
+{
+    // Not fixedText(): that sends ties to the even digit, and what counts
+    // here is what the toolkit's spin box keeps.
+    const double rounded = spinBoxRounded(value, range.decimals);
+    if (rounded < range.minimum)
+        return range.minimum;
+    if (rounded > range.maximum)
+        return range.maximum;
+    return rounded;
+}
+
+double loadedFieldValue(MonthField field, const RecordNumber &number)
+{
+    const FieldRange &range = fieldRanges[std::size_t(field)];
+    if (range.decimals == 0)
+        return std::clamp(double(wholeNumber(number)), range.minimum, range.maximum);
+    return decimalFieldValue(numberValue(number), range);
+}
+
+double loadedHoursValue(const RecordNumber &number)
+{
+    return decimalFieldValue(numberValue(number), hoursCellRange);
+}
