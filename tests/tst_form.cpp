@@ -492,7 +492,23 @@ void TestForm::windowAndMenu()
     QCOMPARE(window.menuBar(), ui.menubar);
     QCOMPARE(ui.menubar->objectName(), QString("menubar"));
     QCOMPARE(ui.menubar->geometry(), QRect(0, 0, 800, 23));
-    QCOMPARE(ui.menubar->actions(), QList<QAction *>{ui.menu->menuAction()});
+    // The tools come before the menu "其他", which stays last.
+    QCOMPARE(ui.menubar->actions(),
+             QList<QAction *>({ui.toolsMenu->menuAction(), ui.menu->menuAction()}));
+    QCOMPARE(ui.toolsMenu->title(), QString("工具"));
+    const QList<QAction *> tools = ui.toolsMenu->actions();
+    QCOMPARE(tools.size(), 4);
+    QCOMPARE(tools.at(0), ui.yearSummaryAction);
+    QVERIFY(tools.at(1)->isSeparator());
+    QCOMPARE(tools.at(2), ui.exportPaySlipAction);
+    QCOMPARE(tools.at(3), ui.printPaySlipAction);
+    QCOMPARE(ui.yearSummaryAction->text(), QString("年度汇总…"));
+    QCOMPARE(ui.yearSummaryAction->shortcut(), QKeySequence("Ctrl+Y"));
+    QCOMPARE(ui.exportPaySlipAction->text(), QString("导出工资单 PDF…"));
+    QCOMPARE(ui.exportPaySlipAction->shortcut(), QKeySequence("Ctrl+E"));
+    QCOMPARE(ui.printPaySlipAction->text(), QString("打印工资单…"));
+    QCOMPARE(ui.printPaySlipAction->shortcut(), QKeySequence::Print);
+
     QCOMPARE(ui.menu->objectName(), QString("menu"));
     QCOMPARE(ui.menu->parent(), ui.menubar);
     QCOMPARE(ui.menu->title(), QString("其他"));

@@ -3,6 +3,8 @@
 #include "atomicwrite.h"
 #include "encryption.h"
 #include "monthgrid.h"
+#include "numbertext.h"
+#include "payslip.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -11,10 +13,13 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTextCodec>
 #include <QTimer>
 #include <cmath>
@@ -41,6 +46,10 @@ const QString messageSaveCancelled = QStringLiteral("数据保存失败，未选
 const QString messageSaveFailed = QStringLiteral("数据保存失败，文件无法写入！");
 const QString messageLoadCancelled = QStringLiteral("未选中文件，数据读取失败！");
 const QString messageLoadFailed = QStringLiteral("数据读取失败，文件无法识别！");
+const QString messageSlipWritten = QStringLiteral("工资单导出成功");
+const QString messageSlipFailed = QStringLiteral("工资单导出失败，文件无法写入！");
+const QString messageSlipPrinted = QStringLiteral("工资单已送往打印机");
+const QString messageSlipNotPrinted = QStringLiteral("工资单打印失败！");
 const QString recordFileFilter = QStringLiteral("text(*.gbd)");
 const QString cellFontFamily = QStringLiteral("微软雅黑");
 
@@ -119,6 +128,40 @@ std::optional<QString> noteText(const QByteArray &bytes)
     return std::nullopt;
 }
 
+// A form caption without its full-width colon.
+QString captionOf(const QLabel *label)
+{
+    QString caption = label->text();
+    if (caption.endsWith(QChar(0xFF1A)))
+        caption.chop(1);
+    return caption;
+}
+
+// What a field of the form shows, with the number texts of the displays.
+QString shownValue(const QWidget *field)
+{
+    if (auto *display = qobject_cast<const QLineEdit *>(field))
+        return display->text();
+    if (auto *whole = qobject_cast<const QSpinBox *>(field))
+        return fixedText(whole->value(), 0);
+    return fixedText(static_cast<const QDoubleSpinBox *>(field)->value(), 2);
+}
+
+// A group box of the form as a section of the pay slip: its title, and its
+// rows with their captions and values as the window shows them.
+PaySlipSection slipSection(const QGroupBox *box, const QFormLayout *rows)
+{
+    PaySlipSection section{box->title(), {}};
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        QLayoutItem *label = rows->itemAt(row, QFormLayout::LabelRole);
+        QLayoutItem *field = rows->itemAt(row, QFormLayout::FieldRole);
+        if (label && field)
+            section.lines << PaySlipLine{captionOf(qobject_cast<QLabel *>(label->widget())),
+                                         shownValue(field->widget())};
+    }
+    return section;
+}
+
 bool isWellFormed(const MonthRecord &record)
 {
     const NumberList *fields = record.find(fieldsKey);
@@ -155,6 +198,8 @@ WindowMain::WindowMain()
     connect(loadDataButton, &QPushButton::clicked, this, &WindowMain::selectLoadDataFileName);
     connectRecomputation();
     connect(aboutAction, &QAction::triggered, this, &WindowMain::aboutInformation);
+    connect(exportPaySlipAction, &QAction::triggered, this, &WindowMain::selectPaySlipFileName);
+    connect(printPaySlipAction, &QAction::triggered, this, &WindowMain::selectPaySlipPrinter);
 
     sDSpinBoxs = {yearSpinBox,        monthSpinBox,           baseSpinBox,
                   workingYearSpinBox, typeWorkerSpinBox,      fullWorkSpinBox,
@@ -450,8 +495,13 @@ void WindowMain::selectLoadDataFileName()
         statusbar->showMessage(messageLoadCancelled);
         return;
     }
-    if (loadData(chosen))
-        dataFileName = chosen;
+    loadRecordFile(chosen);
+}
+
+void WindowMain::loadRecordFile(const QString &fileName)
+{
+    if (loadData(fileName))
+        dataFileName = fileName;
 }
 
 // A file that is not a month record changes nothing, so it never becomes the
@@ -569,4 +619,59 @@ void WindowMain::closeEvent(QCloseEvent *event)
     }
     saveDataRecentlyData();
     event->accept();
+}
+
+PaySlip WindowMain::paySlip()
+{
+    getResult();
+    PaySlip slip;
+    slip.year = yearSpinBox->value();
+    slip.month = monthSpinBox->value();
+    slip.title = QStringLiteral("%1年%2月工资单").arg(slip.year).arg(slip.month);
+    slip.source = dataFileName;
+    for (int column = 0; column < tableWidget->columnCount(); ++column)
+        slip.weekdays << tableWidget->horizontalHeaderItem(column)->text();
+    const QList<QDoubleSpinBox *> cells = hoursCells();
+    for (int day = 1; day <= cells.size(); ++day) {
+        const GridCell cell = dayCell(slip.year, slip.month, day);
+        const double hours = cells.at(day - 1)->value();
+        slip.days << PaySlipDay{day, tableWidget->item(cell.row, cell.column)->background().color(),
+                                hours > 0 ? fixedText(hours, 1) : QString()};
+    }
+    slip.legend = {{captionOf(label_11), oneBGColor},
+                   {captionOf(label_16), twoBGColor},
+                   {captionOf(label_17), threeBGColor}};
+    slip.leftSections = {slipSection(baseSalaryGbox, formLayout),
+                         slipSection(groupBox, formLayout_4)};
+    slip.rightSections = {slipSection(groupBox_2, formLayout_2),
+                          slipSection(groupBox_3, formLayout_3)};
+    slip.total = {captionOf(label_15), resultLabel->text()};
+    return slip;
+}
+
+void WindowMain::selectPaySlipFileName()
+{
+    const QString proposed = QDir(dataDirectory)
+                                 .filePath(QStringLiteral("工资单-%1-%2.pdf")
+                                               .arg(yearSpinBox->value())
+                                               .arg(monthSpinBox->value(), 2, 10, QChar('0')));
+    QFileDialog dialog(this, QStringLiteral("导出工资单"), proposed, QStringLiteral("PDF(*.pdf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const bool written = writePaySlipPdf(dialog.selectedFiles().constFirst(), paySlip());
+    statusbar->showMessage(written ? messageSlipWritten : messageSlipFailed);
+}
+
+void WindowMain::selectPaySlipPrinter()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("打印工资单"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const bool printed = printPaySlip(printer, paySlip());
+    statusbar->showMessage(printed ? messageSlipPrinted : messageSlipNotPrinted);
 }

@@ -14,6 +14,8 @@
 // - save and load buttons -> selectSaveDataFileName, selectLoadDataFileName.
 //   A load sets the widgets through their own setters, so the grid, the rates
 //   and the totals follow the restored values by the signals above.
+// - 工具: exportPaySlipAction, printPaySlipAction -> selectPaySlipFileName,
+//   selectPaySlipPrinter: the shown month, recomputed, as a one-page slip.
 // - closing -> closeEvent: compare with the current record file, offer to
 //   save, remember the file in config.txt.
 // - timeTimer, every 5 seconds -> statusbarTimeUpdate: the clock replaces
@@ -31,6 +33,7 @@
 #include <QMainWindow>
 #include <QString>
 
+struct PaySlip;
 class QAbstractSpinBox;
 class QDoubleSpinBox;
 class QTableWidgetItem;
@@ -53,12 +56,19 @@ public:
     MonthRecord saveData(const QString &fileName = QString());
     void saveDataRecentlyData();
     void selectLoadDataFileName();
+    // The load command once it has a file: loads it and makes it current.
+    void loadRecordFile(const QString &fileName);
     // Returns whether the file held a month record and the window took it.
     bool loadData(const QString &fileName);
     void aboutInformation();
     void generateMenu(const QPoint &pos);
     void menuActionChange(QTableWidgetItem *item, const QColor &color, DayKind number);
     bool checkDataChanged();
+    // The shown month as a pay slip, after recomputing it as the calculate
+    // button does, so that the slip's amounts belong to its grid.
+    PaySlip paySlip();
+    void selectPaySlipFileName();
+    void selectPaySlipPrinter();
 
     // The kind of each day of the shown month, index = day - 1.
     NumberList holidayInfo;
