@@ -2,9 +2,11 @@
 
 #include "atomicwrite.h"
 #include "encryption.h"
+#include "monthfields.h"
 #include "monthgrid.h"
 #include "numbertext.h"
 #include "payslip.h"
+#include "recordpricing.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -22,8 +24,6 @@
 #include <QPrinter>
 #include <QTextCodec>
 #include <QTimer>
-#include <cmath>
-#include <limits>
 #include <utility>
 
 namespace {
@@ -33,13 +33,6 @@ const char *const doubleColor = "#FF9999";
 const char *const tripleColor = "#FF6666";
 constexpr int clockInterval = 5000; // ms
 const int startBaseSalary = 1000;   // the minimum of baseSpinBox
-
-// The keys of a month record, in the order it holds them.
-const QString fieldsKey = QStringLiteral("spinBox");
-const QString hoursKey = QStringLiteral("workingHoursList");
-const QString kindsKey = QStringLiteral("holidayInfo");
-// The ten fields: year, month, base salary, four bonuses, three deductions.
-constexpr int fieldCount = 10;
 
 const QString messageSaved = QStringLiteral("数据保存成功");
 const QString messageSaveCancelled = QStringLiteral("数据保存失败，未选中文件！");
@@ -52,16 +45,6 @@ const QString messageSlipPrinted = QStringLiteral("工资单已送往打印机")
 const QString messageSlipNotPrinted = QStringLiteral("工资单打印失败！");
 const QString recordFileFilter = QStringLiteral("text(*.gbd)");
 const QString cellFontFamily = QStringLiteral("微软雅黑");
-
-// A whole-number field takes a record's number rounded to the nearest whole
-// number; values beyond an int are brought to its range before the widget
-// brings them to its own.
-int wholeNumber(const RecordNumber &number)
-{
-    constexpr auto lowest = double(std::numeric_limits<int>::min());
-    constexpr auto highest = double(std::numeric_limits<int>::max());
-    return int(std::clamp(std::nearbyint(numberValue(number)), lowest, highest));
-}
 
 void setFieldValue(QAbstractSpinBox *field, const RecordNumber &number)
 {
@@ -160,12 +143,6 @@ PaySlipSection slipSection(const QGroupBox *box, const QFormLayout *rows)
                                          shownValue(field->widget())};
     }
     return section;
-}
-
-bool isWellFormed(const MonthRecord &record)
-{
-    const NumberList *fields = record.find(fieldsKey);
-    return fields && fields->size() >= fieldCount && record.find(hoursKey) && record.find(kindsKey);
 }
 
 } // namespace
@@ -286,11 +263,8 @@ void WindowMain::tableWidgetContentUpdate()
         delete cell;
     tableWidget->clearContents();
 
-    const int days = monthLength(yearSpinBox->value(), monthSpinBox->value());
-    holidayInfo.clear();
-    for (int day = 1; day <= days; ++day)
-        holidayInfo << qint64(DayKind::Single);
-    for (int day = 1; day <= days; ++day)
+    holidayInfo = defaultDayKinds(yearSpinBox->value(), monthSpinBox->value());
+    for (int day = 1; day <= holidayInfo.size(); ++day)
         placeDay(day);
 }
 
@@ -298,11 +272,7 @@ void WindowMain::placeDay(int day)
 {
     const GridCell cell = dayCell(yearSpinBox->value(), monthSpinBox->value(), day);
     QTableWidgetItem *item = tableWidgetItemStyle(QString::number(day));
-    item->setBackground(oneBGColor);
-    if (isRestDayColumn(cell.column)) {
-        item->setBackground(twoBGColor);
-        holidayInfo[day - 1] = qint64(DayKind::Double);
-    }
+    item->setBackground(colorOf(*dayKindOf(holidayInfo.at(day - 1))));
     tableWidget->setItem(cell.row, cell.column, item);
     QDoubleSpinBox *hours = QDoubleSpinBoxStyle();
     tableWidget->setCellWidget(cell.row + 1, cell.column, hours);
@@ -354,7 +324,7 @@ void WindowMain::baseSpinBoxValueChanged(int value)
     singleLineEdit->setText(rateText(baseSalary, DayKind::Single));
     doubleLineEdit->setText(rateText(baseSalary, DayKind::Double));
     threeLineEdit->setText(rateText(baseSalary, DayKind::Triple));
-    baseSalaryLineEdit->setText(QString::number(value));
+    baseSalaryLineEdit->setText(basePayText(value));
 }
 
 QList<double> WindowMain::amounts() const
@@ -512,7 +482,7 @@ bool WindowMain::loadData(const QString &fileName)
     std::optional<MonthRecord> record;
     if (file.open(QIODevice::ReadOnly))
         record = cryption::decryption(file.readAll());
-    if (!record || !isWellFormed(*record)) {
+    if (!record || !holdsMonth(*record)) {
         statusbar->showMessage(messageLoadFailed);
         return false;
     }

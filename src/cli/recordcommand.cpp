@@ -2,9 +2,12 @@
 
 #include "atomicwrite.h"
 #include "encryption.h"
+#include "monthfields.h"
 #include "monthrecord.h"
 #include "numbertext.h"
 #include "recordpricing.h"
+#include "recordproblems.h"
+#include "yearsummary.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -31,6 +34,7 @@ struct Command
 int runDecode(const QStringList &arguments, const Streams &streams);
 int runEncode(const QStringList &arguments, const Streams &streams);
 int runPay(const QStringList &arguments, const Streams &streams);
+int runSummary(const QStringList &arguments, const Streams &streams);
 
 const Command commands[] = {
     {"decode", "FILE",
@@ -47,6 +51,18 @@ const Command commands[] = {
      "pressing the calculate button: month, rates, base pay, hours, pay and\n"
      "total. With several files, the sum of their totals follows.",
      runPay},
+    {"summary", "[--year YYYY] [--csv|--xlsx FILE] PATH...",
+     "Prints the months of the record files side by side, in month order:\n"
+     "base pay, hours and pay of each kind, bonuses, deductions and total,\n"
+     "then their totals. A folder PATH gives its .gbd files. --year keeps\n"
+     "the months of one year. --csv or --xlsx writes the table to FILE\n"
+     "(\"-\" is standard output) instead; the CSV is UTF-8 with the header\n"
+     "year,month,file,base,single_hours,double_hours,triple_hours,\n"
+     "single_pay,double_pay,triple_pay,bonuses,deductions,total\n"
+     "and no totals row. Files that hold the same month are marked and left\n"
+     "out of the totals; files that cannot be read are named on standard\n"
+     "error and make the exit status 1.",
+     runSummary},
 };
 
 QString usageText()
@@ -140,72 +156,6 @@ std::optional<QByteArray> readInput(const QString &path, const Streams &streams,
         return std::nullopt;
     }
     return bytes;
-}
-
-QString lineAndColumn(QStringView text, qsizetype position)
-{
-    qsizetype line = 1;
-    qsizetype lineStart = 0;
-    for (qsizetype i = 0; i < position && i < text.size(); ++i) {
-        if (text[i] == u'\n') {
-            ++line;
-            lineStart = i + 1;
-        }
-    }
-    return QStringLiteral("line %1, column %2").arg(line).arg(position - lineStart + 1);
-}
-
-QString literalProblem(QStringView text, const RecordLiteralError &error)
-{
-    const QString where = lineAndColumn(text, error.position);
-    switch (error.kind) {
-    case RecordLiteralError::IntegerRange:
-        return QStringLiteral("the integer at %1 is beyond the 64-bit range").arg(where);
-    case RecordLiteralError::DoubleOverflow:
-        return QStringLiteral("the number at %1 is too large for a double").arg(where);
-    case RecordLiteralError::Syntax:
-        break;
-    }
-    if (error.position >= text.size())
-        return QStringLiteral("the text ends before the record does");
-    const QChar c = text[error.position];
-    const QString shown =
-        c.isPrint() && c != u' '
-            ? QStringLiteral("\"%1\"").arg(c)
-            : QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
-    return QStringLiteral("unexpected %1 at %2").arg(shown, where);
-}
-
-QString recordFileProblem(const QByteArray &file, RecordFileError error)
-{
-    if (file.isEmpty())
-        return QStringLiteral("it is empty");
-    switch (error) {
-    case RecordFileError::None:
-        break;
-    case RecordFileError::OuterBase64:
-        return QStringLiteral("its Base64 text ends in the middle of a group of four characters");
-    case RecordFileError::NotAscii:
-        return QStringLiteral("its Base64 text does not decode to a token list "
-                              "(it holds a byte above 127)");
-    case RecordFileError::BadToken:
-        return QStringLiteral("its token list holds an entry that is not a hexadecimal number");
-    case RecordFileError::CodeOutOfRange:
-        return QStringLiteral("its token list holds a character code outside 0 to 127");
-    case RecordFileError::InnerBase64:
-        return QStringLiteral("the characters of its token list are not complete Base64 text");
-    case RecordFileError::NotGbk:
-        return QStringLiteral("its record text is not valid GBK");
-    case RecordFileError::NotRecordLiteral: {
-        const QString text =
-            gbkText(unwrapRecordFile(file).value_or(QByteArray())).value_or(QString());
-        RecordLiteralError literalError;
-        readRecordLiteral(text, &literalError);
-        return QStringLiteral("its record text is not a record literal: ") +
-               literalProblem(text, literalError);
-    }
-    }
-    return QStringLiteral("it cannot be read");
 }
 
 // The file names among the arguments of `command`, which takes no option: a
@@ -368,16 +318,11 @@ int runPay(const QStringList &arguments, const Streams &streams)
     int priced = 0;
     double sum = 0;
     for (const QString &path : *paths) {
-        // Read here first, for a message that says why a file cannot be priced.
         std::optional<MonthPay> pay;
-        if (isStandardStream(path)) {
+        if (isStandardStream(path))
             problem = QStringLiteral("pay reads record files, not standard input");
-        } else if (readRecordFile(path, streams, &problem)) {
-            pay = priceRecordFile(path);
-            problem = QStringLiteral("%1 holds no month: it needs ten numbers under 'spinBox' "
-                                     "and lists under 'workingHoursList' and 'holidayInfo'")
-                          .arg(path);
-        }
+        else
+            pay = priceRecordFile(path, &problem);
         if (!pay) {
             status = fail(streams, problem);
             continue;
@@ -393,12 +338,176 @@ int runPay(const QStringList &arguments, const Streams &streams)
     return status;
 }
 
-} // namespace
-
-bool recordCommandNeedsWidgets(const QStringList &arguments)
+// The arguments of summary.
+struct SummaryArguments
 {
-    return arguments.value(0) == QLatin1String("pay");
+    std::optional<int> year;
+    enum Output
+    {
+        Table,
+        Csv,
+        Xlsx
+    } output = Table;
+    QString outputPath;
+    QStringList paths;
+};
+
+// A year the window can show: the range of its year field.
+std::optional<int> yearArgument(const QString &text)
+{
+    bool ok = false;
+    const int year = text.toInt(&ok, 10);
+    const FieldRange &range = fieldRanges[std::size_t(MonthField::Year)];
+    if (!ok || year < range.minimum || year > range.maximum)
+        return std::nullopt;
+    return year;
 }
+
+std::optional<SummaryArguments> summaryArguments(const QStringList &arguments, QString *problem)
+{
+    SummaryArguments parsed;
+    bool optionsEnded = false;
+    bool yearGiven = false;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (optionsEnded || !isOption(argument)) {
+            parsed.paths << argument;
+            continue;
+        }
+        if (argument == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        const bool isYear = argument == QLatin1String("--year");
+        const bool isCsv = argument == QLatin1String("--csv");
+        const bool isXlsx = argument == QLatin1String("--xlsx");
+        if (!isYear && !isCsv && !isXlsx) {
+            *problem = QStringLiteral("summary has no option %1").arg(argument);
+            return std::nullopt;
+        }
+        if (i + 1 == arguments.size()) {
+            *problem =
+                QStringLiteral("%1 needs %2").arg(argument, isYear ? "a year" : "a file name");
+            return std::nullopt;
+        }
+        const QString &value = arguments.at(++i);
+        if (isYear) {
+            if (yearGiven) {
+                *problem = QStringLiteral("summary takes --year only once");
+                return std::nullopt;
+            }
+            yearGiven = true;
+            parsed.year = yearArgument(value);
+            if (!parsed.year) {
+                *problem =
+                    QStringLiteral("--year takes a year from 2000 to 3000, not %1").arg(value);
+                return std::nullopt;
+            }
+        } else {
+            if (parsed.output != SummaryArguments::Table) {
+                *problem = QStringLiteral("summary takes one of --csv and --xlsx, once");
+                return std::nullopt;
+            }
+            parsed.output = isCsv ? SummaryArguments::Csv : SummaryArguments::Xlsx;
+            parsed.outputPath = value;
+        }
+    }
+    if (parsed.paths.isEmpty()) {
+        *problem = QStringLiteral("summary needs at least one PATH");
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+// The summary as a table for the terminal: one line per file, numbers
+// aligned on the right, the file last; then the totals, and a note on the
+// months that more than one file holds.
+QString summaryTable(const YearSummary &summary)
+{
+    constexpr int fileColumn = int(SummaryColumn::File);
+    const auto line = [](const QStringList &texts, const QString &month) {
+        QStringList cells{month};
+        for (int column = int(SummaryColumn::Base); column < summaryColumnCount; ++column)
+            cells << texts.at(column);
+        cells << texts.at(fileColumn);
+        return cells;
+    };
+    QList<QStringList> lines;
+    lines << line(summaryColumnNames(), QStringLiteral("month"));
+    bool shared = false;
+    for (const SummaryRow &row : summary.rows()) {
+        const QString month = QStringLiteral("%1-%2%3")
+                                  .arg(row.pay.year)
+                                  .arg(row.pay.month, 2, 10, QLatin1Char('0'))
+                                  .arg(row.sharesMonth ? QStringLiteral("*") : QString());
+        lines << line(summaryRowTexts(row), month);
+        shared = shared || row.sharesMonth;
+    }
+    lines << line(summaryTotalsTexts(summary.totals(), QString()), QStringLiteral("total"));
+    lines.last().removeLast(); // the totals have no file
+
+    QList<int> widths;
+    for (const QStringList &cells : lines) {
+        for (int i = 0; i < cells.size(); ++i) {
+            if (i == widths.size())
+                widths << 0;
+            widths[i] = std::max(widths.at(i), int(cells.at(i).size()));
+        }
+    }
+    QString text;
+    for (const QStringList &cells : lines) {
+        QStringList padded;
+        for (int i = 0; i < cells.size(); ++i) {
+            const bool last = i + 1 == widths.size();
+            padded << (i == 0 ? cells.at(i).leftJustified(widths.at(i))
+                       : last ? cells.at(i)
+                              : cells.at(i).rightJustified(widths.at(i)));
+        }
+        text += padded.join(QStringLiteral("  ")) + u'\n';
+    }
+    if (shared)
+        text += QStringLiteral("* more than one file holds this month; none of them is in the "
+                               "totals\n");
+    return text;
+}
+
+int runSummary(const QStringList &arguments, const Streams &streams)
+{
+    QString problem;
+    const auto parsed = summaryArguments(arguments, &problem);
+    if (!parsed)
+        return usageError(streams, problem);
+
+    const auto files = priceRecordFiles(recordFilesIn(parsed->paths));
+    const YearSummary summary(files.value_or(QVector<PricedFile>()), parsed->year);
+    int status = RecordCommandDone;
+    for (const PricedFile &file : summary.unreadable())
+        status = fail(streams, file.failure.reason);
+
+    QByteArray output;
+    switch (parsed->output) {
+    case SummaryArguments::Table:
+        if (!write(streams.out, summaryTable(summary).toUtf8()))
+            return fail(streams, QStringLiteral("cannot write to standard output"));
+        return status;
+    case SummaryArguments::Csv:
+        output = summaryCsv(summary);
+        break;
+    case SummaryArguments::Xlsx: {
+        SummaryExport format;
+        format.totalsLabel = QStringLiteral("total");
+        const auto workbook = summaryXlsx(summary, format, &problem);
+        if (!workbook)
+            return fail(streams, QStringLiteral("cannot make the workbook: %1").arg(problem));
+        output = *workbook;
+        break;
+    }
+    }
+    const int written = writeOutput(parsed->outputPath, output, streams);
+    return written != RecordCommandDone ? written : status;
+}
+
+} // namespace
 
 int runRecordCommand(const QStringList &arguments, const RecordCommandStreams &streams)
 {

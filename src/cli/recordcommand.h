@@ -11,6 +11,8 @@ class QIODevice;
 //   salary-record decode FILE           the record literal held by FILE
 //   salary-record encode [IN] [-o OUT]  the record file of a record literal
 //   salary-record pay FILE...           what the window shows for each file
+//   salary-record summary [--year YYYY] [--csv|--xlsx FILE] PATH...
+//                                       the months of the files side by side
 //
 // Texts on the terminal and in IN are UTF-8. Keys beyond ASCII are printed in
 // UTF-8 and written to files through GBK, so that decode and encode invert
@@ -31,10 +33,6 @@ enum RecordCommandStatus
     RecordCommandFailed = 1,
     RecordCommandUsageError = 2
 };
-
-// Whether the run prices files with the window itself, and so needs a
-// QApplication rather than a QCoreApplication.
-bool recordCommandNeedsWidgets(const QStringList &arguments);
 
 // Runs salary-record with `arguments` (without the program's name) and
 // returns its exit status.

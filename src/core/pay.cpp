@@ -38,6 +38,11 @@ QString rateText(int baseSalary, DayKind kind)
     return fixedText(hourly * overtimeMultiplier(kind), 2);
 }
 
+QString basePayText(int baseSalary)
+{
+    return fixedText(baseSalary, 0);
+}
+
 void HoursSum::add(double hours)
 {
     m_sum = m_sum.value_or(0) + hours;

@@ -28,6 +28,9 @@ std::optional<DayKind> dayKindOf(const RecordNumber &entry);
 // The hourly overtime rate of `kind` for a monthly base salary, as shown: two decimals.
 QString rateText(int baseSalary, DayKind kind);
 
+// The base pay as shown: the base salary in whole numbers ("1000").
+QString basePayText(int baseSalary);
+
 // The overtime hours of one kind, added up in day order without rounding.
 class HoursSum
 {

@@ -1,0 +1,80 @@
+#ifndef MONTHFIELDS_H
+#define MONTHFIELDS_H
+
+#include "monthrecord.h"
+
+#include <QString>
+#include <array>
+
+// What the keys and numbers of a month record mean to the window: which key
+// holds what, which lists make a month, and how each field and hours cell
+// takes a stored number. The window's form holds the same ranges as its
+// widgets' properties; a test keeps the two equal.
+
+const QString fieldsKey = QStringLiteral("spinBox");
+const QString hoursKey = QStringLiteral("workingHoursList");
+const QString kindsKey = QStringLiteral("holidayInfo");
+
+// The ten fields of a record, in the order "spinBox" holds them.
+enum class MonthField
+{
+    Year,
+    Month,
+    BaseSalary,
+    SeniorityBonus,
+    JobTypeBonus,
+    AttendanceBonus,
+    OtherBonus,
+    Board,
+    SocialInsurance,
+    OtherCharges
+};
+constexpr int fieldCount = 10;
+// The first of the amounts added into the total; the ones before are the date.
+constexpr int firstAmountField = int(MonthField::BaseSalary);
+// The bonuses and the deductions, as index ranges into the fields.
+constexpr int firstBonusField = int(MonthField::SeniorityBonus);
+constexpr int firstDeductionField = int(MonthField::Board);
+
+// The range of a field's widget, and its decimals (0 for a whole-number field).
+struct FieldRange
+{
+    double minimum;
+    double maximum;
+    int decimals;
+};
+constexpr std::array<FieldRange, fieldCount> fieldRanges{{
+    {2000, 3000, 0},
+    {1, 12, 0},
+    {1000, 1000000, 0},
+    {0, 1000000, 0},
+    {0, 1000000, 0},
+    {0, 1000000, 0},
+    {0, 1000000000, 0},
+    {-9999999999.0, 0, 2},
+    {-9999999999.0, 0, 2},
+    {-9999999999.0, 0, 2},
+}};
+constexpr FieldRange hoursCellRange{0, 24, 1};
+
+// Whether `record` holds a month the window can take: the three keys, and at
+// least ten numbers under "spinBox" (further keys and numbers are ignored).
+bool holdsMonth(const MonthRecord &record);
+
+// A stored number as a whole-number field's setter gets it: rounded to the
+// nearest whole number, ties to even, and brought into an int's range (a NaN,
+// which no file can hold, gives 0). The widget then brings it to its own range.
+int wholeNumber(const RecordNumber &number);
+
+// The value a decimal spin box of `range` keeps when it is given `value`: the
+// toolkit rounds it through its fixed-point text, where an exact tie goes away
+// from zero (7.25 keeps 7.3), and then brings it to the range. A NaN or an
+// infinity, which no file can hold, is not handled.
+double decimalFieldValue(double value, const FieldRange &range);
+
+// The value a field keeps when the window's load gives it `number`.
+double loadedFieldValue(MonthField field, const RecordNumber &number);
+// The value an hours cell keeps when the window's load gives it `number`.
+double loadedHoursValue(const RecordNumber &number);
+
+#endif // MONTHFIELDS_H

@@ -1,0 +1,134 @@
+#include "recordpricing.h"
+
+#include "encryption.h"
+#include "monthfields.h"
+#include "monthgrid.h"
+#include "numbertext.h"
+#include "pay.h"
+#include "recordproblems.h"
+
+#include <QFile>
+#include <cmath>
+
+namespace {
+
+bool isFinite(const RecordNumber &number)
+{
+    return std::isfinite(numberValue(number));
+}
+
+bool allFinite(const NumberList &numbers)
+{
+    return std::all_of(numbers.begin(), numbers.end(), isFinite);
+}
+
+// What the hours cells of the loaded month hold: the record's hours as the
+// cells keep them, in day order; an empty or short list leaves the rest at 0.
+QList<double> loadedHours(const NumberList &stored, int days)
+{
+    QList<double> hours;
+    hours.reserve(days);
+    const int given = std::min(int(stored.size()), days);
+    for (int day = 0; day < given; ++day)
+        hours << loadedHoursValue(stored.at(day));
+    while (hours.size() < days)
+        hours << 0.0;
+    return hours;
+}
+
+double sum(const QList<double> &values, int from, int to)
+{
+    double total = 0;
+    for (int i = from; i < to; ++i)
+        total += values.at(i);
+    return total;
+}
+
+} // namespace
+
+NumberList defaultDayKinds(int year, int month)
+{
+    NumberList kinds;
+    const int days = monthLength(year, month);
+    kinds.reserve(days);
+    for (int day = 1; day <= days; ++day) {
+        const bool restDay = isRestDayColumn(dayCell(year, month, day).column);
+        kinds << qint64(restDay ? DayKind::Double : DayKind::Single);
+    }
+    return kinds;
+}
+
+std::optional<MonthPay> priceRecord(const MonthRecord &record)
+{
+    if (!holdsMonth(record))
+        return std::nullopt;
+    const NumberList fields = record.find(fieldsKey)->mid(0, fieldCount);
+    const NumberList &storedHours = *record.find(hoursKey);
+    const NumberList &storedKinds = *record.find(kindsKey);
+    if (!allFinite(fields) || !allFinite(storedHours))
+        return std::nullopt;
+
+    QList<double> values;
+    for (int field = 0; field < fieldCount; ++field)
+        values << loadedFieldValue(MonthField(field), fields.at(field));
+    MonthPay pay;
+    pay.year = int(values.at(int(MonthField::Year)));
+    pay.month = int(values.at(int(MonthField::Month)));
+    const int baseSalary = int(values.at(int(MonthField::BaseSalary)));
+
+    const NumberList defaults = defaultDayKinds(pay.year, pay.month);
+    const NumberList kinds = storedKinds + defaults.mid(storedKinds.size());
+    const auto sums = hoursByKind(loadedHours(storedHours, defaults.size()), kinds);
+
+    for (DayKind kind : dayKinds) {
+        const auto at = std::size_t(kind) - 1;
+        pay.rates[at] = rateText(baseSalary, kind);
+        pay.hours[at] = sums[at].text();
+        pay.pay[at] = payText(pay.rates[at], sums[at]);
+    }
+    pay.basePay = basePayText(baseSalary);
+    const QList<double> amounts = values.mid(firstAmountField);
+    pay.total = totalText(pay.pay, amounts);
+    pay.bonuses = fixedText(sum(values, firstBonusField, firstDeductionField), 2);
+    pay.deductions = fixedText(sum(values, firstDeductionField, fieldCount), 2);
+    return pay;
+}
+
+std::optional<MonthPay> priceRecordFile(const QString &path, PricingFailure *failure)
+{
+    const auto fail = [failure](PricingFailure::Kind kind, const QString &reason) {
+        if (failure)
+            *failure = {kind, reason};
+        return std::nullopt;
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(PricingFailure::CannotRead,
+                    QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return fail(PricingFailure::CannotRead,
+                    QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+
+    RecordFileError error = RecordFileError::None;
+    const auto record = decodeRecordFile(bytes, &error);
+    if (!record)
+        return fail(PricingFailure::NotRecordFile, QStringLiteral("%1 is not a record file: %2")
+                                                       .arg(path, recordFileProblem(bytes, error)));
+    auto pay = priceRecord(*record);
+    if (!pay)
+        return fail(PricingFailure::NoMonth,
+                    QStringLiteral("%1 holds no month: it needs ten numbers under 'spinBox' "
+                                   "and lists under 'workingHoursList' and 'holidayInfo'")
+                        .arg(path));
+    return pay;
+}
+
+std::optional<MonthPay> priceRecordFile(const QString &path, QString *error)
+{
+    PricingFailure failure;
+    auto pay = priceRecordFile(path, &failure);
+    if (!pay && error)
+        *error = failure.reason;
+    return pay;
+}

@@ -1,0 +1,61 @@
+#ifndef RECORDPRICING_H
+#define RECORDPRICING_H
+
+#include "monthrecord.h"
+
+#include <QString>
+#include <array>
+#include <optional>
+
+// The pay of a month record priced without a window: exactly the texts a
+// freshly started window shows after loading the record and pressing the
+// calculate button. The load's rules stand in for the widgets: each field and
+// hours cell keeps a stored number the way its spin box would (monthfields.h),
+// the grid gives the days the record has no kind for their default kinds, and
+// a short hours list leaves the remaining days at 0.
+
+// What the window shows for a month, as texts.
+struct MonthPay
+{
+    int year;
+    int month;
+    std::array<QString, 3> rates; // single, double, triple
+    QString basePay;
+    std::array<QString, 3> hours;
+    std::array<QString, 3> pay;
+    QString total;
+    // The four bonuses and the three deductions added up, two decimals: what
+    // the window adds into the total besides the base salary and the pay.
+    QString bonuses;
+    QString deductions;
+};
+
+// The kinds the grid gives the days of a month before any record or menu
+// changes them: rest days on Saturdays and Sundays, working days otherwise.
+NumberList defaultDayKinds(int year, int month);
+
+// std::nullopt when the window would not take the record (it holds no month,
+// see holdsMonth()), and for a record with a NaN or an infinity among its
+// numbers, which no record file can carry and so no window has ever shown.
+std::optional<MonthPay> priceRecord(const MonthRecord &record);
+
+// Why a record file could not be priced.
+struct PricingFailure
+{
+    enum Kind
+    {
+        CannotRead,    // the file cannot be opened or read
+        NotRecordFile, // its bytes are no record file
+        NoMonth        // it holds a record, but not a month the window takes
+    };
+    Kind kind = CannotRead;
+    // In English, naming the file: "notes.gbd is not a record file: ...".
+    QString reason;
+};
+
+// The pay of the record file at `path`; on failure `error`, when given, says
+// why in the words of PricingFailure::reason.
+std::optional<MonthPay> priceRecordFile(const QString &path, QString *error = nullptr);
+std::optional<MonthPay> priceRecordFile(const QString &path, PricingFailure *failure);
+
+#endif // RECORDPRICING_H

@@ -1,0 +1,359 @@
+#include "yearsummary.h"
+
+#include "atomicwrite.h"
+#include "numbertext.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <set>
+#include <xlsxwriter.h>
+
+QStringList recordFilesIn(const QStringList &paths)
+{
+    QStringList files;
+    for (const QString &path : paths) {
+        const QFileInfo info(path);
+        if (!info.isDir()) {
+            files << path;
+            continue;
+        }
+        const QDir folder(path);
+        const QStringList names =
+            folder.entryList({QStringLiteral("*.gbd")}, QDir::Files, QDir::Name);
+        for (const QString &name : names)
+            files << folder.filePath(name);
+    }
+    return files;
+}
+
+std::optional<QVector<PricedFile>> priceRecordFiles(const QStringList &paths,
+                                                    const PricingProgress &progress)
+{
+    QVector<PricedFile> priced;
+    priced.reserve(paths.size());
+    for (const QString &path : paths) {
+        if (progress && !progress(priced.size(), paths.size()))
+            return std::nullopt;
+        PricedFile file{path, std::nullopt, {}};
+        file.pay = priceRecordFile(path, &file.failure);
+        priced << file;
+    }
+    if (progress && !progress(priced.size(), paths.size()))
+        return std::nullopt;
+    return priced;
+}
+
+QList<int> yearsOf(const QVector<PricedFile> &files)
+{
+    std::set<int> years;
+    for (const PricedFile &file : files) {
+        if (file.pay)
+            years.insert(file.pay->year);
+    }
+    return QList<int>(years.begin(), years.end());
+}
+
+namespace {
+
+bool sameMonth(const SummaryRow &a, const SummaryRow &b)
+{
+    return a.pay.year == b.pay.year && a.pay.month == b.pay.month;
+}
+
+} // namespace
+
+YearSummary::YearSummary(const QVector<PricedFile> &files, std::optional<int> year)
+{
+    for (const PricedFile &file : files) {
+        if (!file.pay)
+            m_unreadable << file;
+        else if (!year || file.pay->year == *year)
+            m_rows << SummaryRow{file.path, *file.pay};
+    }
+    std::stable_sort(m_rows.begin(), m_rows.end(), [](const SummaryRow &a, const SummaryRow &b) {
+        return std::tie(a.pay.year, a.pay.month, a.path) <
+               std::tie(b.pay.year, b.pay.month, b.path);
+    });
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const bool shares = (i > 0 && sameMonth(m_rows.at(i - 1), m_rows.at(i))) ||
+                            (i + 1 < m_rows.size() && sameMonth(m_rows.at(i), m_rows.at(i + 1)));
+        m_rows[i].sharesMonth = shares;
+        m_rows[i].counted = !shares;
+    }
+}
+
+void YearSummary::countRow(int row)
+{
+    if (row < 0 || row >= m_rows.size())
+        return;
+    const SummaryRow chosen = m_rows.at(row);
+    for (SummaryRow &other : m_rows) {
+        if (sameMonth(other, chosen))
+            other.counted = false;
+    }
+    m_rows[row].counted = true;
+}
+
+SummaryTotals YearSummary::totals() const
+{
+    double basePay = 0;
+    std::array<double, 3> hours{};
+    std::array<double, 3> pay{};
+    double bonuses = 0;
+    double deductions = 0;
+    double total = 0;
+    SummaryTotals totals;
+    for (const SummaryRow &row : m_rows) {
+        if (!row.counted)
+            continue;
+        ++totals.countedRows;
+        basePay += row.pay.basePay.toDouble();
+        for (std::size_t kind = 0; kind < 3; ++kind) {
+            hours[kind] += row.pay.hours[kind].toDouble();
+            pay[kind] += row.pay.pay[kind].toDouble();
+        }
+        bonuses += row.pay.bonuses.toDouble();
+        deductions += row.pay.deductions.toDouble();
+        total += row.pay.total.toDouble();
+    }
+    totals.basePay = fixedText(basePay, 0);
+    for (std::size_t kind = 0; kind < 3; ++kind) {
+        totals.hours[kind] = fixedText(hours[kind], 1);
+        totals.pay[kind] = fixedText(pay[kind], 0);
+    }
+    totals.bonuses = fixedText(bonuses, 2);
+    totals.deductions = fixedText(deductions, 2);
+    totals.total = fixedText(total, 2);
+    return totals;
+}
+
+QStringList summaryRowTexts(const SummaryRow &row)
+{
+    const MonthPay &pay = row.pay;
+    return {QString::number(pay.year),
+            QString::number(pay.month),
+            row.path,
+            pay.basePay,
+            pay.hours[0],
+            pay.hours[1],
+            pay.hours[2],
+            pay.pay[0],
+            pay.pay[1],
+            pay.pay[2],
+            pay.bonuses,
+            pay.deductions,
+            pay.total};
+}
+
+QStringList summaryTotalsTexts(const SummaryTotals &totals, const QString &label)
+{
+    return {label,           QString(),         QString(),     totals.basePay, totals.hours[0],
+            totals.hours[1], totals.hours[2],   totals.pay[0], totals.pay[1],  totals.pay[2],
+            totals.bonuses,  totals.deductions, totals.total};
+}
+
+const QStringList &summaryColumnNames()
+{
+    static const QStringList names{QStringLiteral("year"),         QStringLiteral("month"),
+                                   QStringLiteral("file"),         QStringLiteral("base"),
+                                   QStringLiteral("single_hours"), QStringLiteral("double_hours"),
+                                   QStringLiteral("triple_hours"), QStringLiteral("single_pay"),
+                                   QStringLiteral("double_pay"),   QStringLiteral("triple_pay"),
+                                   QStringLiteral("bonuses"),      QStringLiteral("deductions"),
+                                   QStringLiteral("total")};
+    return names;
+}
+
+namespace {
+
+QString csvField(const QString &text)
+{
+    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') &&
+        !text.contains(u'\r'))
+        return text;
+    QString quoted = text;
+    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+QString csvLine(const QStringList &fields)
+{
+    QStringList quoted;
+    for (const QString &field : fields)
+        quoted << csvField(field);
+    return quoted.join(u',') + u'\n';
+}
+
+} // namespace
+
+QByteArray summaryCsv(const YearSummary &summary, const SummaryExport &format)
+{
+    QString text = csvLine(format.header);
+    for (const SummaryRow &row : summary.rows())
+        text += csvLine(summaryRowTexts(row));
+    if (format.totalsLabel)
+        text += csvLine(summaryTotalsTexts(summary.totals(), *format.totalsLabel));
+    QByteArray bytes = format.byteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    return bytes + text.toUtf8();
+}
+
+namespace {
+
+// The columns an xlsx sheet keeps as text; the others hold numbers.
+bool isTextColumn(int column)
+{
+    return column == int(SummaryColumn::File);
+}
+
+// Columns shown with two decimals, as the window shows these amounts.
+bool isTwoDecimalColumn(int column)
+{
+    return column >= int(SummaryColumn::Bonuses);
+}
+
+// "A".."Z", then "AA"...; the sheet has fewer than 27 columns.
+QByteArray columnLetter(int column)
+{
+    return QByteArray(1, char('A' + column));
+}
+
+// =SUM over the counted rows of `column`, as runs of adjacent rows
+// ("D2:D5,D7:D13"); rows are counted from `firstRow` (0-based sheet rows).
+QByteArray sumFormula(const QVector<SummaryRow> &rows, int column, int firstRow)
+{
+    const QByteArray letter = columnLetter(column);
+    QList<QByteArray> ranges;
+    for (int i = 0; i < rows.size();) {
+        if (!rows.at(i).counted) {
+            ++i;
+            continue;
+        }
+        int end = i;
+        while (end + 1 < rows.size() && rows.at(end + 1).counted)
+            ++end;
+        const QByteArray from = letter + QByteArray::number(firstRow + i + 1);
+        const QByteArray to = letter + QByteArray::number(firstRow + end + 1);
+        ranges << (i == end ? from : from + ':' + to);
+        i = end + 1;
+    }
+    // A function takes at most 255 arguments; longer lists add several sums.
+    QList<QByteArray> sums;
+    for (int at = 0; at < ranges.size(); at += 255)
+        sums << "SUM(" + ranges.mid(at, 255).join(',') + ')';
+    return sums.isEmpty() ? QByteArray("=0") : '=' + sums.join('+');
+}
+
+// A formula longer than this is refused by spreadsheet programs; the value
+// alone is written instead.
+constexpr int longestFormula = 8192;
+
+QString xlsxProblem(lxw_error error)
+{
+    return QString::fromUtf8(lxw_strerror(error));
+}
+
+bool writeXlsxFile(const YearSummary &summary, const QByteArray &fileName,
+                   const SummaryExport &format, QString *error)
+{
+    lxw_workbook *workbook = workbook_new(fileName.constData());
+    if (!workbook) {
+        *error = QStringLiteral("cannot create the workbook");
+        return false;
+    }
+    lxw_worksheet *sheet = workbook_add_worksheet(workbook, nullptr);
+    lxw_format *bold = workbook_add_format(workbook);
+    format_set_bold(bold);
+    lxw_format *twoDecimals = workbook_add_format(workbook);
+    format_set_num_format(twoDecimals, "0.00");
+    lxw_format *boldTwoDecimals = workbook_add_format(workbook);
+    format_set_bold(boldTwoDecimals);
+    format_set_num_format(boldTwoDecimals, "0.00");
+
+    lxw_error status = LXW_NO_ERROR;
+    const auto keep = [&status](lxw_error result) {
+        if (status == LXW_NO_ERROR)
+            status = result;
+    };
+    for (int column = 0; column < summaryColumnCount; ++column)
+        keep(worksheet_write_string(sheet, 0, lxw_col_t(column),
+                                    format.header.value(column).toUtf8().constData(), bold));
+
+    const QVector<SummaryRow> &rows = summary.rows();
+    constexpr int firstRow = 1;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QStringList texts = summaryRowTexts(rows.at(i));
+        const auto row = lxw_row_t(firstRow + i);
+        for (int column = 0; column < summaryColumnCount; ++column) {
+            const QByteArray text = texts.at(column).toUtf8();
+            if (isTextColumn(column))
+                keep(worksheet_write_string(sheet, row, lxw_col_t(column), text.constData(),
+                                            nullptr));
+            else
+                keep(worksheet_write_number(sheet, row, lxw_col_t(column), text.toDouble(),
+                                            isTwoDecimalColumn(column) ? twoDecimals : nullptr));
+        }
+    }
+
+    if (format.totalsLabel) {
+        const auto row = lxw_row_t(firstRow + rows.size());
+        const QStringList texts = summaryTotalsTexts(summary.totals(), *format.totalsLabel);
+        keep(worksheet_write_string(sheet, row, 0, texts.at(0).toUtf8().constData(), bold));
+        for (int column = int(SummaryColumn::Base); column < summaryColumnCount; ++column) {
+            lxw_format *look = isTwoDecimalColumn(column) ? boldTwoDecimals : bold;
+            const double value = texts.at(column).toDouble();
+            const QByteArray formula = sumFormula(rows, column, firstRow);
+            if (formula.size() < longestFormula)
+                keep(worksheet_write_formula_num(sheet, row, lxw_col_t(column), formula.constData(),
+                                                 look, value));
+            else
+                keep(worksheet_write_number(sheet, row, lxw_col_t(column), value, look));
+        }
+    }
+    keep(worksheet_set_column(sheet, int(SummaryColumn::File), int(SummaryColumn::File), 30,
+                              nullptr));
+
+    const lxw_error closed = workbook_close(workbook);
+    keep(closed);
+    if (status != LXW_NO_ERROR) {
+        *error = xlsxProblem(status);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<QByteArray> summaryXlsx(const YearSummary &summary, const SummaryExport &format,
+                                      QString *error)
+{
+    // The library writes to a file of its own as it goes, so the workbook is
+    // made in a folder of its own and read back.
+    QString problem;
+    QTemporaryDir aside;
+    const QString made = aside.filePath(QStringLiteral("summary.xlsx"));
+    std::optional<QByteArray> bytes;
+    if (!aside.isValid()) {
+        problem = QStringLiteral("cannot make a temporary folder: %1").arg(aside.errorString());
+    } else if (writeXlsxFile(summary, QFile::encodeName(made), format, &problem)) {
+        QFile file(made);
+        if (file.open(QIODevice::ReadOnly))
+            bytes = file.readAll();
+        if (!bytes || file.error() != QFileDevice::NoError) {
+            bytes.reset();
+            problem = file.errorString();
+        }
+    }
+    if (!bytes && error)
+        *error = problem;
+    return bytes;
+}
+
+bool writeSummaryXlsx(const YearSummary &summary, const QString &path, const SummaryExport &format,
+                      QString *error)
+{
+    const auto bytes = summaryXlsx(summary, format, error);
+    return bytes && writeFileAtomically(path, *bytes, error);
+}

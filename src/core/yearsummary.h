@@ -1,0 +1,153 @@
+#ifndef YEARSUMMARY_H
+#define YEARSUMMARY_H
+
+#include "recordpricing.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <array>
+#include <functional>
+#include <optional>
+
+// The months of a year side by side: record files found in folders, each
+// priced as the window shows it (recordpricing.h), ordered by month, with the
+// totals, and exported as CSV or xlsx. The year dialog and `salary-record
+// summary` both work through this; neither prices nor adds up on its own.
+//
+// Two files of the same month are both listed and marked, and neither enters
+// the totals until the caller says which one counts (YearSummary::countRow).
+// A file that cannot be priced is listed apart, with the reason.
+
+// The record files of `paths`: a folder gives its *.gbd files (not those of
+// its subfolders), by name; anything else is taken as a file, so that one
+// that is missing is reported when it is priced.
+QStringList recordFilesIn(const QStringList &paths);
+
+// One file, priced or not.
+struct PricedFile
+{
+    QString path;
+    std::optional<MonthPay> pay; // empty when the file cannot be priced
+    PricingFailure failure;      // why, when `pay` is empty
+};
+
+// Called before each file with the files done so far and their number, and
+// once more when all are done; returning false stops the work.
+using PricingProgress = std::function<bool(int done, int total)>;
+
+// Each of `paths` priced, in the same order; std::nullopt when `progress`
+// stopped the work.
+std::optional<QVector<PricedFile>> priceRecordFiles(const QStringList &paths,
+                                                    const PricingProgress &progress = {});
+
+// The years of the priced files, ascending, each once.
+QList<int> yearsOf(const QVector<PricedFile> &files);
+
+// One month's file in the summary.
+struct SummaryRow
+{
+    QString path;
+    MonthPay pay;
+    bool sharesMonth = false; // another file of the summary holds the same month
+    bool counted = true;      // enters the totals
+};
+
+// The totals of the counted rows, as texts: base pay and pay in whole
+// numbers, hours with one decimal (each cell holds one, so this is the
+// exact sum), bonuses, deductions and total with two.
+struct SummaryTotals
+{
+    int countedRows = 0;
+    QString basePay;
+    std::array<QString, 3> hours; // single, double, triple
+    std::array<QString, 3> pay;
+    QString bonuses;
+    QString deductions;
+    QString total;
+};
+
+class YearSummary
+{
+public:
+    YearSummary() = default;
+    // The priced files of `year`, or of every year when there is none, in
+    // month order (and by path within a month); the files that could not be
+    // priced belong to no year and are always kept, in their given order.
+    explicit YearSummary(const QVector<PricedFile> &files, std::optional<int> year = std::nullopt);
+
+    const QVector<SummaryRow> &rows() const { return m_rows; }
+    const QVector<PricedFile> &unreadable() const { return m_unreadable; }
+
+    // Makes `row` the file that counts for its month; the other files of that
+    // month stay marked and out of the totals.
+    void countRow(int row);
+    SummaryTotals totals() const;
+
+private:
+    QVector<SummaryRow> m_rows;
+    QVector<PricedFile> m_unreadable;
+};
+
+// The columns of the year table and of its exports, in order. In an export
+// Year and Month are whole numbers, File the path as found, and the rest the
+// window's texts: base pay, hours and pay of each kind, then bonuses and
+// deductions (each kind added up, two decimals) and the total.
+enum class SummaryColumn
+{
+    Year,
+    Month,
+    File,
+    Base,
+    SingleHours,
+    DoubleHours,
+    TripleHours,
+    SinglePay,
+    DoublePay,
+    TriplePay,
+    Bonuses,
+    Deductions,
+    Total
+};
+constexpr int summaryColumnCount = 13;
+
+// The texts of a row, one per column.
+QStringList summaryRowTexts(const SummaryRow &row);
+// The totals as a row: `label` in the Year column, Month and File empty.
+QStringList summaryTotalsTexts(const SummaryTotals &totals, const QString &label);
+
+// The header of salary-record's CSV: "year,month,file,base,single_hours,
+// double_hours,triple_hours,single_pay,double_pay,triple_pay,bonuses,
+// deductions,total" as thirteen names.
+const QStringList &summaryColumnNames();
+
+// How an export looks. The command writes the column names, no byte order
+// mark and no totals row; the dialog gives its own column titles, a byte
+// order mark (so spreadsheet programs read the CSV as UTF-8) and a totals
+// row with its label.
+struct SummaryExport
+{
+    QStringList header = summaryColumnNames(); // summaryColumnCount titles
+    bool byteOrderMark = false;                // CSV only
+    std::optional<QString> totalsLabel;        // a totals row, with this label
+};
+
+// The rows as CSV, UTF-8: a header line, one line per row (files that share
+// a month included), then the totals line when asked for; fields holding a
+// comma, a quote or a line break are quoted; lines end in "\n".
+QByteArray summaryCsv(const YearSummary &summary, const SummaryExport &format = {});
+
+// The rows as the bytes of an .xlsx workbook of one sheet: the header, then
+// one row per file with numbers as numbers, then, when asked for, the totals
+// row as SUM formulas over the counted rows (with their values, for readers
+// that do not compute). std::nullopt on failure, with `error` saying why.
+std::optional<QByteArray> summaryXlsx(const YearSummary &summary, const SummaryExport &format = {},
+                                      QString *error = nullptr);
+
+// The same workbook written over `path` (or nothing is written). On failure
+// `error`, when given, says why.
+bool writeSummaryXlsx(const YearSummary &summary, const QString &path,
+                      const SummaryExport &format = {}, QString *error = nullptr);
+
+#endif // YEARSUMMARY_H
