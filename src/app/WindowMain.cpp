@@ -7,6 +7,7 @@
 #include "numbertext.h"
 #include "payslip.h"
 #include "recordpricing.h"
+#include "yearsummarydialog.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -175,6 +176,7 @@ WindowMain::WindowMain()
     connect(loadDataButton, &QPushButton::clicked, this, &WindowMain::selectLoadDataFileName);
     connectRecomputation();
     connect(aboutAction, &QAction::triggered, this, &WindowMain::aboutInformation);
+    connect(yearSummaryAction, &QAction::triggered, this, &WindowMain::openYearSummary);
     connect(exportPaySlipAction, &QAction::triggered, this, &WindowMain::selectPaySlipFileName);
     connect(printPaySlipAction, &QAction::triggered, this, &WindowMain::selectPaySlipPrinter);
 
@@ -589,6 +591,17 @@ void WindowMain::closeEvent(QCloseEvent *event)
     }
     saveDataRecentlyData();
     event->accept();
+}
+
+// Modal, and closed by the month it hands back, so that the window shows that
+// month as soon as it is loaded.
+void WindowMain::openYearSummary()
+{
+    YearSummaryDialog dialog(this);
+    dialog.setYear(yearSpinBox->value());
+    dialog.addFolder(dataDirectory);
+    if (dialog.exec() == QDialog::Accepted && !dialog.chosenFile().isEmpty())
+        loadRecordFile(dialog.chosenFile());
 }
 
 PaySlip WindowMain::paySlip()

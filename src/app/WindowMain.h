@@ -14,7 +14,9 @@
 // - save and load buttons -> selectSaveDataFileName, selectLoadDataFileName.
 //   A load sets the widgets through their own setters, so the grid, the rates
 //   and the totals follow the restored values by the signals above.
-// - 工具: exportPaySlipAction, printPaySlipAction -> selectPaySlipFileName,
+// - 工具: yearSummaryAction -> openYearSummary, a dialog over the year's
+//   record files whose double-clicked month comes back through loadRecordFile;
+//   exportPaySlipAction, printPaySlipAction -> selectPaySlipFileName,
 //   selectPaySlipPrinter: the shown month, recomputed, as a one-page slip.
 // - closing -> closeEvent: compare with the current record file, offer to
 //   save, remember the file in config.txt.
@@ -64,6 +66,7 @@ public:
     void generateMenu(const QPoint &pos);
     void menuActionChange(QTableWidgetItem *item, const QColor &color, DayKind number);
     bool checkDataChanged();
+    void openYearSummary();
     // The shown month as a pay slip, after recomputing it as the calculate
     // button does, so that the slip's amounts belong to its grid.
     PaySlip paySlip();
