@@ -505,7 +505,7 @@ void TestForm::windowAndMenu()
     QCOMPARE(ui.yearSummaryAction->text(), QString("年度汇总…"));
     QCOMPARE(ui.yearSummaryAction->shortcut(), QKeySequence("Ctrl+Y"));
     QCOMPARE(ui.exportPaySlipAction->text(), QString("导出工资单 PDF…"));
-    QCOMPARE(ui.exportPaySlipAction->shortcut(), QKeySequence("Ctrl+E"));
+    QCOMPARE(ui.exportPaySlipAction->shortcut(), QKeySequence("Ctrl+Shift+E"));
     QCOMPARE(ui.printPaySlipAction->text(), QString("打印工资单…"));
     QCOMPARE(ui.printPaySlipAction->shortcut(), QKeySequence::Print);
 

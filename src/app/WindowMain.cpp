@@ -611,7 +611,8 @@ PaySlip WindowMain::paySlip()
     slip.year = yearSpinBox->value();
     slip.month = monthSpinBox->value();
     slip.title = QStringLiteral("%1年%2月工资单").arg(slip.year).arg(slip.month);
-    slip.source = dataFileName;
+    if (!dataFileName.isEmpty())
+        slip.source = QStringLiteral("记录文件：") + dataFileName;
     for (int column = 0; column < tableWidget->columnCount(); ++column)
         slip.weekdays << tableWidget->horizontalHeaderItem(column)->text();
     const QList<QDoubleSpinBox *> cells = hoursCells();

@@ -42,7 +42,7 @@ struct PaySlipKind
 struct PaySlip
 {
     QString title;
-    QString source; // the record file, empty when the month has none
+    QString source; // a line naming the record file, empty when the month has none
     int year = 2000;
     int month = 1;
     QStringList weekdays; // the grid's column titles, Monday first

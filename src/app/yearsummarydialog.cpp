@@ -5,11 +5,13 @@
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineSeries>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QStackedBarSeries>
 #include <QValueAxis>
@@ -80,12 +82,15 @@ YearSummaryDialog::YearSummaryDialog(QWidget *parent)
     ui->monthTable->setHorizontalHeaderLabels(QStringList(QStringLiteral("标记")) + columnTitles());
     ui->monthTable->setColumnHidden(tableColumn(SummaryColumn::Year), true);
     ui->monthTable->verticalHeader()->hide();
+    // Twelve months and the totals fit without scrolling.
+    ui->monthTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    ui->buttonBox->button(QDialogButtonBox::Close)->setText(QStringLiteral("关闭"));
     ui->monthTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ui->monthTable->horizontalHeader()->setSectionResizeMode(tableColumn(SummaryColumn::File),
                                                              QHeaderView::Stretch);
     ui->chartView->setRenderHint(QPainter::Antialiasing);
     ui->problemList->hide();
-    ui->splitter->setSizes({360, 300});
+    ui->splitter->setSizes({400, 300});
 
     connect(ui->yearSpinBox, qOverload<int>(&QSpinBox::valueChanged), this,
             &YearSummaryDialog::showYear);
