@@ -258,6 +258,13 @@ void TestYearSummaryDialog::otherYearShowsItsOwnFiles()
     QCOMPARE(cell(1, SummaryColumn::Total), cell(0, SummaryColumn::Total));
     // The unreadable file belongs to no year: it stays listed.
     QCOMPARE(m_dialog->findChild<QListWidget *>("problemList")->count(), 1);
+
+    // A year without files says which years have some.
+    m_dialog->findChild<QSpinBox *>("yearSpinBox")->setValue(2026);
+    QCOMPARE(monthRows(), 0);
+    QCOMPARE(cell(0, SummaryColumn::Total), QString("0.00"));
+    QCOMPARE(m_dialog->findChild<QLabel *>("noteLabel")->text(),
+             QString("2026年没有记录文件。有记录的年份：2023、2024"));
 }
 
 // Through the menu, as a user opens it: a double-click closes the dialog and

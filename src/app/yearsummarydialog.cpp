@@ -34,6 +34,7 @@ int tableColumn(SummaryColumn column)
 constexpr int progressDelay = 500; // ms
 
 const QString totalsLabel = QStringLiteral("合计");
+constexpr double emptyScale = 1000;
 const QColor sharedMonthColor(0xFF, 0xF0, 0xB3);
 const QColor totalsColor(0xE4, 0xE4, 0xE4);
 const QColor uncountedTextColor(0x80, 0x80, 0x80);
@@ -224,12 +225,27 @@ void YearSummaryDialog::fillTable()
     }
 
     ui->noteLabel->setText(
-        waiting ? QStringLiteral(
-                      "有的月份不止一个文件（黄色行），选中要计入的那个文件，再按“计入所选文件”；"
-                      "在此之前这些文件都不计入合计。")
-                : QString());
-    ui->noteLabel->setVisible(waiting);
+        waiting ? QStringLiteral("有的月份不止一个文件（黄色行），选中要计入的那个文件，"
+                                 "再按“计入所选文件”；在此之前这些文件都不计入合计。")
+                : otherYearsNote());
+    ui->noteLabel->setVisible(!ui->noteLabel->text().isEmpty());
     updateCountButton();
+}
+
+// The window opens the dialog on the year it shows, which may have no files
+// yet while earlier years have.
+QString YearSummaryDialog::otherYearsNote() const
+{
+    if (!m_summary.rows().isEmpty())
+        return QString();
+    QStringList years;
+    for (int year : yearsOf(m_priced))
+        years << QString::number(year);
+    if (years.isEmpty())
+        return QString();
+    return QStringLiteral("%1年没有记录文件。有记录的年份：%2")
+        .arg(ui->yearSpinBox->value())
+        .arg(years.join(QStringLiteral("、")));
 }
 
 void YearSummaryDialog::fillChart()
@@ -292,7 +308,8 @@ void YearSummaryDialog::fillChart()
     for (int month = 1; month <= months; ++month)
         monthsAxis->append(QStringLiteral("%1月").arg(month));
     auto *amountAxis = new QValueAxis;
-    amountAxis->setRange(bottom, top > bottom ? top : bottom + 1);
+    // An empty year still gets a scale of money, not of fractions.
+    amountAxis->setRange(bottom, std::max(top, bottom + emptyScale));
     amountAxis->applyNiceNumbers();
     amountAxis->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(monthsAxis, Qt::AlignBottom);

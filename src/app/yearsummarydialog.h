@@ -55,6 +55,7 @@ private:
     void scanFolders();
     void showYear();
     void fillTable();
+    QString otherYearsNote() const;
     void fillChart();
     void fillProblems();
     void updateCountButton();
