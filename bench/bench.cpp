@@ -20,7 +20,10 @@
 #include "barewindow.h"
 #include "encryption.h"
 #include "monthgrid.h"
+#include "numbertext.h"
 #include "pay.h"
+#include "recordpricing.h"
+#include "yearsummary.h"
 
 #include <QApplication>
 #include <QDate>
@@ -28,6 +31,7 @@
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -257,6 +261,52 @@ long peakMemory(const QStringList &arguments)
     return peak;
 }
 
+// Wall time of one run of `program`, its output thrown away, in ns.
+double runTime(const QString &program, const QStringList &arguments)
+{
+    QProcess run;
+    run.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    run.start(program, arguments);
+    if (!run.waitForFinished(60000) || run.exitStatus() != QProcess::NormalExit ||
+        run.exitCode() != 0)
+        qFatal("%s did not run cleanly", qPrintable(program));
+    return double(timer.nsecsElapsed());
+}
+
+// Peak resident memory of one run of `program`, in KiB, measured by
+// salary-peak (see there).
+long runPeak(const QString &program, const QStringList &arguments)
+{
+    QProcess run;
+    run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    run.start(QStringLiteral(SALARY_PEAK), QStringList{program} + arguments);
+    bool read = false;
+    const long peak = run.waitForFinished(60000) && run.exitCode() == 0
+                          ? run.readAllStandardOutput().trimmed().toLong(&read)
+                          : 0;
+    if (!read)
+        qFatal("%s did not run cleanly", qPrintable(program));
+    return peak;
+}
+
+// A month whose hours list runs on until its record file is about `bytes`
+// long: the file has 48 bytes for every 3 characters of the record literal.
+MonthRecord longMonth(const MonthRecord &month, qsizetype bytes)
+{
+    MonthRecord record = month;
+    NumberList hours;
+    qsizetype literal = recordLiteral(record).size();
+    for (int i = 0; literal < bytes / 16; ++i) {
+        const double value = (i % 48) * 0.5;
+        hours << value;
+        literal += shortestText(value).size() + 2;
+    }
+    record.insert(QStringLiteral("workingHoursList"), hours);
+    return record;
+}
+
 QString formatTime(double ns)
 {
     if (ns >= 1e6)
@@ -465,6 +515,61 @@ int main(int argc, char *argv[])
     addLoad(QStringLiteral("`loadData` as above, but the year is the same (one rebuild)"), files[2],
             0);
 
+    // Pricing without a window: the file read, decoded and priced, against the
+    // file read and decoded.
+    add(
+        QStringLiteral("price a 31-day record file without a window (`priceRecordFile`)"),
+        [&] {
+            return timeBatch(codecCalls, [&] {
+                if (!priceRecordFile(first.name))
+                    qFatal("pricing failed");
+            });
+        },
+        [&] {
+            return timeBatch(codecCalls, [&] {
+                if (!cryption::decryption(readFile(first.name)))
+                    qFatal("decoding failed");
+            });
+        },
+        1.5, 150);
+
+    // A summary of a folder of 1,000 files, against reading and decoding them.
+    constexpr int summaryFiles = 1000;
+    QDir().mkdir(QStringLiteral("year"));
+    QStringList yearFiles;
+    for (int i = 0; i < summaryFiles; ++i) {
+        yearFiles << QStringLiteral("year/%1.gbd").arg(i, 4, 10, QLatin1Char('0'));
+        writeFile(yearFiles.last(), files[i % 3].bytes);
+    }
+    add(
+        QStringLiteral("summary of a folder of 1,000 record files (`priceRecordFiles`, "
+                       "`YearSummary`)"),
+        [&] {
+            return timeBatch(1, [&] {
+                const auto priced = priceRecordFiles(recordFilesIn({QStringLiteral("year")}));
+                const YearSummary summary(priced.value());
+                if (summary.rows().size() != summaryFiles || summary.totals().total.isEmpty())
+                    qFatal("the summary lost a file");
+            });
+        },
+        [&] {
+            return timeBatch(1, [&] {
+                for (const QString &name : yearFiles) {
+                    if (!cryption::decryption(readFile(name)))
+                        qFatal("decoding failed");
+                }
+            });
+        },
+        1.5, 20);
+
+    // salary-record as a whole process, libraries loaded and all.
+    add(
+        QStringLiteral("`salary-record decode` of a 31-day record file, as a whole process"),
+        [&] {
+            return runTime(QStringLiteral(SALARY_RECORD), {"decode", first.name});
+        },
+        [&] { return runTime(QStringLiteral(SALARY_DECODE_FLOOR), {first.name}); }, 1.3, 40);
+
     // Construction in the working directory, which has no config.txt.
     const QDate today = QDate::currentDate();
     add(
@@ -505,6 +610,34 @@ int main(int argc, char *argv[])
                 double(barePeak),
                 double(windowPeak) / double(barePeak),
                 1.1,
+                true};
+
+    // Memory of decoding a 10 MB record file, against the file's size; the
+    // floor program's figure for the same file beside it.
+    const QString largeName = QStringLiteral("large.gbd");
+    writeFile(largeName, cryption::encryption(longMonth(first.record, 10 * 1024 * 1024)));
+    const double largeSize = double(QFileInfo(largeName).size()) / 1024;
+    long decodePeak = std::numeric_limits<long>::max();
+    long floorPeak = std::numeric_limits<long>::max();
+    for (int run = 0; run < 3; ++run) {
+        decodePeak =
+            std::min(decodePeak, runPeak(QStringLiteral(SALARY_RECORD), {"decode", largeName}));
+        floorPeak = std::min(floorPeak, runPeak(QStringLiteral(SALARY_DECODE_FLOOR), {largeName}));
+    }
+    rows << Row{QStringLiteral("peak memory of `salary-record decode` of a %1 MiB record file, "
+                               "against its size")
+                    .arg(largeSize / 1024, 0, 'f', 1),
+                double(decodePeak),
+                largeSize,
+                double(decodePeak) / largeSize,
+                3,
+                true};
+    rows << Row{QStringLiteral("peak memory of the QtCore floor (read, two Base64 passes) of "
+                               "the same file, against its size"),
+                double(floorPeak),
+                largeSize,
+                double(floorPeak) / largeSize,
+                0,
                 true};
 
     printTable(rows);

@@ -19,12 +19,14 @@ install_deps() {
 }
 
 # What building and running the window needs.
-BUILD_PACKAGES=(g++ make cmake qtbase5-dev libqt5charts5-dev fonts-wqy-microhei)
+BUILD_PACKAGES=(g++ make cmake pkg-config qtbase5-dev libqt5charts5-dev libxlsxwriter-dev
+                fonts-wqy-microhei)
 
 # What the end-to-end test adds: an X server of its own, a window manager that
 # sends the close request, and the tools that press keys and ask it to close;
-# poppler-utils turns the printed pay slip into a picture for its test.
-TEST_PACKAGES=(xvfb openbox xdotool wmctrl poppler-utils)
+# unzip, which opens the year summary's xlsx workbooks in the tests; and
+# poppler-utils, which reads the pay slip's PDF back in its test.
+TEST_PACKAGES=(xvfb openbox xdotool wmctrl unzip poppler-utils)
 
 # What the fuzz targets add: clang, and its libFuzzer and sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)

@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -54,6 +55,10 @@ private slots:
     void payShowsWhatTheWindowShows();
     void paySumsAYear();
     void payGoesOnPastABadFile();
+    void summaryPrintsTheYear();
+    void summaryWritesTheCsv_data();
+    void summaryWritesTheCsv();
+    void summaryWritesTheXlsx();
 
 private:
     Run run(const QStringList &arguments, const QByteArray &input = QByteArray());
@@ -277,6 +282,17 @@ void TestSalaryRecord::usage_data()
     QTest::newRow("-o without a file name") << QStringList{"encode", "-o"} << 2;
     QTest::newRow("-o twice") << QStringList{"encode", "-o", "a.gbd", "-o", "b.gbd"} << 2;
     QTest::newRow("unknown option") << QStringList{"encode", "--output", "a.gbd"} << 2;
+    QTest::newRow("summary without PATH") << QStringList{"summary", "--year", "2024"} << 2;
+    QTest::newRow("--year without a year") << QStringList{"summary", "data", "--year"} << 2;
+    QTest::newRow("--year not a number") << QStringList{"summary", "--year", "24x", "data"} << 2;
+    QTest::newRow("--year before 2000") << QStringList{"summary", "--year", "1999", "data"} << 2;
+    QTest::newRow("--year twice") << QStringList{"summary", "--year", "2024",
+                                                 "--year",  "2025",   "data"}
+                                  << 2;
+    QTest::newRow("--csv and --xlsx")
+        << QStringList{"summary", "--csv", "a.csv", "--xlsx", "a.xlsx", "data"} << 2;
+    QTest::newRow("--csv without a file name") << QStringList{"summary", "data", "--csv"} << 2;
+    QTest::newRow("unknown summary option") << QStringList{"summary", "--tsv", "a", "data"} << 2;
 }
 
 void TestSalaryRecord::usage()
@@ -393,6 +409,151 @@ void TestSalaryRecord::payGoesOnPastABadFile()
     QVERIFY(lines.at(0).contains("notes.gbd"));
     QVERIFY(lines.at(1).contains("missing.gbd"));
     QVERIFY(lines.at(2).contains("short.gbd"));
+}
+
+namespace {
+
+// A month of `year` whose only entries are its date and base salary.
+QByteArray plainMonthFile(int year, int month, int base)
+{
+    NumberList fields{qint64(year), qint64(month), qint64(base), qint64(0), qint64(0),
+                      qint64(0),    qint64(0),     0.0,          0.0,       0.0};
+    MonthRecord record;
+    record.insert("spinBox", fields);
+    record.insert("workingHoursList", {});
+    record.insert("holidayInfo", {});
+    return cryption::encryption(record);
+}
+
+// The second worked example, moved to `month`: its kinds are all given, so
+// its texts stay those of January.
+QByteArray secondExampleIn(int month)
+{
+    auto record = cryption::decryption(secondExample());
+    NumberList fields = *record->find("spinBox");
+    fields[1] = qint64(month);
+    record->insert("spinBox", fields);
+    return cryption::encryption(*record);
+}
+
+const QByteArray summaryHeader =
+    "year,month,file,base,single_hours,double_hours,triple_hours,single_pay,double_pay,"
+    "triple_pay,bonuses,deductions,total\n";
+
+// The rows of the folder that fillDataFolder() writes, for 2024.
+QByteArray yearRows()
+{
+    QByteArray rows = "2024,1,data/01.gbd,1000,7.5,8.0,0,65,92,0,600.00,-470.75,1286.25\n"
+                      "2024,2,data/02.gbd,1200,0.0,0.0,0,0,0,0,0.00,0.00,1200.00\n"
+                      "2024,3,data/03.gbd,1300,0.0,0.0,0,0,0,0,0.00,0.00,1300.00\n"
+                      "2024,3,data/03b.gbd,4500,5.5,18.0,4.5,213,931,349,350.00,-768.14,5574.86\n";
+    for (int month = 4; month <= 12; ++month)
+        rows += QStringLiteral("2024,%1,data/%2.gbd,%3,0.0,0.0,0,0,0,0,0.00,0.00,%3.00\n")
+                    .arg(month)
+                    .arg(month, 2, 10, QLatin1Char('0'))
+                    .arg(1000 + 100 * month)
+                    .toUtf8();
+    return rows;
+}
+
+// A year of months in data/: a second file for March, a junk file, a month of
+// 2023 and a file that is no record file by its name.
+void fillDataFolder(const std::function<void(const QString &, const QByteArray &)> &write)
+{
+    write("data/01.gbd", firstExample());
+    for (int month = 2; month <= 12; ++month)
+        write(QStringLiteral("data/%1.gbd").arg(month, 2, 10, QLatin1Char('0')),
+              plainMonthFile(2024, month, 1000 + 100 * month));
+    write("data/03b.gbd", secondExampleIn(3));
+    write("data/junk.gbd", "my notes");
+    write("data/2023-07.gbd", plainMonthFile(2023, 7, 2000));
+    write("data/notes.txt", "not a record");
+}
+
+} // namespace
+
+void TestSalaryRecord::summaryPrintsTheYear()
+{
+    QVERIFY(QDir(m_dir->path()).mkdir("data"));
+    fillDataFolder(
+        [this](const QString &name, const QByteArray &bytes) { writeFile(name, bytes); });
+    const Run result = run({"summary", "--year", "2024", "data"});
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.err, QByteArray("salary-record: data/junk.gbd is not a record file: its "
+                                    "Base64 text ends in the middle of a group of four "
+                                    "characters\n"));
+    const QList<QByteArray> lines = result.out.split('\n');
+    QCOMPARE(lines.size(), 17); // header, 13 files, totals, note, and the last line's end
+    QVERIFY(lines.at(0).startsWith("month "));
+    QVERIFY(lines.at(1).startsWith("2024-01 "));
+    QVERIFY(lines.at(1).endsWith("  1286.25  data/01.gbd"));
+    QVERIFY(lines.at(3).startsWith("2024-03* "));
+    QVERIFY(lines.at(4).startsWith("2024-03* "));
+    QVERIFY(lines.at(13).startsWith("2024-12 "));
+    // Both Marches are left out: 1286.25, 1200, and 1400 to 2200 by 100.
+    QCOMPARE(lines.at(14).simplified(),
+             QByteArray("total 18400 7.5 8.0 0.0 65 92 0 600.00 -470.75 18686.25"));
+    QVERIFY(lines.at(15).startsWith("* "));
+    QVERIFY(!result.out.contains("2023"));
+}
+
+void TestSalaryRecord::summaryWritesTheCsv_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("csv");
+
+    QTest::newRow("one year") << QStringList{"summary", "--year",   "2024",
+                                             "--csv",   "year.csv", "data"}
+                              << summaryHeader + yearRows();
+    QTest::newRow("every year, the older first")
+        << QStringList{"summary", "--csv", "year.csv", "data"}
+        << summaryHeader + "2023,7,data/2023-07.gbd,2000,0.0,0.0,0,0,0,0,0.00,0.00,2000.00\n" +
+               yearRows();
+    QTest::newRow("files named one by one keep their names")
+        << QStringList{"summary", "--csv", "year.csv", "data/02.gbd", "./data/01.gbd"}
+        << summaryHeader + "2024,1,./data/01.gbd,1000,7.5,8.0,0,65,92,0,600.00,-470.75,1286.25\n" +
+               "2024,2,data/02.gbd,1200,0.0,0.0,0,0,0,0,0.00,0.00,1200.00\n";
+}
+
+void TestSalaryRecord::summaryWritesTheCsv()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, csv);
+    QVERIFY(QDir(m_dir->path()).mkdir("data"));
+    fillDataFolder(
+        [this](const QString &name, const QByteArray &bytes) { writeFile(name, bytes); });
+    const Run result = run(arguments);
+    const bool readsJunk = arguments.contains("data");
+    QCOMPARE(result.exitCode, readsJunk ? 1 : 0);
+    QCOMPARE(result.err.contains("data/junk.gbd"), readsJunk);
+    QCOMPARE(result.out, QByteArray());
+    QCOMPARE(readFile("year.csv"), csv);
+
+    // "-" is standard output.
+    arguments[arguments.indexOf("year.csv")] = "-";
+    QCOMPARE(run(arguments).out, csv);
+}
+
+void TestSalaryRecord::summaryWritesTheXlsx()
+{
+    QVERIFY(QDir(m_dir->path()).mkdir("data"));
+    fillDataFolder(
+        [this](const QString &name, const QByteArray &bytes) { writeFile(name, bytes); });
+    const Run result = run({"summary", "--xlsx", "year.xlsx", "--year", "2024", "data"});
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY(result.err.contains("data/junk.gbd"));
+
+    QProcess unzip;
+    unzip.start("unzip", {"-p", path("year.xlsx"), "xl/worksheets/sheet1.xml"});
+    QVERIFY(unzip.waitForFinished(30000));
+    QCOMPARE(unzip.exitCode(), 0);
+    const QByteArray sheet = unzip.readAllStandardOutput();
+    // Header, thirteen files and the totals: rows 1 to 15, numbers as numbers.
+    QVERIFY2(sheet.contains("<dimension ref=\"A1:M15\"/>"), sheet.constData());
+    QVERIFY(sheet.contains("<c r=\"D2\"><v>1000</v></c><c r=\"E2\"><v>7.5</v></c>"));
+    QVERIFY(sheet.contains("<c r=\"M5\" s=\"2\"><v>5574.86</v></c>"));
+    // The totals leave out both files of March (rows 4 and 5).
+    QVERIFY(sheet.contains("<f>SUM(M2:M3,M6:M14)</f><v>18686.25</v>"));
 }
 
 QTEST_GUILESS_MAIN(TestSalaryRecord)

@@ -286,12 +286,20 @@ QByteArray wrapRecordText(const QByteArray &text)
 std::optional<QByteArray> unwrapRecordFile(const QByteArray &file, RecordFileError *why)
 {
     RecordFileError error = RecordFileError::None;
+    std::optional<QByteArray> characters;
+    {
+        // The token list is three quarters of the file's size and goes as soon
+        // as its characters are read: a large file's decoding peaks here.
+        const auto list = decodeLenientBase64(file);
+        if (!list)
+            error = RecordFileError::OuterBase64;
+        else if (!isAscii(list->constData(), list->size()))
+            error = RecordFileError::NotAscii;
+        else
+            characters = tokenCharacters(*list, &error);
+    }
     std::optional<QByteArray> text;
-    if (const auto list = decodeLenientBase64(file); !list) {
-        error = RecordFileError::OuterBase64;
-    } else if (!isAscii(list->constData(), list->size())) {
-        error = RecordFileError::NotAscii;
-    } else if (const auto characters = tokenCharacters(*list, &error); characters) {
+    if (characters) {
         text = decodeLenientBase64(*characters);
         if (!text)
             error = RecordFileError::InnerBase64;

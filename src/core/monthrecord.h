@@ -6,6 +6,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringView>
+#include <QVector>
 #include <initializer_list>
 #include <optional>
 #include <variant>
@@ -18,7 +19,12 @@
 // integers, the deductions and the hours are doubles even when whole.
 
 using RecordNumber = std::variant<qint64, double>;
-using NumberList = QList<RecordNumber>;
+// Sixteen bytes a number, side by side: a list of separately allocated
+// numbers took three times as much, and a large file's lists are most of
+// what decoding it holds. Both alternatives are plain bytes, so the vector
+// may grow by moving its block.
+Q_DECLARE_TYPEINFO(RecordNumber, Q_PRIMITIVE_TYPE);
+using NumberList = QVector<RecordNumber>;
 
 class MonthRecord
 {

@@ -1,0 +1,341 @@
+#include "atomicwrite.h"
+#include "encryption.h"
+#include "monthfields.h"
+#include "yearsummary.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The months of record files side by side: order, marks for files of the
+// same month, totals, files that cannot be read, and the CSV and xlsx exports.
+Q_DECLARE_METATYPE(PricedFile)
+
+class TestYearSummary : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rowsFollowTheMonths_data();
+    void rowsFollowTheMonths();
+    void sameMonthIsMarkedAndLeftOut();
+    void totalsAddWhatIsShown_data();
+    void totalsAddWhatIsShown();
+    void unreadableFilesKeepTheirReason();
+    void foldersGiveTheirRecordFiles();
+    void progressCanStopTheWork();
+    void csvOfTheCommand();
+    void csvOfTheDialog();
+    void csvQuotesFileNames();
+    void xlsxHoldsNumbersAndFormulas();
+    void xlsxFailureSaysWhy();
+};
+
+namespace {
+
+// A month of 2024-style records: `hours` on the first days, the rest at 0.
+MonthRecord month(int year, int month, int base, const QList<double> &hours,
+                  const QList<double> &amounts = {0, 0, 0, 0, 0, 0, 0})
+{
+    NumberList fields{qint64(year), qint64(month), qint64(base)};
+    for (int i = 0; i < 4; ++i)
+        fields << qint64(amounts.at(i));
+    for (int i = 4; i < 7; ++i)
+        fields << amounts.at(i);
+    NumberList hoursList;
+    for (double value : hours)
+        hoursList << value;
+    return MonthRecord({{fieldsKey, fields}, {hoursKey, hoursList}, {kindsKey, {}}});
+}
+
+PricedFile priced(const QString &path, const MonthRecord &record)
+{
+    return {path, priceRecord(record), {}};
+}
+
+PricedFile unreadable(const QString &path)
+{
+    return {path, std::nullopt, {PricingFailure::NotRecordFile, path + " is not a record file"}};
+}
+
+// The two worked months of the window's pay, in January 2024 (the 1st is a
+// Monday): 1286.25 and 5574.86.
+MonthRecord firstExample(int monthNumber = 1)
+{
+    MonthRecord record = month(2024, monthNumber, 1000, {}, {100, 200, 300, 0, -150.5, -320.25, 0});
+    record.insert(hoursKey, {2.0, 2.5, 3.0, 0.0, 0.0, 8.0});
+    record.insert(kindsKey, {qint64(1), qint64(1), qint64(1), qint64(1), qint64(1), qint64(2)});
+    return record;
+}
+
+MonthRecord secondExample(int monthNumber = 1)
+{
+    MonthRecord record =
+        month(2024, monthNumber, 4500, {}, {200, 0, 100, 50, -300.0, -455.8, -12.34});
+    record.insert(hoursKey, {3.5, 2.0, 4.5, 0.0, 0.0, 10.0, 8.0});
+    record.insert(kindsKey,
+                  {qint64(1), qint64(1), qint64(3), qint64(1), qint64(1), qint64(2), qint64(2)});
+    return record;
+}
+
+QStringList paths(const YearSummary &summary)
+{
+    QStringList list;
+    for (const SummaryRow &row : summary.rows())
+        list << row.path;
+    return list;
+}
+
+QVector<PricedFile> aYear()
+{
+    return {priced("b/march.gbd", month(2024, 3, 3000, {1.0})),
+            priced("a/december.gbd", month(2024, 12, 2000, {2.0})),
+            unreadable("notes.gbd"),
+            priced("old.gbd", month(2023, 7, 2000, {1.0})),
+            priced("a/march.gbd", month(2024, 3, 3500, {1.0})),
+            priced("january.gbd", month(2024, 1, 1000, {}))};
+}
+
+QByteArray unzipped(const QString &archive, const QString &member)
+{
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, member});
+    if (!unzip.waitForFinished(30000) || unzip.exitCode() != 0)
+        return QByteArray("<unzip failed>");
+    return unzip.readAllStandardOutput();
+}
+
+} // namespace
+
+void TestYearSummary::rowsFollowTheMonths_data()
+{
+    QTest::addColumn<int>("year"); // 0 for every year
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("every year, by year and month, then by path")
+        << 0
+        << QStringList{"old.gbd", "january.gbd", "a/march.gbd", "b/march.gbd", "a/december.gbd"};
+    QTest::newRow("one year leaves the others out")
+        << 2024 << QStringList{"january.gbd", "a/march.gbd", "b/march.gbd", "a/december.gbd"};
+    QTest::newRow("a year without files has no rows") << 2025 << QStringList{};
+}
+
+void TestYearSummary::rowsFollowTheMonths()
+{
+    QFETCH(int, year);
+    QFETCH(QStringList, rows);
+    const YearSummary summary(aYear(), year ? std::optional<int>(year) : std::nullopt);
+    QCOMPARE(paths(summary), rows);
+    QCOMPARE(yearsOf(aYear()), (QList<int>{2023, 2024}));
+}
+
+void TestYearSummary::sameMonthIsMarkedAndLeftOut()
+{
+    YearSummary summary(aYear(), 2024);
+    const auto marks = [&summary] {
+        QString text;
+        for (const SummaryRow &row : summary.rows())
+            text += QString(row.sharesMonth ? "S" : "-") + (row.counted ? "c " : "  ");
+        return text.trimmed();
+    };
+    // January, the two Marches, December.
+    QCOMPARE(marks(), QStringLiteral("-c S  S  -c"));
+    QCOMPARE(summary.totals().basePay, QStringLiteral("3000"));
+    QCOMPARE(summary.totals().countedRows, 2);
+
+    summary.countRow(2);
+    QCOMPARE(marks(), QStringLiteral("-c S  Sc -c"));
+    QCOMPARE(summary.totals().basePay, QStringLiteral("6000"));
+    summary.countRow(1);
+    QCOMPARE(marks(), QStringLiteral("-c Sc S  -c"));
+    QCOMPARE(summary.totals().basePay, QStringLiteral("6500"));
+    // A row out of range changes nothing.
+    summary.countRow(4);
+    QCOMPARE(marks(), QStringLiteral("-c Sc S  -c"));
+}
+
+void TestYearSummary::totalsAddWhatIsShown_data()
+{
+    QTest::addColumn<QVector<PricedFile>>("files");
+    QTest::addColumn<QStringList>("totals");
+
+    QTest::newRow("the two worked months")
+        << QVector<PricedFile>{priced("1.gbd", firstExample(1)), priced("2.gbd", secondExample(2))}
+        << QStringList{"5500", "13.0",   "26.0",     "4.5",     "278", "1023",
+                       "349",  "950.00", "-1238.89", "6861.11", "2"};
+    // Each month shows its hours unrounded; the year shows their exact sum.
+    QTest::newRow("hours of many months add to one decimal")
+        << QVector<PricedFile>{priced("1.gbd", month(2024, 1, 1000, {0.1, 0.2})),
+                               priced("2.gbd", month(2024, 2, 1000, {0.1, 0.2})),
+                               priced("5.gbd", month(2024, 5, 1000, {0.1, 0.2}))}
+        << QStringList{"3000", "0.9", "0.0", "0.0", "9", "0", "0", "0.00", "0.00", "3009.00", "3"};
+    QTest::newRow("no rows") << QVector<PricedFile>{}
+                             << QStringList{"0", "0.0",  "0.0",  "0.0",  "0", "0",
+                                            "0", "0.00", "0.00", "0.00", "0"};
+}
+
+void TestYearSummary::totalsAddWhatIsShown()
+{
+    QFETCH(QVector<PricedFile>, files);
+    QFETCH(QStringList, totals);
+    const SummaryTotals sums = YearSummary(files).totals();
+    const QStringList shown{sums.basePay,
+                            sums.hours[0],
+                            sums.hours[1],
+                            sums.hours[2],
+                            sums.pay[0],
+                            sums.pay[1],
+                            sums.pay[2],
+                            sums.bonuses,
+                            sums.deductions,
+                            sums.total,
+                            QString::number(sums.countedRows)};
+    QCOMPARE(shown, totals);
+}
+
+void TestYearSummary::unreadableFilesKeepTheirReason()
+{
+    const YearSummary summary(aYear(), 2023);
+    QCOMPARE(summary.unreadable().size(), 1);
+    QCOMPARE(summary.unreadable().first().path, QStringLiteral("notes.gbd"));
+    QCOMPARE(summary.unreadable().first().failure.reason,
+             QStringLiteral("notes.gbd is not a record file"));
+    QCOMPARE(paths(summary), QStringList{"old.gbd"});
+}
+
+void TestYearSummary::foldersGiveTheirRecordFiles()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QDir dir(folder.path());
+    for (const char *name : {"b.gbd", "a.gbd", "notes.txt"})
+        QVERIFY(writeFileAtomically(dir.filePath(name), "x"));
+    QVERIFY(dir.mkdir("inner"));
+    QVERIFY(writeFileAtomically(dir.filePath("inner/c.gbd"), "x"));
+    QVERIFY(dir.mkdir("folder.gbd"));
+
+    const QStringList files =
+        recordFilesIn({folder.path(), "missing.gbd", dir.filePath("notes.txt")});
+    QCOMPARE(files, (QStringList{dir.filePath("a.gbd"), dir.filePath("b.gbd"), "missing.gbd",
+                                 dir.filePath("notes.txt")}));
+}
+
+void TestYearSummary::progressCanStopTheWork()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QStringList files;
+    for (int i = 1; i <= 3; ++i) {
+        files << QDir(folder.path()).filePath(QString::number(i) + ".gbd");
+        QVERIFY(writeFileAtomically(files.last(), cryption::encryption(month(2024, i, 1000, {}))));
+    }
+    QList<QPair<int, int>> calls;
+    const auto all = priceRecordFiles(files, [&calls](int done, int total) {
+        calls << qMakePair(done, total);
+        return true;
+    });
+    QVERIFY(all);
+    QCOMPARE(all->size(), 3);
+    QCOMPARE(all->at(2).pay->month, 3);
+    QCOMPARE(calls, (QList<QPair<int, int>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
+
+    int filesPriced = 0;
+    const auto stopped = priceRecordFiles(files, [&filesPriced](int done, int) {
+        filesPriced = done;
+        return done < 2;
+    });
+    QVERIFY(!stopped);
+    QCOMPARE(filesPriced, 2);
+}
+
+void TestYearSummary::csvOfTheCommand()
+{
+    const YearSummary summary({priced("2.gbd", secondExample(2)), priced("1.gbd", firstExample(1)),
+                               priced("dup.gbd", secondExample(2))});
+    QCOMPARE(summaryCsv(summary),
+             QByteArray("year,month,file,base,single_hours,double_hours,triple_hours,"
+                        "single_pay,double_pay,triple_pay,bonuses,deductions,total\n"
+                        "2024,1,1.gbd,1000,7.5,8.0,0,65,92,0,600.00,-470.75,1286.25\n"
+                        "2024,2,2.gbd,4500,5.5,18.0,4.5,213,931,349,350.00,-768.14,5574.86\n"
+                        "2024,2,dup.gbd,4500,5.5,18.0,4.5,213,931,349,350.00,-768.14,5574.86\n"));
+}
+
+void TestYearSummary::csvOfTheDialog()
+{
+    YearSummary summary({priced("2.gbd", secondExample(2)), priced("1.gbd", firstExample(1)),
+                         priced("dup.gbd", secondExample(2))});
+    summary.countRow(1);
+    SummaryExport format;
+    format.header =
+        QStringList{"年份",       "月份",       "文件",       "底薪", "单倍", "双倍", "三倍",
+                    "单倍加班费", "双倍加班费", "三倍加班费", "奖",   "减项", "合计"};
+    format.byteOrderMark = true;
+    format.totalsLabel = QStringLiteral("合计");
+    const QByteArray csv = summaryCsv(summary, format);
+    QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
+    const QStringList lines = QString::fromUtf8(csv.mid(3)).split(u'\n');
+    QCOMPARE(lines.size(), 6);
+    QCOMPARE(lines.at(0), format.header.join(u','));
+    QCOMPARE(lines.at(4), QStringLiteral("合计,,,5500,13.0,26.0,4.5,278,1023,349,950.00,-1238.89,"
+                                         "6861.11"));
+    QCOMPARE(lines.at(5), QString());
+}
+
+void TestYearSummary::csvQuotesFileNames()
+{
+    const YearSummary summary({priced("pay, \"March\".gbd", month(2024, 3, 1000, {}))});
+    const QByteArray csv = summaryCsv(summary);
+    QVERIFY2(csv.contains("\n2024,3,\"pay, \"\"March\"\".gbd\",1000,"), csv.constData());
+}
+
+void TestYearSummary::xlsxHoldsNumbersAndFormulas()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = QDir(folder.path()).filePath("year.xlsx");
+    YearSummary summary({priced("1.gbd", firstExample(1)), priced("2.gbd", secondExample(2)),
+                         priced("dup.gbd", secondExample(2)), priced("3.gbd", firstExample(3))});
+    SummaryExport format;
+    format.header[int(SummaryColumn::Total)] = QStringLiteral("合计");
+    format.totalsLabel = QStringLiteral("合计");
+    QString error;
+    QVERIFY2(writeSummaryXlsx(summary, path, format, &error), qPrintable(error));
+
+    const QByteArray sheet = unzipped(path, "xl/worksheets/sheet1.xml");
+    const QByteArray strings = unzipped(path, "xl/sharedStrings.xml");
+    QVERIFY2(strings.contains("<t>合计</t>") && strings.contains("<t>dup.gbd</t>"),
+             strings.constData());
+    // Numbers as numbers, the file as text.
+    QVERIFY2(sheet.contains("<c r=\"A2\"><v>2024</v></c><c r=\"B2\"><v>1</v></c><c r=\"C2\" "
+                            "t=\"s\">"),
+             sheet.constData());
+    QVERIFY(sheet.contains("<c r=\"L3\" s=\"2\"><v>-768.14</v></c>"));
+    QVERIFY(sheet.contains("<c r=\"M2\" s=\"2\"><v>1286.25</v></c>"));
+    // The two files of February are left out of the totals' formulas.
+    QVERIFY2(sheet.contains("<f>SUM(D2,D5)</f><v>2000</v>"), sheet.constData());
+    QVERIFY(sheet.contains("<f>SUM(E2,E5)</f><v>15</v>"));
+
+    summary.countRow(2);
+    QVERIFY(writeSummaryXlsx(summary, path, format, &error));
+    QVERIFY(unzipped(path, "xl/worksheets/sheet1.xml").contains("<f>SUM(D2,D4:D5)</f><v>6500</v>"));
+}
+
+void TestYearSummary::xlsxFailureSaysWhy()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const YearSummary summary({priced("1.gbd", firstExample())});
+    QString error;
+    QVERIFY(
+        !writeSummaryXlsx(summary, QDir(folder.path()).filePath("missing/year.xlsx"), {}, &error));
+    QVERIFY(!error.isEmpty());
+    // A folder of that name stays a folder.
+    QVERIFY(QDir(folder.path()).mkdir("year.xlsx"));
+    error.clear();
+    QVERIFY(!writeSummaryXlsx(summary, QDir(folder.path()).filePath("year.xlsx"), {}, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(QFileInfo(QDir(folder.path()).filePath("year.xlsx")).isDir());
+}
+
+QTEST_GUILESS_MAIN(TestYearSummary)
+#include "tst_yearsummary.moc"
