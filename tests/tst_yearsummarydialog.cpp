@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -64,6 +65,15 @@ MonthSample sampleMonth(int year, int month)
 }
 
 const QString shownYear = QStringLiteral("2024");
+
+QByteArray unzipped(const QString &archive, const QString &member)
+{
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, member});
+    if (!unzip.waitForFinished(30000) || unzip.exitCode() != 0)
+        return QByteArray("<unzip failed>");
+    return unzip.readAllStandardOutput();
+}
 
 } // namespace
 
@@ -334,9 +344,12 @@ void TestYearSummaryDialog::exportButtonsWriteTheTable()
         QVERIFY(lines.constLast().startsWith("合计"));
         QVERIFY(lines.constLast().endsWith(cell(monthRows(), SummaryColumn::Total)));
     } else {
-        // A zip holding a workbook; the parts' names stand uncompressed.
+        // The dialog's own titles and totals label, and the totals as formulas.
         QVERIFY(bytes.startsWith("PK\x03\x04"));
-        QVERIFY(bytes.contains("xl/worksheets/sheet1.xml"));
+        const QString strings = QString::fromUtf8(unzipped(path, "xl/sharedStrings.xml"));
+        for (const char *text : {"年份", "底薪", "合计", "2024-03-corrected.gbd"})
+            QVERIFY2(strings.contains(QString::fromUtf8(text)), text);
+        QVERIFY(unzipped(path, "xl/worksheets/sheet1.xml").contains("<f>SUM("));
     }
 }
 

@@ -39,7 +39,6 @@ public:
     // Adds a folder whose record files the summary reads, and reads them.
     void addFolder(const QString &folder);
     QStringList folders() const { return m_folders; }
-    const YearSummary &summary() const { return m_summary; }
     // The file of the month row double-clicked, empty when there was none.
     QString chosenFile() const { return m_chosenFile; }
 
