@@ -618,9 +618,12 @@ PaySlip WindowMain::paySlip()
     const QList<QDoubleSpinBox *> cells = hoursCells();
     for (int day = 1; day <= cells.size(); ++day) {
         const GridCell cell = dayCell(slip.year, slip.month, day);
+        const QTableWidgetItem *item = tableWidget->item(cell.row, cell.column);
+        const QColor color = item && item->background().style() != Qt::NoBrush
+                                 ? item->background().color()
+                                 : QColor(Qt::white);
         const double hours = cells.at(day - 1)->value();
-        slip.days << PaySlipDay{day, tableWidget->item(cell.row, cell.column)->background().color(),
-                                hours > 0 ? fixedText(hours, 1) : QString()};
+        slip.days << PaySlipDay{day, color, hours > 0 ? fixedText(hours, 1) : QString()};
     }
     slip.legend = {{captionOf(label_11), oneBGColor},
                    {captionOf(label_16), twoBGColor},
