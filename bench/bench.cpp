@@ -12,7 +12,9 @@
 // sides and would only hide the difference, so they run untimed unless
 // `salary-bench --with-paint` asks for them.
 //
-// The peak memory row starts salary-lifecycle as child processes (see there).
+// The peak memory row starts salary-lifecycle as child processes (see there);
+// the rows of `salary-record decode` start salary-record and its QtCore floor
+// (decodefloor.cpp), the memory one through salary-peak (peak.cpp).
 //
 // Usage: salary-bench [--with-paint] [SCALE], SCALE multiplying the rounds.
 
@@ -619,7 +621,7 @@ int main(int argc, char *argv[])
     const double largeSize = double(QFileInfo(largeName).size()) / 1024;
     long decodePeak = std::numeric_limits<long>::max();
     long floorPeak = std::numeric_limits<long>::max();
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < 5; ++run) {
         decodePeak =
             std::min(decodePeak, runPeak(QStringLiteral(SALARY_RECORD), {"decode", largeName}));
         floorPeak = std::min(floorPeak, runPeak(QStringLiteral(SALARY_DECODE_FLOOR), {largeName}));

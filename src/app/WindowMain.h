@@ -23,8 +23,10 @@
 // - timeTimer, every 5 seconds -> statusbarTimeUpdate: the clock replaces
 //   whatever message the status bar shows.
 //
-// The pay arithmetic lives in pay.h and the record file in encryption.h; the
-// window reads widgets, calls them, and writes widgets.
+// The pay arithmetic lives in pay.h, the record file in encryption.h and the
+// meaning of a record's fields in monthfields.h; the window reads widgets,
+// calls them, and writes widgets. recordpricing.h prices a record the way
+// this window shows it, without one; tst_pricing holds the two together.
 
 #include "monthrecord.h"
 #include "pay.h"

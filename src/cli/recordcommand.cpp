@@ -399,8 +399,11 @@ std::optional<SummaryArguments> summaryArguments(const QStringList &arguments, Q
             yearGiven = true;
             parsed.year = yearArgument(value);
             if (!parsed.year) {
-                *problem =
-                    QStringLiteral("--year takes a year from 2000 to 3000, not %1").arg(value);
+                const FieldRange &years = fieldRanges[std::size_t(MonthField::Year)];
+                *problem = QStringLiteral("--year takes a year from %1 to %2, not %3")
+                               .arg(years.minimum)
+                               .arg(years.maximum)
+                               .arg(value);
                 return std::nullopt;
             }
         } else {

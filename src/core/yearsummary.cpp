@@ -6,9 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <set>
+#include <type_traits>
 #include <xlsxwriter.h>
 
 QStringList recordFilesIn(const QStringList &paths)
@@ -250,27 +252,83 @@ QByteArray sumFormula(const QVector<SummaryRow> &rows, int column, int firstRow)
 // alone is written instead.
 constexpr int longestFormula = 8192;
 
-QString xlsxProblem(lxw_error error)
+// libxlsxwriter, loaded when the first workbook is written. Linked in, it
+// brought OpenSSL's libcrypto and minizip into every run of salary-record,
+// which made `salary-record decode` a fifth slower for a library it never uses.
+struct XlsxWriter
 {
-    return QString::fromUtf8(lxw_strerror(error));
+    decltype(&::workbook_new) workbook_new;
+    decltype(&::workbook_add_worksheet) workbook_add_worksheet;
+    decltype(&::workbook_add_format) workbook_add_format;
+    decltype(&::workbook_close) workbook_close;
+    decltype(&::format_set_bold) format_set_bold;
+    decltype(&::format_set_num_format) format_set_num_format;
+    decltype(&::worksheet_write_string) worksheet_write_string;
+    decltype(&::worksheet_write_number) worksheet_write_number;
+    decltype(&::worksheet_write_formula_num) worksheet_write_formula_num;
+    decltype(&::worksheet_set_column) worksheet_set_column;
+    decltype(&::lxw_strerror) lxw_strerror;
+
+    // nullptr, and `error` saying why, when the library cannot be loaded.
+    static const XlsxWriter *load(QString *error);
+};
+
+const XlsxWriter *XlsxWriter::load(QString *error)
+{
+    static QLibrary library(QStringLiteral(SALARY_XLSXWRITER));
+    static XlsxWriter functions{};
+    static bool loaded = false;
+    if (loaded)
+        return &functions;
+    if (!library.load()) {
+        *error = library.errorString();
+        return nullptr;
+    }
+    bool all = true;
+    const auto resolve = [&all](auto &function, const char *name) {
+        function =
+            reinterpret_cast<std::remove_reference_t<decltype(function)>>(library.resolve(name));
+        all = all && function;
+    };
+    resolve(functions.workbook_new, "workbook_new");
+    resolve(functions.workbook_add_worksheet, "workbook_add_worksheet");
+    resolve(functions.workbook_add_format, "workbook_add_format");
+    resolve(functions.workbook_close, "workbook_close");
+    resolve(functions.format_set_bold, "format_set_bold");
+    resolve(functions.format_set_num_format, "format_set_num_format");
+    resolve(functions.worksheet_write_string, "worksheet_write_string");
+    resolve(functions.worksheet_write_number, "worksheet_write_number");
+    resolve(functions.worksheet_write_formula_num, "worksheet_write_formula_num");
+    resolve(functions.worksheet_set_column, "worksheet_set_column");
+    resolve(functions.lxw_strerror, "lxw_strerror");
+    if (!all) {
+        *error = QStringLiteral("%1 lacks a function this program needs")
+                     .arg(QStringLiteral(SALARY_XLSXWRITER));
+        return nullptr;
+    }
+    loaded = true;
+    return &functions;
 }
 
 bool writeXlsxFile(const YearSummary &summary, const QByteArray &fileName,
                    const SummaryExport &format, QString *error)
 {
-    lxw_workbook *workbook = workbook_new(fileName.constData());
+    const XlsxWriter *const x = XlsxWriter::load(error);
+    if (!x)
+        return false;
+    lxw_workbook *workbook = x->workbook_new(fileName.constData());
     if (!workbook) {
         *error = QStringLiteral("cannot create the workbook");
         return false;
     }
-    lxw_worksheet *sheet = workbook_add_worksheet(workbook, nullptr);
-    lxw_format *bold = workbook_add_format(workbook);
-    format_set_bold(bold);
-    lxw_format *twoDecimals = workbook_add_format(workbook);
-    format_set_num_format(twoDecimals, "0.00");
-    lxw_format *boldTwoDecimals = workbook_add_format(workbook);
-    format_set_bold(boldTwoDecimals);
-    format_set_num_format(boldTwoDecimals, "0.00");
+    lxw_worksheet *sheet = x->workbook_add_worksheet(workbook, nullptr);
+    lxw_format *bold = x->workbook_add_format(workbook);
+    x->format_set_bold(bold);
+    lxw_format *twoDecimals = x->workbook_add_format(workbook);
+    x->format_set_num_format(twoDecimals, "0.00");
+    lxw_format *boldTwoDecimals = x->workbook_add_format(workbook);
+    x->format_set_bold(boldTwoDecimals);
+    x->format_set_num_format(boldTwoDecimals, "0.00");
 
     lxw_error status = LXW_NO_ERROR;
     const auto keep = [&status](lxw_error result) {
@@ -278,8 +336,8 @@ bool writeXlsxFile(const YearSummary &summary, const QByteArray &fileName,
             status = result;
     };
     for (int column = 0; column < summaryColumnCount; ++column)
-        keep(worksheet_write_string(sheet, 0, lxw_col_t(column),
-                                    format.header.value(column).toUtf8().constData(), bold));
+        keep(x->worksheet_write_string(sheet, 0, lxw_col_t(column),
+                                       format.header.value(column).toUtf8().constData(), bold));
 
     const QVector<SummaryRow> &rows = summary.rows();
     constexpr int firstRow = 1;
@@ -289,36 +347,36 @@ bool writeXlsxFile(const YearSummary &summary, const QByteArray &fileName,
         for (int column = 0; column < summaryColumnCount; ++column) {
             const QByteArray text = texts.at(column).toUtf8();
             if (isTextColumn(column))
-                keep(worksheet_write_string(sheet, row, lxw_col_t(column), text.constData(),
-                                            nullptr));
+                keep(x->worksheet_write_string(sheet, row, lxw_col_t(column), text.constData(),
+                                               nullptr));
             else
-                keep(worksheet_write_number(sheet, row, lxw_col_t(column), text.toDouble(),
-                                            isTwoDecimalColumn(column) ? twoDecimals : nullptr));
+                keep(x->worksheet_write_number(sheet, row, lxw_col_t(column), text.toDouble(),
+                                               isTwoDecimalColumn(column) ? twoDecimals : nullptr));
         }
     }
 
     if (format.totalsLabel) {
         const auto row = lxw_row_t(firstRow + rows.size());
         const QStringList texts = summaryTotalsTexts(summary.totals(), *format.totalsLabel);
-        keep(worksheet_write_string(sheet, row, 0, texts.at(0).toUtf8().constData(), bold));
+        keep(x->worksheet_write_string(sheet, row, 0, texts.at(0).toUtf8().constData(), bold));
         for (int column = int(SummaryColumn::Base); column < summaryColumnCount; ++column) {
             lxw_format *look = isTwoDecimalColumn(column) ? boldTwoDecimals : bold;
             const double value = texts.at(column).toDouble();
             const QByteArray formula = sumFormula(rows, column, firstRow);
             if (formula.size() < longestFormula)
-                keep(worksheet_write_formula_num(sheet, row, lxw_col_t(column), formula.constData(),
-                                                 look, value));
+                keep(x->worksheet_write_formula_num(sheet, row, lxw_col_t(column),
+                                                    formula.constData(), look, value));
             else
-                keep(worksheet_write_number(sheet, row, lxw_col_t(column), value, look));
+                keep(x->worksheet_write_number(sheet, row, lxw_col_t(column), value, look));
         }
     }
-    keep(worksheet_set_column(sheet, int(SummaryColumn::File), int(SummaryColumn::File), 30,
-                              nullptr));
+    keep(x->worksheet_set_column(sheet, int(SummaryColumn::File), int(SummaryColumn::File), 30,
+                                 nullptr));
 
-    const lxw_error closed = workbook_close(workbook);
+    const lxw_error closed = x->workbook_close(workbook);
     keep(closed);
     if (status != LXW_NO_ERROR) {
-        *error = xlsxProblem(status);
+        *error = QString::fromUtf8(x->lxw_strerror(status));
         return false;
     }
     return true;
