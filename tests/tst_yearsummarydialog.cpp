@@ -9,6 +9,7 @@
 #include <QLineSeries>
 #include <QListWidget>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -32,6 +33,7 @@ private slots:
     void addedFolderJoinsTheYear();
     void otherYearShowsItsOwnFiles();
     void doubleClickedMonthOpensInTheWindow();
+    void cancelledReadingKeepsNothing();
     void exportButtonsWriteTheTable_data();
     void exportButtonsWriteTheTable();
 
@@ -310,6 +312,35 @@ void TestYearSummaryDialog::doubleClickedMonthOpensInTheWindow()
     QCOMPARE(m_window->baseSpinBox->value(), 4700);
     m_window->getResultButton->click();
     QCOMPARE(m_window->resultLabel->text(), shownTotal);
+}
+
+// A folder large enough to take more than half a second: the progress shows,
+// and its 取消 leaves the folder out and the table as it was, never a year
+// with some of its files missing.
+void TestYearSummaryDialog::cancelledReadingKeepsNothing()
+{
+    const QString many = m_directory->filePath("many");
+    QDir(m_directory->path()).mkpath("many");
+    const QString original = m_directory->filePath("data/2024-05.gbd");
+    for (int copy = 0; copy < 40000; ++copy)
+        QVERIFY(QFile::link(original, QString("%1/%2.gbd").arg(many).arg(copy, 5, 10, QChar('0'))));
+    openDialog();
+    QCOMPARE(monthRows(), 12);
+
+    bool cancelled = false;
+    whenModalOpens([&](QWidget *widget) {
+        auto *progress = qobject_cast<QProgressDialog *>(widget);
+        QVERIFY(progress);
+        QCOMPARE(progress->labelText(), QString("正在读取记录文件…"));
+        cancelled = true;
+        progress->cancel();
+    });
+    m_dialog->addFolder(many);
+    if (!cancelled)
+        QSKIP("this machine read the files before the progress was due");
+    QCOMPARE(m_dialog->folders(), QStringList(m_window->dataDirectory));
+    QCOMPARE(monthRows(), 12);
+    QCOMPARE(m_dialog->findChild<QLabel *>("messageLabel")->text(), "已取消读取 " + many);
 }
 
 void TestYearSummaryDialog::exportButtonsWriteTheTable_data()

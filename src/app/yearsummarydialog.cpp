@@ -134,8 +134,12 @@ void YearSummaryDialog::addFolder(const QString &folder)
     if (m_folders.contains(path))
         return;
     m_folders << path;
+    if (!readFolders()) {
+        m_folders.removeLast();
+        ui->messageLabel->setText(QStringLiteral("已取消读取 %1").arg(path));
+    }
     ui->foldersLabel->setText(m_folders.join(QStringLiteral("；")));
-    scanFolders();
+    showYear();
 }
 
 void YearSummaryDialog::selectAddFolder()
@@ -146,9 +150,10 @@ void YearSummaryDialog::selectAddFolder()
         addFolder(folder);
 }
 
-// A cancelled reading keeps nothing of what it read: a year with some of its
-// files missing would show wrong totals as if they were right.
-void YearSummaryDialog::scanFolders()
+// A cancelled reading keeps nothing of what it read, so the table stays as it
+// was: a year with some of its files missing would show wrong totals as if
+// they were right.
+bool YearSummaryDialog::readFolders()
 {
     const QStringList files = recordFilesIn(m_folders);
     QProgressDialog progress(QStringLiteral("正在读取记录文件…"), QStringLiteral("取消"), 0,
@@ -161,14 +166,11 @@ void YearSummaryDialog::scanFolders()
         progress.setValue(done);
         return !progress.wasCanceled();
     });
-    if (priced) {
-        m_priced = *priced;
-        ui->messageLabel->clear();
-    } else {
-        m_priced.clear();
-        ui->messageLabel->setText(QStringLiteral("已取消读取，表中没有任何文件。"));
-    }
-    showYear();
+    if (!priced)
+        return false;
+    m_priced = *priced;
+    ui->messageLabel->clear();
+    return true;
 }
 
 void YearSummaryDialog::showYear()

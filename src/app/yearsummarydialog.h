@@ -6,8 +6,9 @@
 // the table exported as CSV or xlsx.
 //
 // What drives what:
-// - addFolder, 添加文件夹… -> scanFolders: every record file of the folders is
-//   priced once (yearsummary.h), with a progress dialog that can cancel.
+// - addFolder, 添加文件夹… -> readFolders: every record file of the folders is
+//   priced once (yearsummary.h), with a progress dialog; cancelling it leaves
+//   the folder out and the table as it was.
 // - yearSpinBox changed -> showYear: the table, the chart and the list of
 //   unreadable files are rebuilt from the priced files, without reading again.
 // - 计入所选文件 -> countSelectedFile: of the files that share a month, the
@@ -51,7 +52,7 @@ public:
     static const QStringList &columnTitles();
 
 private:
-    void scanFolders();
+    bool readFolders();
     void showYear();
     void fillTable();
     QString otherYearsNote() const;
