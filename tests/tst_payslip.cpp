@@ -2,6 +2,7 @@
 #include "recordfiles.h"
 #include "windowtest.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
@@ -205,7 +206,10 @@ void TestPaySlip::printDialogPrintsTheSlip()
         auto *dialog = qobject_cast<QPrintDialog *>(widget);
         QVERIFY(dialog);
         asked = true;
-        // The file printer, as a user without a real one would pick it.
+        // The file printer, the last entry of the dialog's printers, as a
+        // user without a real printer picks it.
+        if (auto *printers = dialog->findChild<QComboBox *>("printers"))
+            printers->setCurrentIndex(printers->count() - 1);
         dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
         dialog->printer()->setOutputFileName(pdf);
         if (auto *name = dialog->findChild<QLineEdit *>("filename"))
