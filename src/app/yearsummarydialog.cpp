@@ -73,6 +73,19 @@ bool isNumberColumn(int column)
     return column >= tableColumn(SummaryColumn::Base);
 }
 
+// The titles of the table's columns and of the exports' header.
+const QStringList &columnTitles()
+{
+    static const QStringList titles = {
+        QStringLiteral("年份"),       QStringLiteral("月份"),       QStringLiteral("文件"),
+        QStringLiteral("底薪"),       QStringLiteral("单倍时数"),   QStringLiteral("双倍时数"),
+        QStringLiteral("三倍时数"),   QStringLiteral("单倍加班费"), QStringLiteral("双倍加班费"),
+        QStringLiteral("三倍加班费"), QStringLiteral("奖金"),       QStringLiteral("扣款"),
+        QStringLiteral("合计"),
+    };
+    return titles;
+}
+
 } // namespace
 
 YearSummaryDialog::YearSummaryDialog(QWidget *parent)
@@ -110,18 +123,6 @@ YearSummaryDialog::YearSummaryDialog(QWidget *parent)
 }
 
 YearSummaryDialog::~YearSummaryDialog() = default;
-
-const QStringList &YearSummaryDialog::columnTitles()
-{
-    static const QStringList titles = {
-        QStringLiteral("年份"),       QStringLiteral("月份"),       QStringLiteral("文件"),
-        QStringLiteral("底薪"),       QStringLiteral("单倍时数"),   QStringLiteral("双倍时数"),
-        QStringLiteral("三倍时数"),   QStringLiteral("单倍加班费"), QStringLiteral("双倍加班费"),
-        QStringLiteral("三倍加班费"), QStringLiteral("奖金"),       QStringLiteral("扣款"),
-        QStringLiteral("合计"),
-    };
-    return titles;
-}
 
 void YearSummaryDialog::setYear(int year)
 {

@@ -48,9 +48,6 @@ public:
     void selectCsvFileName();
     void selectXlsxFileName();
 
-    // The titles of the table's columns and of the exports' header.
-    static const QStringList &columnTitles();
-
 private:
     bool readFolders();
     void showYear();
