@@ -20,14 +20,15 @@ install_deps() {
 
 # What building and running the window needs; qttranslations5-l10n holds the
 # toolkit's own Chinese texts (message box buttons, file dialogs).
-BUILD_PACKAGES=(g++ make cmake pkg-config qtbase5-dev libicu-dev libxlsxwriter-dev
-    fonts-wqy-microhei qttranslations5-l10n)
+BUILD_PACKAGES=(g++ make cmake pkg-config qtbase5-dev libqt5charts5-dev libicu-dev
+    libxlsxwriter-dev fonts-wqy-microhei qttranslations5-l10n)
 
 # What the end-to-end tests add: an X server of its own, a window manager that
 # sends the close request, the tools that press keys and ask it to close, and
 # xrdb, which sets the desktop's text scale (Xft.dpi) of a high-resolution
-# screen; and unzip, which opens the year summary's xlsx workbooks in the tests.
-TEST_PACKAGES=(xvfb openbox xdotool wmctrl x11-xserver-utils unzip)
+# screen; unzip, which opens the year summary's xlsx workbooks in the tests;
+# and poppler-utils, which reads the pay slip's PDF back in its test.
+TEST_PACKAGES=(xvfb openbox xdotool wmctrl x11-xserver-utils unzip poppler-utils)
 
 # What the fuzz targets add: clang, and its libFuzzer and sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)

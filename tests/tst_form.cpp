@@ -523,12 +523,27 @@ void TestForm::windowAndMenu()
         QCOMPARE(expected.action->shortcut(), expected.shortcut);
     }
     QCOMPARE(ui.toolsMenu->title(), QString("工具"));
-    QCOMPARE(ui.toolsMenu->actions(), QList<QAction *>({ui.markHolidaysAction, ui.autoMarkAction}));
+    const QList<QAction *> tools = ui.toolsMenu->actions();
+    QCOMPARE(tools.size(), 7);
+    QCOMPARE(tools.at(0), ui.markHolidaysAction);
+    QCOMPARE(tools.at(1), ui.autoMarkAction);
+    QVERIFY(tools.at(2)->isSeparator());
+    QCOMPARE(tools.at(3), ui.yearSummaryAction);
+    QVERIFY(tools.at(4)->isSeparator());
+    QCOMPARE(tools.at(5), ui.exportPaySlipAction);
+    QCOMPARE(tools.at(6), ui.printPaySlipAction);
     QCOMPARE(ui.markHolidaysAction->text(), QString("按法定节假日标记本月"));
     QCOMPARE(ui.markHolidaysAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+H")));
     QCOMPARE(ui.autoMarkAction->text(), QString("新月份自动标记"));
     QVERIFY(ui.autoMarkAction->isCheckable());
     QVERIFY(!ui.autoMarkAction->isChecked());
+    QCOMPARE(ui.yearSummaryAction->text(), QString("年度汇总…"));
+    QCOMPARE(ui.yearSummaryAction->shortcut(), QKeySequence("Ctrl+Y"));
+    QCOMPARE(ui.exportPaySlipAction->text(), QString("导出工资单 PDF…"));
+    QCOMPARE(ui.exportPaySlipAction->shortcut(), QKeySequence("Ctrl+Shift+E"));
+    QCOMPARE(ui.printPaySlipAction->text(), QString("打印工资单…"));
+    QCOMPARE(ui.printPaySlipAction->shortcut(), QKeySequence::Print);
+
     QCOMPARE(ui.menu->objectName(), QString("menu"));
     QCOMPARE(ui.menu->parent(), ui.menubar);
     QCOMPARE(ui.menu->title(), QString("其他"));

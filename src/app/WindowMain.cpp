@@ -7,6 +7,9 @@
 #include "monthfieldinput.h"
 #include "monthfields.h"
 #include "monthgrid.h"
+#include "numbertext.h"
+#include "payslip.h"
+#include "yearsummarydialog.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -15,10 +18,13 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScopedValueRollback>
 #include <QSettings>
 #include <QSignalBlocker>
@@ -41,6 +47,10 @@ const QString messageLoadCancelled = QStringLiteral("未选中文件，数据读
 const QString messageLoadFailed = QStringLiteral("数据读取失败，文件无法识别！");
 const QString notARecordFile = QStringLiteral("不是工资记录文件");
 const QString programTitle = QStringLiteral("工资计算");
+const QString messageSlipWritten = QStringLiteral("工资单导出成功");
+const QString messageSlipFailed = QStringLiteral("工资单导出失败，文件无法写入！");
+const QString messageSlipPrinted = QStringLiteral("工资单已送往打印机");
+const QString messageSlipNotPrinted = QStringLiteral("工资单打印失败！");
 const QString recordFileFilter = QStringLiteral("text(*.gbd)");
 const QString cellFontFamily = QStringLiteral("微软雅黑");
 
@@ -141,6 +151,40 @@ std::optional<QString> noteText(const QByteArray &bytes)
     return std::nullopt;
 }
 
+// A form caption without its full-width colon.
+QString captionOf(const QLabel *label)
+{
+    QString caption = label->text();
+    if (caption.endsWith(QChar(0xFF1A)))
+        caption.chop(1);
+    return caption;
+}
+
+// What a field of the form shows, with the number texts of the displays.
+QString shownValue(const QWidget *field)
+{
+    if (auto *display = qobject_cast<const QLineEdit *>(field))
+        return display->text();
+    if (auto *whole = qobject_cast<const QSpinBox *>(field))
+        return fixedText(whole->value(), 0);
+    return fixedText(static_cast<const QDoubleSpinBox *>(field)->value(), 2);
+}
+
+// A group box of the form as a section of the pay slip: its title, and its
+// rows with their captions and values as the window shows them.
+PaySlipSection slipSection(const QGroupBox *box, const QFormLayout *rows)
+{
+    PaySlipSection section{box->title(), {}};
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        QLayoutItem *label = rows->itemAt(row, QFormLayout::LabelRole);
+        QLayoutItem *field = rows->itemAt(row, QFormLayout::FieldRole);
+        if (label && field)
+            section.lines << PaySlipLine{captionOf(qobject_cast<QLabel *>(label->widget())),
+                                         shownValue(field->widget())};
+    }
+    return section;
+}
+
 } // namespace
 
 WindowMain::WindowMain()
@@ -181,6 +225,9 @@ WindowMain::WindowMain()
     connectRecomputation();
     connect(aboutAction, &QAction::triggered, this, &WindowMain::aboutInformation);
     connectCalendarMenu();
+    connect(yearSummaryAction, &QAction::triggered, this, &WindowMain::openYearSummary);
+    connect(exportPaySlipAction, &QAction::triggered, this, &WindowMain::selectPaySlipFileName);
+    connect(printPaySlipAction, &QAction::triggered, this, &WindowMain::selectPaySlipPrinter);
 
     sDSpinBoxs = {yearSpinBox,        monthSpinBox,           baseSpinBox,
                   workingYearSpinBox, typeWorkerSpinBox,      fullWorkSpinBox,
@@ -599,11 +646,16 @@ void WindowMain::selectLoadDataFileName()
         statusbar->showMessage(messageLoadCancelled);
         return;
     }
+    loadRecordFile(chosen);
+}
+
+void WindowMain::loadRecordFile(const QString &fileName)
+{
     QString reason;
-    if (loadData(chosen, &reason))
-        dataFileName = chosen;
+    if (loadData(fileName, &reason))
+        dataFileName = fileName;
     else
-        warnFailure(messageLoadFailed, chosen, reason);
+        warnFailure(messageLoadFailed, fileName, reason);
 }
 
 // A file that is not a month record changes nothing, so it never becomes the
@@ -865,4 +917,89 @@ const HolidayCalendar &WindowMain::calendar() const
     if (!m_calendar)
         m_calendar = HolidayCalendar::withUserFile(dataDirectory);
     return *m_calendar;
+}
+
+// Modal, and closed by the month it hands back, so that the window shows that
+// month as soon as it is loaded.
+void WindowMain::openYearSummary()
+{
+    YearSummaryDialog dialog(this);
+    dialog.setYear(yearSpinBox->value());
+    dialog.addFolder(dataDirectory);
+    // The month the user picked replaces the grid as a load does, so unsaved
+    // work is asked about first.
+    if (dialog.exec() == QDialog::Accepted && !dialog.chosenFile().isEmpty() && leaveShownMonth())
+        loadRecordFile(dialog.chosenFile());
+}
+
+PaySlip WindowMain::paySlip()
+{
+    getResult();
+    PaySlip slip;
+    slip.year = yearSpinBox->value();
+    slip.month = monthSpinBox->value();
+    slip.title = QStringLiteral("%1年%2月工资单").arg(slip.year).arg(slip.month);
+    if (!dataFileName.isEmpty())
+        slip.source = QStringLiteral("记录文件：") + dataFileName;
+    for (int column = 0; column < tableWidget->columnCount(); ++column)
+        slip.weekdays << tableWidget->horizontalHeaderItem(column)->text();
+    const QList<QDoubleSpinBox *> cells = hoursCells();
+    for (int day = 1; day <= cells.size(); ++day) {
+        const GridCell cell = dayCell(slip.year, slip.month, day);
+        const QTableWidgetItem *item = tableWidget->item(cell.row, cell.column);
+        const QColor color = item && item->background().style() != Qt::NoBrush
+                                 ? item->background().color()
+                                 : QColor(Qt::white);
+        const double hours = cells.at(day - 1)->value();
+        slip.days << PaySlipDay{day, color, hours > 0 ? fixedText(hours, 1) : QString()};
+    }
+    slip.legend = {{captionOf(label_11), oneBGColor},
+                   {captionOf(label_16), twoBGColor},
+                   {captionOf(label_17), threeBGColor}};
+    slip.leftSections = {slipSection(baseSalaryGbox, formLayout),
+                         slipSection(groupBox, formLayout_4)};
+    slip.rightSections = {slipSection(groupBox_2, formLayout_2),
+                          slipSection(groupBox_3, formLayout_3)};
+    slip.total = {captionOf(label_15), resultLabel->text()};
+    return slip;
+}
+
+void WindowMain::selectPaySlipFileName()
+{
+    const QString proposed = QDir(dataDirectory)
+                                 .filePath(QStringLiteral("工资单-%1-%2.pdf")
+                                               .arg(yearSpinBox->value())
+                                               .arg(monthSpinBox->value(), 2, 10, QChar('0')));
+    QFileDialog dialog(this, QStringLiteral("导出工资单"), proposed, QStringLiteral("PDF(*.pdf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString fileName = dialog.selectedFiles().constFirst();
+    QString reason;
+    if (writePaySlipPdf(fileName, paySlip(), &reason)) {
+        statusbar->showMessage(messageSlipWritten);
+    } else {
+        statusbar->showMessage(messageSlipFailed);
+        warnFailure(messageSlipFailed, fileName, reason);
+    }
+}
+
+void WindowMain::selectPaySlipPrinter()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("打印工资单"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (printPaySlip(printer, paySlip())) {
+        statusbar->showMessage(messageSlipPrinted);
+    } else {
+        statusbar->showMessage(messageSlipNotPrinted);
+        warnFailure(messageSlipNotPrinted,
+                    printer.outputFileName().isEmpty() ? printer.printerName()
+                                                       : printer.outputFileName(),
+                    QStringLiteral("打印机没有接受工资单"));
+    }
 }

@@ -33,6 +33,10 @@
 //   rebuild it runs (autoMarkNewMonth); a load does not.
 // - a day cell's tooltip is asked for -> dayCellToolTip: the day's kind as
 //   it is then, its rate and its holiday.
+// - 工具 menu: yearSummaryAction -> openYearSummary, a dialog over the year's
+//   record files whose double-clicked month comes back through loadRecordFile;
+//   exportPaySlipAction, printPaySlipAction -> selectPaySlipFileName,
+//   selectPaySlipPrinter: the shown month, recomputed, as a one-page slip.
 // - timeTimer, every 5 seconds -> statusbarTimeUpdate: the clock replaces
 //   whatever message the status bar shows.
 //
@@ -56,6 +60,7 @@
 class GridKeys;
 class HolidayCalendar;
 class MonthFieldInput;
+struct PaySlip;
 class QAbstractSpinBox;
 class QDoubleSpinBox;
 class QTableWidgetItem;
@@ -81,6 +86,8 @@ public:
     MonthRecord saveData(const QString &fileName = QString());
     void saveDataRecentlyData();
     void selectLoadDataFileName();
+    // The load command once it has a file: loads it and makes it current.
+    void loadRecordFile(const QString &fileName);
     // Returns whether the file held a month record and the window took it;
     // when not, `reason` (when given) says why, for the person who chose it.
     bool loadData(const QString &fileName, QString *reason = nullptr);
@@ -91,6 +98,12 @@ public:
     void markMonthHolidays();
     // The tooltip of the cell of `day` of the shown month.
     QString dayCellToolTip(int day) const;
+    void openYearSummary();
+    // The shown month as a pay slip, after recomputing it as the calculate
+    // button does, so that the slip's amounts belong to its grid.
+    PaySlip paySlip();
+    void selectPaySlipFileName();
+    void selectPaySlipPrinter();
 
     // The kind of each day of the shown month, index = day - 1.
     NumberList holidayInfo;

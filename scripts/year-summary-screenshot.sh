@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# Makes the README's pictures of the year summary and of the pay slip: a year
+# of records (2024, with the statutory holidays marked), the dialog "年度汇总"
+# over them as the real program shows it in an X server of its own (Xvfb, with
+# openbox for the title bar), and October's pay slip exported as a PDF through
+# the menu, turned into a picture by pdftoppm.
+#
+# Usage: scripts/year-summary-screenshot.sh [DIALOG.png [SLIP.png]]
+#        (default docs/year-summary.png and docs/pay-slip.png)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+dialog_out=$(realpath -m "${1:-docs/year-summary.png}")
+slip_out=$(realpath -m "${2:-docs/pay-slip.png}")
+
+. scripts/install-deps.sh
+install_deps "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" imagemagick
+
+build="$root/build-screenshot"
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build" --parallel "$(nproc)" --target salary-calc salary-record >/dev/null
+
+scratch=$(mktemp -d)
+xvfb_pid=
+wm_pid=
+calc_pid=
+cleanup() {
+    [ -z "$calc_pid" ] || kill "$calc_pid" 2>/dev/null || true
+    [ -z "$wm_pid" ] || kill "$wm_pid" 2>/dev/null || true
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# wait_for WHAT COMMAND...: polls COMMAND until it succeeds, for at most 20 s.
+wait_for() {
+    local what=$1 tries
+    shift
+    for ((tries = 0; tries < 200; ++tries)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    echo "screenshot: timed out waiting for $what" >&2
+    exit 1
+}
+
+join() { # ITEM... -> the items separated by ", "
+    local first=$1
+    shift
+    printf '%s' "$first" "${@/#/, }"
+}
+
+# The statutory holidays of 2024 (kind 3) and the weekdays given off in
+# exchange (kind 2), and the weekends worked in exchange (kind 1).
+holiday() {
+    case $1 in
+    01-01 | 02-10 | 02-11 | 02-12 | 04-04 | 05-01 | 05-02 | 05-03 | 06-10 | 09-17 | 10-01 | 10-02 | 10-03) return 0 ;;
+    esac
+    return 1
+}
+day_off() {
+    case $1 in
+    02-13 | 02-14 | 02-15 | 02-16 | 04-05 | 05-04 | 05-05 | 09-16 | 10-04 | 10-07) return 0 ;;
+    esac
+    return 1
+}
+worked_weekend() {
+    case $1 in
+    02-04 | 02-18 | 04-07 | 04-28 | 05-11 | 09-14 | 09-29 | 10-12) return 0 ;;
+    esac
+    return 1
+}
+
+work="$scratch/work"
+mkdir -p "$work/data"
+cp -r image "$work/image"
+work=$(cd "$work" && pwd -P)
+for ((month = 1; month <= 12; ++month)); do
+    mm=$(printf '%02d' "$month")
+    days=$(date -d "2024-$mm-01 +1 month -1 day" +%d)
+    kinds=() hours=()
+    for ((day = 1; day <= 10#$days; ++day)); do
+        md="$mm-$(printf '%02d' "$day")"
+        weekday=$(date -d "2024-$md" +%u)
+        kind=1
+        ((weekday >= 6)) && kind=2
+        day_off "$md" && kind=2
+        worked_weekend "$md" && kind=1
+        holiday "$md" && kind=3
+        kinds+=("$kind")
+        # Evenings of overtime on most working days, a few weekends, and a
+        # busy autumn.
+        seed=$(((day * 7 + month * 13) % 10))
+        if ((kind == 1)); then
+            case $seed in
+            0 | 5) hours+=(0.0) ;;
+            1 | 6) hours+=(2.0) ;;
+            2 | 7) hours+=(2.5) ;;
+            3) hours+=(3.0) ;;
+            *) hours+=($((month >= 9 ? 4 : 1)).5) ;;
+            esac
+        elif ((kind == 2 && seed < 3)); then
+            hours+=(8.0)
+        elif ((kind == 3 && seed < 5)); then
+            hours+=(8.0)
+        else
+            hours+=(0.0)
+        fi
+    done
+    base=$((month < 7 ? 4500 : 4800))
+    full=$((month == 2 ? 0 : 100))
+    other=$((month == 12 ? 2000 : (month == 6 ? 500 : 50)))
+    other_charge=$(printf '%d.%02d' $((-(month * 7 % 40))) $((month * 13 % 100)))
+    [ "$other_charge" = "0.00" ] || other_charge="-${other_charge#-}"
+    echo "{'spinBox': [2024, $month, $base, 200, 0, $full, $other, -300.0, -455.8, $other_charge]," \
+        "'workingHoursList': [$(join "${hours[@]}")]," \
+        "'holidayInfo': [$(join "${kinds[@]}")]}" |
+        "$build/src/salary-record" encode -o "$work/data/2024-$mm.gbd"
+done
+printf '%s' "$work/data/2024-10.gbd" >"$work/config.txt"
+
+export HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
+unset QT_QPA_PLATFORMTHEME WAYLAND_DISPLAY
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
+xvfb_pid=$!
+display_known() { [ -s "$scratch/display" ]; }
+wait_for "Xvfb to start" display_known
+export DISPLAY=":$(head -n 1 "$scratch/display")"
+openbox --sm-disable >/dev/null 2>&1 &
+wm_pid=$!
+wm_running() { wmctrl -m >/dev/null 2>&1; }
+wait_for "the window manager" wm_running
+
+(cd "$work" && exec "$build/src/salary-calc") >/dev/null 2>&1 &
+calc_pid=$!
+shown() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+wait_for "the window" shown 工资计算
+window=$(xdotool search --onlyvisible --name '^工资计算$' | head -n 1)
+xdotool windowactivate --sync "$window"
+
+# The year dialog, by its shortcut.
+xdotool key ctrl+y
+wait_for "the year dialog" shown 年度汇总
+sleep 1
+dialog=$(xdotool search --onlyvisible --name '^年度汇总$' | head -n 1)
+mkdir -p "$(dirname "$dialog_out")" "$(dirname "$slip_out")"
+import -frame -window "$dialog" "$scratch/dialog.png"
+convert "$scratch/dialog.png" -strip "$dialog_out"
+echo "screenshot: $dialog_out"
+xdotool key Escape
+sleep 0.5
+
+# October's pay slip, through the menu's export and its file dialog.
+xdotool windowactivate --sync "$window"
+xdotool key ctrl+shift+e
+wait_for "the export dialog" shown 导出工资单
+sleep 0.5
+xdotool key ctrl+a
+xdotool type --delay 5 "$scratch/slip.pdf"
+xdotool key Return
+slip_written() { [ -s "$scratch/slip.pdf" ]; }
+wait_for "the pay slip" slip_written
+sleep 0.5
+pdftoppm -png -r 72 -singlefile "$scratch/slip.pdf" "$scratch/slip"
+convert "$scratch/slip.png" -strip "$slip_out"
+echo "screenshot: $slip_out"

@@ -1,0 +1,227 @@
+#include "payslip.h"
+
+#include "monthgrid.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+#include <algorithm>
+
+namespace {
+
+// The slip is laid out on a sheet of these logical units, A4's proportions,
+// and scaled to whatever page the device has.
+constexpr int sheetWidth = 1000;
+constexpr int sheetHeight = 1414;
+constexpr int margin = 60;
+constexpr int contentWidth = sheetWidth - 2 * margin;
+
+constexpr int headerHeight = 34;
+constexpr int dayHeight = 62;
+constexpr int lineHeight = 32;
+constexpr int sectionGap = 24;
+constexpr int columnGap = 60;
+
+const QColor ink(0x20, 0x20, 0x20);
+const QColor rule(0x90, 0x90, 0x90);
+const QColor faint(0x60, 0x60, 0x60);
+
+QFont fontOf(int pixels, bool bold = false)
+{
+    QFont font;
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+// Returns the y below what it drew.
+int drawTitle(QPainter &painter, const PaySlip &slip, int y)
+{
+    painter.setFont(fontOf(40, true));
+    painter.drawText(QRect(margin, y, contentWidth, 56), Qt::AlignLeft | Qt::AlignVCenter,
+                     slip.title);
+    y += 60;
+    if (!slip.source.isEmpty()) {
+        painter.setPen(faint);
+        painter.setFont(fontOf(16));
+        const QString source =
+            painter.fontMetrics().elidedText(slip.source, Qt::ElideMiddle, contentWidth);
+        painter.drawText(QRect(margin, y, contentWidth, 24), Qt::AlignLeft | Qt::AlignVCenter,
+                         source);
+        painter.setPen(ink);
+        y += 28;
+    }
+    return y + 12;
+}
+
+int drawGrid(QPainter &painter, const PaySlip &slip, int y)
+{
+    const double columnWidth = double(contentWidth) / gridColumns;
+    auto columnRect = [&](int column, int top, int height) {
+        const int left = margin + int(column * columnWidth);
+        const int right = margin + int((column + 1) * columnWidth);
+        return QRect(left, top, right - left, height);
+    };
+
+    painter.setFont(fontOf(18, true));
+    for (int column = 0; column < gridColumns; ++column) {
+        const QRect cell = columnRect(column, y, headerHeight);
+        painter.fillRect(cell, QColor(0xEE, 0xEE, 0xEE));
+        painter.drawText(cell, Qt::AlignCenter, slip.weekdays.value(column));
+    }
+    y += headerHeight;
+
+    int weeks = 0;
+    for (const PaySlipDay &day : slip.days)
+        weeks = std::max(weeks, dayCell(slip.year, slip.month, day.day).row / 2 + 1);
+    const QFont dayFont = fontOf(16, true);
+    const QFont hoursFont = fontOf(24, true);
+    for (const PaySlipDay &day : slip.days) {
+        const GridCell place = dayCell(slip.year, slip.month, day.day);
+        const QRect cell = columnRect(place.column, y + place.row / 2 * dayHeight, dayHeight);
+        painter.fillRect(cell, day.color);
+        painter.setFont(dayFont);
+        painter.drawText(cell.adjusted(8, 4, -8, -4), Qt::AlignLeft | Qt::AlignTop,
+                         QString::number(day.day));
+        painter.setFont(hoursFont);
+        painter.drawText(cell.adjusted(8, 12, -8, -4), Qt::AlignCenter, day.hours);
+    }
+
+    painter.setPen(QPen(rule, 1));
+    const int bottom = y + weeks * dayHeight;
+    for (int week = 0; week <= weeks; ++week)
+        painter.drawLine(margin, y + week * dayHeight, margin + contentWidth, y + week * dayHeight);
+    for (int column = 0; column <= gridColumns; ++column) {
+        const int x = margin + int(column * columnWidth);
+        painter.drawLine(x, y - headerHeight, x, bottom);
+    }
+    painter.drawLine(margin, y - headerHeight, margin + contentWidth, y - headerHeight);
+    painter.setPen(ink);
+    return bottom + 14;
+}
+
+int drawLegend(QPainter &painter, const PaySlip &slip, int y)
+{
+    painter.setFont(fontOf(18));
+    int x = margin;
+    for (const PaySlipKind &kind : slip.legend) {
+        painter.fillRect(QRect(x, y + 4, 28, 20), kind.color);
+        painter.setPen(QPen(rule, 1));
+        painter.drawRect(QRect(x, y + 4, 28, 20));
+        painter.setPen(ink);
+        const int width = painter.fontMetrics().horizontalAdvance(kind.caption);
+        painter.drawText(QRect(x + 36, y, width + 4, 28), Qt::AlignLeft | Qt::AlignVCenter,
+                         kind.caption);
+        x += 36 + width + 40;
+    }
+    return y + 28 + 28;
+}
+
+int drawSection(QPainter &painter, const PaySlipSection &section, int left, int width, int y)
+{
+    painter.setFont(fontOf(22, true));
+    painter.drawText(QRect(left, y, width, lineHeight + 4), Qt::AlignLeft | Qt::AlignVCenter,
+                     section.title);
+    y += lineHeight + 4;
+    painter.setPen(QPen(ink, 2));
+    painter.drawLine(left, y, left + width, y);
+    painter.setPen(ink);
+    y += 4;
+    painter.setFont(fontOf(20));
+    for (const PaySlipLine &line : section.lines) {
+        const QRect row(left, y, width, lineHeight);
+        painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter, line.caption);
+        painter.drawText(row, Qt::AlignRight | Qt::AlignVCenter, line.value);
+        y += lineHeight;
+        painter.setPen(QPen(QColor(0xD0, 0xD0, 0xD0), 1));
+        painter.drawLine(left, y, left + width, y);
+        painter.setPen(ink);
+    }
+    return y + sectionGap;
+}
+
+int drawColumn(QPainter &painter, const QList<PaySlipSection> &sections, int left, int width, int y)
+{
+    for (const PaySlipSection &section : sections)
+        y = drawSection(painter, section, left, width, y);
+    return y;
+}
+
+void drawTotal(QPainter &painter, const PaySlipLine &total, int y)
+{
+    painter.setPen(QPen(ink, 3));
+    painter.drawLine(margin, y, margin + contentWidth, y);
+    painter.setPen(ink);
+    painter.setFont(fontOf(36, true));
+    const QRect row(margin, y + 8, contentWidth, 56);
+    painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter, total.caption);
+    painter.drawText(row, Qt::AlignRight | Qt::AlignVCenter, total.value);
+}
+
+bool drawOn(QPagedPaintDevice &device, const PaySlip &slip)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    drawPaySlip(painter, QRect(0, 0, device.width(), device.height()), slip);
+    return painter.end();
+}
+
+} // namespace
+
+void drawPaySlip(QPainter &painter, const QRect &page, const PaySlip &slip)
+{
+    painter.save();
+    // Keep A4's proportions inside whatever page the device offers.
+    const double scale =
+        std::min(double(page.width()) / sheetWidth, double(page.height()) / sheetHeight);
+    painter.translate(page.x() + (page.width() - sheetWidth * scale) / 2, page.y());
+    painter.scale(scale, scale);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(ink);
+
+    int y = drawTitle(painter, slip, margin);
+    y = drawGrid(painter, slip, y);
+    y = drawLegend(painter, slip, y);
+    const int columnWidth = (contentWidth - columnGap) / 2;
+    const int leftEnd = drawColumn(painter, slip.leftSections, margin, columnWidth, y);
+    const int rightEnd =
+        drawColumn(painter, slip.rightSections, margin + columnWidth + columnGap, columnWidth, y);
+    drawTotal(painter, slip.total, std::max(leftEnd, rightEnd));
+    painter.restore();
+}
+
+bool writePaySlipPdf(const QString &fileName, const PaySlip &slip, QString *errorString)
+{
+    QSaveFile file(fileName);
+    const auto failed = [&](const QString &why) {
+        if (errorString)
+            *errorString = why;
+        return false;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return failed(file.errorString());
+    {
+        QPdfWriter pdf(&file);
+        pdf.setTitle(slip.title);
+        pdf.setCreator(QStringLiteral("工资计算"));
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+        if (!drawOn(pdf, slip)) {
+            file.cancelWriting();
+            return failed(QStringLiteral("无法绘制工资单页面"));
+        }
+    }
+    if (!file.commit())
+        return failed(file.errorString());
+    return true;
+}
+
+bool printPaySlip(QPrinter &printer, const PaySlip &slip)
+{
+    printer.setDocName(slip.title);
+    return drawOn(printer, slip);
+}

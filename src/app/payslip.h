@@ -1,0 +1,67 @@
+#ifndef PAYSLIP_H
+#define PAYSLIP_H
+
+// The shown month as a one-page pay slip, for a PDF file or a printer. The
+// window fills a PaySlip with the texts and colours it shows; the drawing
+// knows nothing of the window, so the slip says exactly what the window says.
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QPainter;
+class QPrinter;
+class QRect;
+
+struct PaySlipLine
+{
+    QString caption;
+    QString value;
+};
+
+struct PaySlipSection
+{
+    QString title;
+    QList<PaySlipLine> lines;
+};
+
+struct PaySlipDay
+{
+    int day;
+    QColor color;
+    QString hours; // empty for a day without overtime
+};
+
+struct PaySlipKind
+{
+    QString caption;
+    QColor color;
+};
+
+struct PaySlip
+{
+    QString title;
+    QString source; // a line naming the record file, empty when the month has none
+    int year = 2000;
+    int month = 1;
+    QStringList weekdays; // the grid's column titles, Monday first
+    QList<PaySlipDay> days;
+    QList<PaySlipKind> legend;
+    QList<PaySlipSection> leftSections;
+    QList<PaySlipSection> rightSections;
+    PaySlipLine total;
+};
+
+// Draws the slip to fill `page` (in the painter's device coordinates) as far
+// as the proportions of an A4 page allow.
+void drawPaySlip(QPainter &painter, const QRect &page, const PaySlip &slip);
+
+// Writes the slip as a one-page A4 PDF; an existing file is replaced only
+// once the new one is complete. Returns whether the file was written.
+bool writePaySlipPdf(const QString &fileName, const PaySlip &slip, QString *errorString = nullptr);
+
+// Prints the slip on `printer` as it is set up (by the print dialog).
+bool printPaySlip(QPrinter &printer, const PaySlip &slip);
+
+#endif // PAYSLIP_H

@@ -1,0 +1,415 @@
+#include "yearsummarydialog.h"
+
+#include "ui_yearsummarydialog.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLineSeries>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QStackedBarSeries>
+#include <QValueAxis>
+#include <algorithm>
+#include <array>
+
+using namespace QtCharts;
+
+namespace {
+
+// The table has a column for the marks in front of the summary's columns.
+constexpr int markColumn = 0;
+constexpr int firstSummaryColumn = 1;
+int tableColumn(SummaryColumn column)
+{
+    return firstSummaryColumn + int(column);
+}
+
+// Reading the files waits this long before it shows its progress.
+constexpr int progressDelay = 500; // ms
+
+const QString totalsLabel = QStringLiteral("合计");
+constexpr double emptyScale = 1000;
+const QColor sharedMonthColor(0xFF, 0xF0, 0xB3);
+const QColor totalsColor(0xE4, 0xE4, 0xE4);
+const QColor uncountedTextColor(0x80, 0x80, 0x80);
+
+QString reasonText(const PricedFile &file)
+{
+    switch (file.failure.kind) {
+    case PricingFailure::CannotRead:
+        return QStringLiteral("无法读取文件");
+    case PricingFailure::NotRecordFile:
+        return QStringLiteral("不是工资记录文件");
+    case PricingFailure::NoMonth:
+        return QStringLiteral("文件中没有可用的月份记录");
+    }
+    return QString();
+}
+
+QString markText(const SummaryRow &row)
+{
+    if (!row.sharesMonth)
+        return QString();
+    return row.counted ? QStringLiteral("同月多个文件 · 已计入")
+                       : QStringLiteral("同月多个文件 · 未计入");
+}
+
+QTableWidgetItem *cellItem(const QString &text, bool number)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setTextAlignment(number ? Qt::AlignRight | Qt::AlignVCenter
+                                  : Qt::AlignLeft | Qt::AlignVCenter);
+    return item;
+}
+
+bool isNumberColumn(int column)
+{
+    return column >= tableColumn(SummaryColumn::Base);
+}
+
+// The titles of the table's columns and of the exports' header.
+const QStringList &columnTitles()
+{
+    static const QStringList titles = {
+        QStringLiteral("年份"),       QStringLiteral("月份"),       QStringLiteral("文件"),
+        QStringLiteral("底薪"),       QStringLiteral("单倍时数"),   QStringLiteral("双倍时数"),
+        QStringLiteral("三倍时数"),   QStringLiteral("单倍加班费"), QStringLiteral("双倍加班费"),
+        QStringLiteral("三倍加班费"), QStringLiteral("奖金"),       QStringLiteral("扣款"),
+        QStringLiteral("合计"),
+    };
+    return titles;
+}
+
+} // namespace
+
+YearSummaryDialog::YearSummaryDialog(QWidget *parent)
+    : QDialog(parent), ui(new Ui::YearSummaryDialog)
+{
+    ui->setupUi(this);
+    ui->monthTable->setColumnCount(firstSummaryColumn + summaryColumnCount);
+    ui->monthTable->setHorizontalHeaderLabels(QStringList(QStringLiteral("标记")) + columnTitles());
+    ui->monthTable->setColumnHidden(tableColumn(SummaryColumn::Year), true);
+    ui->monthTable->verticalHeader()->hide();
+    // Twelve months and the totals fit without scrolling.
+    ui->monthTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    ui->buttonBox->button(QDialogButtonBox::Close)->setText(QStringLiteral("关闭"));
+    ui->monthTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    ui->monthTable->horizontalHeader()->setSectionResizeMode(tableColumn(SummaryColumn::File),
+                                                             QHeaderView::Stretch);
+    ui->chartView->setRenderHint(QPainter::Antialiasing);
+    ui->problemList->hide();
+    ui->splitter->setSizes({400, 300});
+
+    connect(ui->yearSpinBox, qOverload<int>(&QSpinBox::valueChanged), this,
+            &YearSummaryDialog::showYear);
+    connect(ui->addFolderButton, &QPushButton::clicked, this, &YearSummaryDialog::selectAddFolder);
+    connect(ui->countFileButton, &QPushButton::clicked, this,
+            &YearSummaryDialog::countSelectedFile);
+    connect(ui->exportCsvButton, &QPushButton::clicked, this,
+            &YearSummaryDialog::selectCsvFileName);
+    connect(ui->exportXlsxButton, &QPushButton::clicked, this,
+            &YearSummaryDialog::selectXlsxFileName);
+    connect(ui->monthTable, &QTableWidget::itemDoubleClicked, this,
+            &YearSummaryDialog::rowDoubleClicked);
+    connect(ui->monthTable, &QTableWidget::currentCellChanged, this,
+            &YearSummaryDialog::updateCountButton);
+    showYear();
+}
+
+YearSummaryDialog::~YearSummaryDialog() = default;
+
+void YearSummaryDialog::setYear(int year)
+{
+    ui->yearSpinBox->setValue(year);
+}
+
+void YearSummaryDialog::addFolder(const QString &folder)
+{
+    const QString path = QFileInfo(folder).absoluteFilePath();
+    if (m_folders.contains(path))
+        return;
+    m_folders << path;
+    if (!readFolders()) {
+        m_folders.removeLast();
+        ui->messageLabel->setText(QStringLiteral("已取消读取 %1").arg(path));
+    }
+    ui->foldersLabel->setText(m_folders.join(QStringLiteral("；")));
+    showYear();
+}
+
+void YearSummaryDialog::selectAddFolder()
+{
+    const QString folder =
+        QFileDialog::getExistingDirectory(this, QStringLiteral("添加文件夹"), m_folders.value(0));
+    if (!folder.isEmpty())
+        addFolder(folder);
+}
+
+// A cancelled reading keeps nothing of what it read, so the table stays as it
+// was: a year with some of its files missing would show wrong totals as if
+// they were right.
+bool YearSummaryDialog::readFolders()
+{
+    const QStringList files = recordFilesIn(m_folders);
+    QProgressDialog progress(QStringLiteral("正在读取记录文件…"), QStringLiteral("取消"), 0,
+                             int(files.size()), this);
+    progress.setWindowTitle(windowTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(progressDelay);
+    const auto priced = priceRecordFiles(files, [&progress](int done, int total) {
+        progress.setMaximum(total);
+        progress.setValue(done);
+        return !progress.wasCanceled();
+    });
+    if (!priced)
+        return false;
+    m_priced = *priced;
+    ui->messageLabel->clear();
+    return true;
+}
+
+void YearSummaryDialog::showYear()
+{
+    m_summary = YearSummary(m_priced, ui->yearSpinBox->value());
+    fillTable();
+    fillChart();
+    fillProblems();
+}
+
+void YearSummaryDialog::fillTable()
+{
+    const QVector<SummaryRow> &rows = m_summary.rows();
+    QTableWidget *table = ui->monthTable;
+    table->setRowCount(int(rows.size()) + 1);
+    bool waiting = false; // a month whose files are all left out of the totals
+    for (int row = 0; row < rows.size(); ++row) {
+        const SummaryRow &summaryRow = rows.at(row);
+        const QStringList texts = summaryRowTexts(summaryRow);
+        table->setItem(row, markColumn, cellItem(markText(summaryRow), false));
+        for (int column = 0; column < texts.size(); ++column)
+            table->setItem(row, firstSummaryColumn + column,
+                           cellItem(texts.at(column), isNumberColumn(firstSummaryColumn + column)));
+        QTableWidgetItem *file = table->item(row, tableColumn(SummaryColumn::File));
+        file->setText(QFileInfo(summaryRow.path).fileName());
+        file->setToolTip(summaryRow.path);
+        for (int column = 0; column < table->columnCount(); ++column) {
+            QTableWidgetItem *item = table->item(row, column);
+            if (summaryRow.sharesMonth)
+                item->setBackground(sharedMonthColor);
+            if (!summaryRow.counted)
+                item->setForeground(uncountedTextColor);
+        }
+        if (summaryRow.sharesMonth) {
+            const bool monthCounted =
+                std::any_of(rows.begin(), rows.end(), [&summaryRow](const SummaryRow &other) {
+                    return other.pay.month == summaryRow.pay.month && other.counted;
+                });
+            waiting = waiting || !monthCounted;
+        }
+    }
+
+    const int totalsRow = int(rows.size());
+    const QStringList totals = summaryTotalsTexts(m_summary.totals(), totalsLabel);
+    table->setItem(totalsRow, markColumn, cellItem(totalsLabel, false));
+    for (int column = 0; column < totals.size(); ++column)
+        table->setItem(totalsRow, firstSummaryColumn + column,
+                       cellItem(totals.at(column), isNumberColumn(firstSummaryColumn + column)));
+    QFont bold = table->font();
+    bold.setBold(true);
+    for (int column = 0; column < table->columnCount(); ++column) {
+        table->item(totalsRow, column)->setFont(bold);
+        table->item(totalsRow, column)->setBackground(totalsColor);
+    }
+
+    ui->noteLabel->setText(
+        waiting ? QStringLiteral("有的月份不止一个文件（黄色行），选中要计入的那个文件，"
+                                 "再按“计入所选文件”；在此之前这些文件都不计入合计。")
+                : otherYearsNote());
+    ui->noteLabel->setVisible(!ui->noteLabel->text().isEmpty());
+    updateCountButton();
+}
+
+// The window opens the dialog on the year it shows, which may have no files
+// yet while earlier years have.
+QString YearSummaryDialog::otherYearsNote() const
+{
+    if (!m_summary.rows().isEmpty())
+        return QString();
+    QStringList years;
+    for (int year : yearsOf(m_priced))
+        years << QString::number(year);
+    if (years.isEmpty())
+        return QString();
+    return QStringLiteral("%1年没有记录文件。有记录的年份：%2")
+        .arg(ui->yearSpinBox->value())
+        .arg(years.join(QStringLiteral("、")));
+}
+
+void YearSummaryDialog::fillChart()
+{
+    constexpr int months = 12;
+    std::array<double, months> base{}, overtime{}, bonuses{}, deductions{}, totals{};
+    std::array<bool, months> shown{};
+    for (const SummaryRow &row : m_summary.rows()) {
+        const int month = row.pay.month - 1;
+        if (!row.counted || month < 0 || month >= months)
+            continue;
+        shown[month] = true;
+        base[month] += row.pay.basePay.toDouble();
+        for (const QString &pay : row.pay.pay)
+            overtime[month] += pay.toDouble();
+        bonuses[month] += row.pay.bonuses.toDouble();
+        deductions[month] += row.pay.deductions.toDouble();
+        totals[month] += row.pay.total.toDouble();
+    }
+
+    auto *bars = new QStackedBarSeries;
+    struct Part
+    {
+        QString name;
+        const std::array<double, months> &values;
+        QColor color;
+    };
+    const Part parts[] = {
+        {QStringLiteral("底薪"), base, QColor(0x6C, 0x8E, 0xBF)},
+        {QStringLiteral("加班费"), overtime, QColor(0xF0, 0x9A, 0x4A)},
+        {QStringLiteral("奖金"), bonuses, QColor(0x7F, 0xB0, 0x69)},
+        {QStringLiteral("扣款"), deductions, QColor(0xC8, 0x5A, 0x54)},
+    };
+    for (const Part &part : parts) {
+        auto *set = new QBarSet(part.name);
+        set->setColor(part.color);
+        set->setBorderColor(part.color.darker(120));
+        for (double value : part.values)
+            *set << value;
+        bars->append(set);
+    }
+    auto *line = new QLineSeries;
+    line->setName(QStringLiteral("合计"));
+    line->setPen(QPen(QColor(0x30, 0x30, 0x30), 2.5));
+    line->setPointsVisible(true);
+    double top = 0;
+    double bottom = 0;
+    for (int month = 0; month < months; ++month) {
+        top = std::max({top, base[month] + overtime[month] + bonuses[month], totals[month]});
+        bottom = std::min({bottom, deductions[month], totals[month]});
+        if (shown[month])
+            line->append(month, totals[month]);
+    }
+
+    auto *chart = new QChart;
+    chart->setTitle(QStringLiteral("%1年各月工资").arg(ui->yearSpinBox->value()));
+    chart->addSeries(bars);
+    chart->addSeries(line);
+    auto *monthsAxis = new QBarCategoryAxis;
+    for (int month = 1; month <= months; ++month)
+        monthsAxis->append(QStringLiteral("%1月").arg(month));
+    auto *amountAxis = new QValueAxis;
+    // An empty year still gets a scale of money, not of fractions.
+    amountAxis->setRange(bottom, std::max(top, bottom + emptyScale));
+    amountAxis->applyNiceNumbers();
+    amountAxis->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(monthsAxis, Qt::AlignBottom);
+    chart->addAxis(amountAxis, Qt::AlignLeft);
+    for (QAbstractSeries *series : chart->series()) {
+        series->attachAxis(monthsAxis);
+        series->attachAxis(amountAxis);
+    }
+    chart->legend()->setAlignment(Qt::AlignBottom);
+
+    QChart *previous = ui->chartView->chart();
+    ui->chartView->setChart(chart);
+    delete previous;
+}
+
+void YearSummaryDialog::fillProblems()
+{
+    ui->problemList->clear();
+    for (const PricedFile &file : m_summary.unreadable()) {
+        auto *item =
+            new QListWidgetItem(QStringLiteral("无法读取：%1 —— %2")
+                                    .arg(QFileInfo(file.path).fileName(), reasonText(file)));
+        item->setToolTip(file.path + QLatin1Char('\n') + file.failure.reason);
+        ui->problemList->addItem(item);
+    }
+    ui->problemList->setVisible(ui->problemList->count() > 0);
+}
+
+void YearSummaryDialog::updateCountButton()
+{
+    const int row = ui->monthTable->currentRow();
+    const QVector<SummaryRow> &rows = m_summary.rows();
+    ui->countFileButton->setEnabled(row >= 0 && row < rows.size() && rows.at(row).sharesMonth &&
+                                    !rows.at(row).counted);
+}
+
+void YearSummaryDialog::countSelectedFile()
+{
+    const int row = ui->monthTable->currentRow();
+    if (row < 0 || row >= m_summary.rows().size())
+        return;
+    m_summary.countRow(row);
+    fillTable();
+    fillChart();
+    ui->monthTable->setCurrentCell(row, tableColumn(SummaryColumn::File));
+}
+
+void YearSummaryDialog::rowDoubleClicked(QTableWidgetItem *item)
+{
+    if (item->row() >= m_summary.rows().size())
+        return; // the totals row
+    m_chosenFile = m_summary.rows().at(item->row()).path;
+    accept();
+}
+
+SummaryExport YearSummaryDialog::exportFormat() const
+{
+    SummaryExport format;
+    format.header = columnTitles();
+    format.byteOrderMark = true;
+    format.totalsLabel = totalsLabel;
+    return format;
+}
+
+QString YearSummaryDialog::askExportFileName(const QString &caption, const QString &suffix)
+{
+    const QString name = QStringLiteral("年度汇总-%1.%2").arg(ui->yearSpinBox->value()).arg(suffix);
+    QFileDialog dialog(this, caption, QDir(m_folders.value(0)).filePath(name),
+                       QStringLiteral("%1(*.%2)").arg(suffix.toUpper(), suffix));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(suffix);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
+void YearSummaryDialog::selectCsvFileName()
+{
+    const QString path = askExportFileName(QStringLiteral("导出 CSV"), QStringLiteral("csv"));
+    if (path.isEmpty())
+        return;
+    QSaveFile file(path);
+    const QByteArray csv = summaryCsv(m_summary, exportFormat());
+    const bool written =
+        file.open(QIODevice::WriteOnly) && file.write(csv) == csv.size() && file.commit();
+    ui->messageLabel->setText(
+        written ? QStringLiteral("已导出：%1").arg(path)
+                : QStringLiteral("导出失败：%1（%2）").arg(path, file.errorString()));
+}
+
+void YearSummaryDialog::selectXlsxFileName()
+{
+    const QString path = askExportFileName(QStringLiteral("导出 Excel"), QStringLiteral("xlsx"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    const bool written = writeSummaryXlsx(m_summary, path, exportFormat(), &error);
+    ui->messageLabel->setText(written ? QStringLiteral("已导出：%1").arg(path)
+                                      : QStringLiteral("导出失败：%1（%2）").arg(path, error));
+}

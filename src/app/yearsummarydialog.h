@@ -1,0 +1,70 @@
+#ifndef YEARSUMMARYDIALOG_H
+#define YEARSUMMARYDIALOG_H
+
+// The months of one year side by side: a row per record file of the chosen
+// year found in the folders, a totals row, a chart of the twelve months, and
+// the table exported as CSV or xlsx.
+//
+// What drives what:
+// - addFolder, 添加文件夹… -> readFolders: every record file of the folders is
+//   priced once (yearsummary.h), with a progress dialog; cancelling it leaves
+//   the folder out and the table as it was.
+// - yearSpinBox changed -> showYear: the table, the chart and the list of
+//   unreadable files are rebuilt from the priced files, without reading again.
+// - 计入所选文件 -> countSelectedFile: of the files that share a month, the
+//   selected one enters the totals and the chart.
+// - a month row double-clicked -> chosenFile() is that file and the dialog
+//   closes as accepted; the window loads it by its own load command.
+
+#include "yearsummary.h"
+
+#include <QDialog>
+#include <QScopedPointer>
+#include <QStringList>
+#include <QVector>
+
+namespace Ui {
+class YearSummaryDialog;
+}
+class QTableWidgetItem;
+
+class YearSummaryDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit YearSummaryDialog(QWidget *parent = nullptr);
+    ~YearSummaryDialog() override;
+
+    void setYear(int year);
+    // Adds a folder whose record files the summary reads, and reads them.
+    void addFolder(const QString &folder);
+    QStringList folders() const { return m_folders; }
+    // The file of the month row double-clicked, empty when there was none.
+    QString chosenFile() const { return m_chosenFile; }
+
+    void selectAddFolder();
+    void countSelectedFile();
+    void selectCsvFileName();
+    void selectXlsxFileName();
+
+private:
+    bool readFolders();
+    void showYear();
+    void fillTable();
+    QString otherYearsNote() const;
+    void fillChart();
+    void fillProblems();
+    void updateCountButton();
+    void rowDoubleClicked(QTableWidgetItem *item);
+    QString askExportFileName(const QString &caption, const QString &suffix);
+    SummaryExport exportFormat() const;
+
+    QScopedPointer<Ui::YearSummaryDialog> ui;
+    QStringList m_folders;
+    QVector<PricedFile> m_priced;
+    YearSummary m_summary;
+    QString m_chosenFile;
+};
+
+#endif // YEARSUMMARYDIALOG_H

@@ -1,0 +1,234 @@
+#include "payslip.h"
+#include "recordfiles.h"
+#include "windowtest.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+
+// The shown month as a one-page PDF pay slip, and the same through the print
+// dialog. The PDF is read back by poppler's tools: its page count, its text,
+// and a picture of the page.
+class TestPaySlip : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void exportedSlipIsOnePageWithTheMonth();
+    void slipIsRecomputedBeforeItIsMade();
+    void cancelledExportWritesNothing();
+    void unwritableFileSaysSo();
+    void printDialogPrintsTheSlip();
+
+private:
+    void loadOctober();
+    void exportThroughMenu(const QString &path);
+
+    std::unique_ptr<WorkingDirectory> m_directory;
+    std::unique_ptr<WindowMain> m_window;
+};
+
+namespace {
+
+// The second worked example of the pay rules, in October 2024 (the 1st is a
+// Tuesday): the total is 5574.86.
+MonthSample october()
+{
+    MonthSample sample;
+    sample.year = 2024;
+    sample.month = 10;
+    sample.hours = {{1, 4.5}, {5, 10.0}, {6, 8.0}, {8, 3.5}, {9, 2.0}};
+    sample.kinds = {{1, 3}};
+    return sample;
+}
+
+QString tool(const QString &name)
+{
+    const QString path = QStandardPaths::findExecutable(name);
+    if (path.isEmpty())
+        qFatal("%s is missing: install poppler-utils", qPrintable(name));
+    return path;
+}
+
+QByteArray run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(tool(program), arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QByteArray();
+    return process.readAllStandardOutput();
+}
+
+int pageCount(const QString &pdf)
+{
+    for (const QByteArray &line : run("pdfinfo", {pdf}).split('\n'))
+        if (line.startsWith("Pages:"))
+            return line.mid(6).trimmed().toInt();
+    return 0;
+}
+
+QImage pagePicture(const QString &pdf)
+{
+    const QString stem = QFileInfo(pdf).absoluteDir().filePath("page");
+    run("pdftoppm", {"-png", "-r", "50", "-singlefile", pdf, stem});
+    return QImage(stem + ".png");
+}
+
+int countPixels(const QImage &image, const std::function<bool(QColor)> &test)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += test(image.pixelColor(x, y)) ? 1 : 0;
+    return count;
+}
+
+bool near(QColor a, QColor b)
+{
+    return std::abs(a.red() - b.red()) < 8 && std::abs(a.green() - b.green()) < 8 &&
+           std::abs(a.blue() - b.blue()) < 8;
+}
+
+} // namespace
+
+void TestPaySlip::init()
+{
+    m_directory = std::make_unique<WorkingDirectory>();
+    m_window = std::make_unique<WindowMain>();
+}
+
+void TestPaySlip::cleanup()
+{
+    m_window.reset();
+    m_directory.reset();
+}
+
+void TestPaySlip::loadOctober()
+{
+    const QString path = m_directory->filePath("data/2024-10.gbd");
+    QVERIFY(writeRecordFile(path, monthRecord(october())));
+    m_window->loadRecordFile(path);
+    QCOMPARE(m_window->dataFileName, path);
+}
+
+void TestPaySlip::exportThroughMenu(const QString &path)
+{
+    whenModalOpens([path](QWidget *widget) {
+        auto *dialog = qobject_cast<QFileDialog *>(widget);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->defaultSuffix(), QString("pdf"));
+        dialog->findChild<QLineEdit *>("fileNameEdit")->setText(path);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    m_window->exportPaySlipAction->trigger();
+}
+
+// Guards against a slip that spreads over two pages, comes out blank, loses
+// the day colours or says other amounts than the window.
+void TestPaySlip::exportedSlipIsOnePageWithTheMonth()
+{
+    loadOctober();
+    const QString pdf = m_directory->filePath("slip.pdf");
+    exportThroughMenu(pdf);
+    QCOMPARE(m_window->statusbar->currentMessage(), QString("工资单导出成功"));
+    QCOMPARE(m_window->resultLabel->text(), QString("5574.86"));
+
+    QCOMPARE(pageCount(pdf), 1);
+    const QString text = QString::fromUtf8(run("pdftotext", {"-layout", pdf, "-"}));
+    for (const char *expected :
+         {"2024年10月工资单", "5574.86", "38.79", "51.72", "77.59", "4.5", "18.0", "213", "931",
+          "349", "伙食费", "-455.80", "-12.34", "计算结果", "星期一"})
+        QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+
+    const QImage page = pagePicture(pdf);
+    QVERIFY(!page.isNull());
+    const int inked = countPixels(page, [](QColor c) { return c != Qt::white; });
+    QVERIFY2(inked > page.width() * page.height() / 50, "the page is (nearly) blank");
+    // A holiday, rest days and working days, each in the grid's own colour.
+    for (const char *color : {"#FF6666", "#FF9999", "#FFCC99"})
+        QVERIFY2(countPixels(page, [color](QColor c) { return near(c, QColor(color)); }) > 50,
+                 color);
+}
+
+// The base salary alone shows new rates but does not recompute the total; a
+// slip made then would price the hours with rates it does not show.
+void TestPaySlip::slipIsRecomputedBeforeItIsMade()
+{
+    loadOctober();
+    m_window->baseSpinBox->setValue(9000);
+    QCOMPARE(m_window->resultLabel->text(), QString("5574.86"));
+    const PaySlip slip = m_window->paySlip();
+    QCOMPARE(slip.total.caption, QString("计算结果"));
+    QVERIFY(slip.total.value != QString("5574.86"));
+    m_window->getResultButton->click();
+    QCOMPARE(slip.total.value, m_window->resultLabel->text());
+    QCOMPARE(slip.leftSections.at(0).lines.at(0).value, QString("9000"));
+    QCOMPARE(slip.days.size(), 31);
+    QCOMPARE(slip.days.at(0).color, QColor("#FF6666"));
+    QCOMPARE(slip.days.at(0).hours, QString("4.5"));
+    QVERIFY(slip.days.at(1).hours.isEmpty());
+}
+
+void TestPaySlip::cancelledExportWritesNothing()
+{
+    loadOctober();
+    whenModalOpens([](QWidget *widget) { static_cast<QDialog *>(widget)->reject(); });
+    m_window->statusbar->clearMessage();
+    m_window->exportPaySlipAction->trigger();
+    QVERIFY(m_window->statusbar->currentMessage().isEmpty());
+    QCOMPARE(QDir(m_directory->path()).entryList({"*.pdf"}, QDir::Files), QStringList());
+    QCOMPARE(QDir(m_directory->filePath("data")).entryList({"*.pdf"}, QDir::Files), QStringList());
+}
+
+void TestPaySlip::unwritableFileSaysSo()
+{
+    loadOctober();
+    const QString missingFolder = m_directory->filePath("no/such/folder/slip.pdf");
+    BoxSeen warning;
+    answerBox(&warning, clicking(QMessageBox::Ok));
+    exportThroughMenu(missingFolder);
+    QCOMPARE(m_window->statusbar->currentMessage(), QString("工资单导出失败，文件无法写入！"));
+    QTRY_VERIFY(warning.opened);
+    QCOMPARE(warning.icon, QMessageBox::Warning);
+    QCOMPARE(warning.title, QString("工资计算"));
+    QVERIFY2(warning.text.contains(QDir::toNativeSeparators(missingFolder)),
+             qPrintable(warning.text));
+    QVERIFY(!QFileInfo::exists(missingFolder));
+}
+
+void TestPaySlip::printDialogPrintsTheSlip()
+{
+    loadOctober();
+    const QString pdf = m_directory->filePath("printed.pdf");
+    bool asked = false;
+    whenModalOpens([&](QWidget *widget) {
+        auto *dialog = qobject_cast<QPrintDialog *>(widget);
+        QVERIFY(dialog);
+        asked = true;
+        // The file printer, the last entry of the dialog's printers, as a
+        // user without a real printer picks it.
+        if (auto *printers = dialog->findChild<QComboBox *>("printers"))
+            printers->setCurrentIndex(printers->count() - 1);
+        dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog->printer()->setOutputFileName(pdf);
+        if (auto *name = dialog->findChild<QLineEdit *>("filename"))
+            name->setText(pdf);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    m_window->printPaySlipAction->trigger();
+    QVERIFY(asked);
+    QCOMPARE(m_window->statusbar->currentMessage(), QString("工资单已送往打印机"));
+    QCOMPARE(pageCount(pdf), 1);
+    QVERIFY(QString::fromUtf8(run("pdftotext", {pdf, "-"})).contains("5574.86"));
+}
+
+QTEST_MAIN(TestPaySlip)
+#include "tst_payslip.moc"

@@ -1,0 +1,388 @@
+#include "recordfiles.h"
+#include "windowtest.h"
+#include "yearsummarydialog.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QListWidget>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+
+using namespace QtCharts;
+
+// The year dialog over a folder of record files: a year of months, a second
+// file for March, a file that is no record and a file of another year, with
+// December in a folder the user adds.
+class TestYearSummaryDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void monthsInOrderWithTotals();
+    void sharedMonthWaitsUntilOneIsPicked();
+    void unreadableFileIsListedWithItsReason();
+    void addedFolderJoinsTheYear();
+    void otherYearShowsItsOwnFiles();
+    void doubleClickedMonthOpensInTheWindow();
+    void cancelledReadingKeepsNothing();
+    void exportButtonsWriteTheTable_data();
+    void exportButtonsWriteTheTable();
+
+private:
+    YearSummaryDialog *openDialog();
+    QString cell(int row, SummaryColumn column) const;
+    QString mark(int row) const;
+    int monthRows() const;
+    double sumOfCountedTotals() const;
+    void answerFileDialog(const QString &path, bool folder = false);
+
+    std::unique_ptr<WorkingDirectory> m_directory;
+    std::unique_ptr<WindowMain> m_window;
+    YearSummaryDialog *m_dialog = nullptr;
+};
+
+namespace {
+
+// A month of 2024 (or another year) with its own base salary, hours and days off.
+MonthSample sampleMonth(int year, int month)
+{
+    MonthSample sample;
+    sample.year = year;
+    sample.month = month;
+    sample.baseSalary = 4000 + 100 * month;
+    sample.amounts = {100.0 * (month % 3), 0, 100, 50.0 * (month % 2), -300.0, -455.8,
+                      -1.5 * month};
+    sample.hours = {{2, 2.0 + month % 4}, {10, 1.5}, {15, 8.0}, {20, 0.5 * month}};
+    sample.kinds = {{15, 3}};
+    return sample;
+}
+
+const QString shownYear = QStringLiteral("2024");
+
+QByteArray unzipped(const QString &archive, const QString &member)
+{
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, member});
+    if (!unzip.waitForFinished(30000) || unzip.exitCode() != 0)
+        return QByteArray("<unzip failed>");
+    return unzip.readAllStandardOutput();
+}
+
+} // namespace
+
+void TestYearSummaryDialog::init()
+{
+    m_directory = std::make_unique<WorkingDirectory>();
+    QDir(m_directory->path()).mkpath("data");
+    QDir(m_directory->path()).mkpath("elsewhere");
+    for (int month = 1; month <= 11; ++month)
+        QVERIFY(writeRecordFile(
+            m_directory->filePath(QString("data/2024-%1.gbd").arg(month, 2, 10, QChar('0'))),
+            monthRecord(sampleMonth(2024, month))));
+    MonthSample secondMarch = sampleMonth(2024, 3);
+    secondMarch.baseSalary = 9000;
+    QVERIFY(writeRecordFile(m_directory->filePath("data/2024-03-corrected.gbd"),
+                            monthRecord(secondMarch)));
+    QVERIFY(writeRecordFile(m_directory->filePath("data/2023-12.gbd"),
+                            monthRecord(sampleMonth(2023, 12))));
+    QFile junk(m_directory->filePath("data/notes.gbd"));
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write("shopping list: rice, tea\n");
+    junk.close();
+    QVERIFY(writeRecordFile(m_directory->filePath("elsewhere/december.gbd"),
+                            monthRecord(sampleMonth(2024, 12))));
+
+    m_window = std::make_unique<WindowMain>();
+    m_window->yearSpinBox->setValue(2024);
+}
+
+void TestYearSummaryDialog::cleanup()
+{
+    delete m_dialog;
+    m_dialog = nullptr;
+    m_window.reset();
+    m_directory.reset();
+}
+
+// Shown beside the window rather than run modally, so that the checks run in
+// the test's own flow; the window opens it the same way.
+YearSummaryDialog *TestYearSummaryDialog::openDialog()
+{
+    m_dialog = new YearSummaryDialog(m_window.get());
+    m_dialog->setYear(2024);
+    m_dialog->addFolder(m_window->dataDirectory);
+    m_dialog->show();
+    return m_dialog;
+}
+
+QString TestYearSummaryDialog::cell(int row, SummaryColumn column) const
+{
+    auto *table = m_dialog->findChild<QTableWidget *>("monthTable");
+    const QTableWidgetItem *item = table->item(row, 1 + int(column));
+    return item ? item->text() : QString();
+}
+
+QString TestYearSummaryDialog::mark(int row) const
+{
+    return m_dialog->findChild<QTableWidget *>("monthTable")->item(row, 0)->text();
+}
+
+int TestYearSummaryDialog::monthRows() const
+{
+    return m_dialog->findChild<QTableWidget *>("monthTable")->rowCount() - 1;
+}
+
+double TestYearSummaryDialog::sumOfCountedTotals() const
+{
+    double sum = 0;
+    for (int row = 0; row < monthRows(); ++row)
+        if (!mark(row).contains("未计入"))
+            sum += cell(row, SummaryColumn::Total).toDouble();
+    return sum;
+}
+
+void TestYearSummaryDialog::answerFileDialog(const QString &path, bool folder)
+{
+    whenModalOpens([path, folder](QWidget *widget) {
+        auto *dialog = qobject_cast<QFileDialog *>(widget);
+        QVERIFY(dialog);
+        if (folder)
+            dialog->setDirectory(path);
+        else
+            dialog->findChild<QLineEdit *>("fileNameEdit")->setText(path);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+}
+
+void TestYearSummaryDialog::monthsInOrderWithTotals()
+{
+    openDialog();
+    // January to November, March twice; the file of 2023 is not this year's.
+    QCOMPARE(monthRows(), 12);
+    QStringList months;
+    for (int row = 0; row < monthRows(); ++row) {
+        months << cell(row, SummaryColumn::Month);
+        QCOMPARE(cell(row, SummaryColumn::Year), shownYear);
+    }
+    QCOMPARE(months, QStringList({"1", "2", "3", "3", "4", "5", "6", "7", "8", "9", "10", "11"}));
+    QCOMPARE(cell(0, SummaryColumn::File), QString("2024-01.gbd"));
+    QCOMPARE(cell(0, SummaryColumn::Base), QString("4100"));
+
+    // Each row says what the window shows for its file.
+    const int may = 5;
+    m_window->loadRecordFile(m_directory->filePath("data/2024-05.gbd"));
+    m_window->getResultButton->click();
+    QCOMPARE(cell(may, SummaryColumn::Total), m_window->resultLabel->text());
+    QCOMPARE(cell(may, SummaryColumn::TriplePay), m_window->threeSalaryLineEdit->text());
+    QCOMPARE(cell(may, SummaryColumn::SingleHours), m_window->singleHoursLineEdit->text());
+
+    const int totals = monthRows();
+    QCOMPARE(mark(totals), QString("合计"));
+    QVERIFY(qAbs(cell(totals, SummaryColumn::Total).toDouble() - sumOfCountedTotals()) < 0.005);
+}
+
+// Guards against a month counted twice, or once silently, in the year's total.
+void TestYearSummaryDialog::sharedMonthWaitsUntilOneIsPicked()
+{
+    openDialog();
+    auto *table = m_dialog->findChild<QTableWidget *>("monthTable");
+    auto *count = m_dialog->findChild<QPushButton *>("countFileButton");
+    const int first = 2;
+    const int second = 3;
+    QCOMPARE(cell(first, SummaryColumn::File), QString("2024-03-corrected.gbd"));
+    QCOMPARE(cell(second, SummaryColumn::File), QString("2024-03.gbd"));
+    for (int row : {first, second})
+        QCOMPARE(mark(row), QString("同月多个文件 · 未计入"));
+    QVERIFY(mark(1).isEmpty());
+    QVERIFY(m_dialog->findChild<QLabel *>("noteLabel")->isVisible());
+    auto *chart = m_dialog->findChild<QChartView *>("chartView")->chart();
+    auto *line = qobject_cast<QLineSeries *>(chart->series().constLast());
+    QVERIFY(line);
+    QCOMPARE(line->count(), 10); // no March yet, no December
+
+    const int totals = monthRows();
+    const double before = cell(totals, SummaryColumn::Total).toDouble();
+    QVERIFY(qAbs(before - sumOfCountedTotals()) < 0.005);
+
+    table->setCurrentCell(1, 2);
+    QVERIFY(!count->isEnabled());
+    table->setCurrentCell(second, 2);
+    QVERIFY(count->isEnabled());
+    QTest::mouseClick(count, Qt::LeftButton);
+
+    QCOMPARE(mark(second), QString("同月多个文件 · 已计入"));
+    QCOMPARE(mark(first), QString("同月多个文件 · 未计入"));
+    QVERIFY(!m_dialog->findChild<QLabel *>("noteLabel")->isVisible());
+    const double after = cell(totals, SummaryColumn::Total).toDouble();
+    QVERIFY(qAbs(after - before - cell(second, SummaryColumn::Total).toDouble()) < 0.005);
+    line = qobject_cast<QLineSeries *>(
+        m_dialog->findChild<QChartView *>("chartView")->chart()->series().constLast());
+    QCOMPARE(line->count(), 11);
+    QCOMPARE(line->at(2).x(), 2.0);
+    QCOMPARE(line->at(2).y(), cell(second, SummaryColumn::Total).toDouble());
+
+    // The other file of March, picked in turn, takes its place.
+    table->setCurrentCell(first, 2);
+    QTest::mouseClick(count, Qt::LeftButton);
+    QCOMPARE(mark(first), QString("同月多个文件 · 已计入"));
+    QCOMPARE(mark(second), QString("同月多个文件 · 未计入"));
+    QVERIFY(qAbs(cell(totals, SummaryColumn::Total).toDouble() - sumOfCountedTotals()) < 0.005);
+}
+
+void TestYearSummaryDialog::unreadableFileIsListedWithItsReason()
+{
+    openDialog();
+    auto *problems = m_dialog->findChild<QListWidget *>("problemList");
+    QVERIFY(problems->isVisible());
+    QCOMPARE(problems->count(), 1);
+    QVERIFY(problems->item(0)->text().contains("notes.gbd"));
+    QVERIFY(problems->item(0)->text().contains("不是工资记录文件"));
+    for (int row = 0; row < monthRows(); ++row)
+        QVERIFY(cell(row, SummaryColumn::File) != "notes.gbd");
+}
+
+void TestYearSummaryDialog::addedFolderJoinsTheYear()
+{
+    openDialog();
+    answerFileDialog(m_directory->filePath("elsewhere"), true);
+    QTest::mouseClick(m_dialog->findChild<QPushButton *>("addFolderButton"), Qt::LeftButton);
+    QCOMPARE(m_dialog->folders().size(), 2);
+    QCOMPARE(monthRows(), 13);
+    QCOMPARE(cell(12, SummaryColumn::Month), QString("12"));
+    QCOMPARE(cell(12, SummaryColumn::File), QString("december.gbd"));
+}
+
+void TestYearSummaryDialog::otherYearShowsItsOwnFiles()
+{
+    openDialog();
+    m_dialog->findChild<QSpinBox *>("yearSpinBox")->setValue(2023);
+    QCOMPARE(monthRows(), 1);
+    QCOMPARE(cell(0, SummaryColumn::File), QString("2023-12.gbd"));
+    QCOMPARE(cell(1, SummaryColumn::Total), cell(0, SummaryColumn::Total));
+    // The unreadable file belongs to no year: it stays listed.
+    QCOMPARE(m_dialog->findChild<QListWidget *>("problemList")->count(), 1);
+
+    // A year without files says which years have some.
+    m_dialog->findChild<QSpinBox *>("yearSpinBox")->setValue(2026);
+    QCOMPARE(monthRows(), 0);
+    QCOMPARE(cell(0, SummaryColumn::Total), QString("0.00"));
+    QCOMPARE(m_dialog->findChild<QLabel *>("noteLabel")->text(),
+             QString("2026年没有记录文件。有记录的年份：2023、2024"));
+}
+
+// Through the menu, as a user opens it: a double-click closes the dialog and
+// the window loads that file as its load command does.
+void TestYearSummaryDialog::doubleClickedMonthOpensInTheWindow()
+{
+    QString shownTotal;
+    whenModalOpens([&](QWidget *widget) {
+        m_dialog = nullptr;
+        auto *dialog = qobject_cast<YearSummaryDialog *>(widget);
+        QVERIFY(dialog);
+        auto *table = dialog->findChild<QTableWidget *>("monthTable");
+        const int july = 7; // January, February, March twice, April, May, June, July
+        QCOMPARE(table->item(july, 1 + int(SummaryColumn::Month))->text(), QString("7"));
+        shownTotal = table->item(july, 1 + int(SummaryColumn::Total))->text();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QTableWidgetItem *file = table->item(july, 1 + int(SummaryColumn::File));
+        table->scrollToItem(file);
+        const QPoint place = table->visualItemRect(file).center();
+        // A double-click is a click followed by a double-click event.
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, place);
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, place);
+        if (dialog->isVisible()) {
+            dialog->reject();
+            QFAIL("the double-click did not close the dialog");
+        }
+    });
+    m_window->monthSpinBox->setValue(1);
+    m_window->yearSummaryAction->trigger();
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(m_window->dataFileName, m_directory->filePath("data/2024-07.gbd"));
+    QCOMPARE(m_window->monthSpinBox->value(), 7);
+    QCOMPARE(m_window->baseSpinBox->value(), 4700);
+    m_window->getResultButton->click();
+    QCOMPARE(m_window->resultLabel->text(), shownTotal);
+}
+
+// A folder large enough to take more than half a second: the progress shows,
+// and its 取消 leaves the folder out and the table as it was, never a year
+// with some of its files missing.
+void TestYearSummaryDialog::cancelledReadingKeepsNothing()
+{
+    const QString many = m_directory->filePath("many");
+    QDir(m_directory->path()).mkpath("many");
+    const QString original = m_directory->filePath("data/2024-05.gbd");
+    for (int copy = 0; copy < 40000; ++copy)
+        QVERIFY(QFile::link(original, QString("%1/%2.gbd").arg(many).arg(copy, 5, 10, QChar('0'))));
+    openDialog();
+    QCOMPARE(monthRows(), 12);
+
+    bool cancelled = false;
+    whenModalOpens([&](QWidget *widget) {
+        auto *progress = qobject_cast<QProgressDialog *>(widget);
+        QVERIFY(progress);
+        QCOMPARE(progress->labelText(), QString("正在读取记录文件…"));
+        cancelled = true;
+        progress->cancel();
+    });
+    m_dialog->addFolder(many);
+    if (!cancelled)
+        QSKIP("this machine read the files before the progress was due");
+    QCOMPARE(m_dialog->folders(), QStringList(m_window->dataDirectory));
+    QCOMPARE(monthRows(), 12);
+    QCOMPARE(m_dialog->findChild<QLabel *>("messageLabel")->text(), "已取消读取 " + many);
+}
+
+void TestYearSummaryDialog::exportButtonsWriteTheTable_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("CSV with a byte order mark") << "exportCsvButton"
+                                                << "year.csv";
+    QTest::newRow("xlsx workbook") << "exportXlsxButton"
+                                   << "year.xlsx";
+}
+
+void TestYearSummaryDialog::exportButtonsWriteTheTable()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, name);
+    openDialog();
+    const QString path = m_directory->filePath(name);
+    answerFileDialog(path);
+    QTest::mouseClick(m_dialog->findChild<QPushButton *>(button), Qt::LeftButton);
+    QCOMPARE(m_dialog->findChild<QLabel *>("messageLabel")->text(), "已导出：" + path);
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    if (name.endsWith(".csv")) {
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        const QStringList lines = QString::fromUtf8(bytes.mid(3)).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 1 + 12 + 1);
+        QVERIFY(lines.at(0).startsWith("年份,月份,文件,底薪"));
+        QVERIFY(lines.at(1).startsWith("2024,1,"));
+        QVERIFY(lines.constLast().startsWith("合计"));
+        QVERIFY(lines.constLast().endsWith(cell(monthRows(), SummaryColumn::Total)));
+    } else {
+        // The dialog's own titles and totals label, and the totals as formulas.
+        QVERIFY(bytes.startsWith("PK\x03\x04"));
+        const QString strings = QString::fromUtf8(unzipped(path, "xl/sharedStrings.xml"));
+        for (const char *text : {"年份", "底薪", "合计", "2024-03-corrected.gbd"})
+            QVERIFY2(strings.contains(QString::fromUtf8(text)), text);
+        QVERIFY(unzipped(path, "xl/worksheets/sheet1.xml").contains("<f>SUM("));
+    }
+}
+
+QTEST_MAIN(TestYearSummaryDialog)
+#include "tst_yearsummarydialog.moc"
