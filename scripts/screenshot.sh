@@ -12,41 +12,10 @@
 # config.txt names it, so the window opens on it exactly as after a restart.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$(pwd)
 out=$(realpath -m "${1:-docs/screenshot.png}")
 out2x="${out%.png}@2x.png"
 
-. scripts/install-deps.sh
-install_deps "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" imagemagick
-
-build="$root/build-screenshot"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target salary-calc salary-record >/dev/null
-
-scratch=$(mktemp -d)
-xvfb_pid=
-wm_pid=
-calc_pid=
-cleanup() {
-    [ -z "$calc_pid" ] || kill "$calc_pid" 2>/dev/null || true
-    [ -z "$wm_pid" ] || kill "$wm_pid" 2>/dev/null || true
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-# wait_for WHAT COMMAND...: polls COMMAND until it succeeds, for at most 20 s.
-wait_for() {
-    local what=$1 tries
-    shift
-    for ((tries = 0; tries < 200; ++tries)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    echo "screenshot: timed out waiting for $what" >&2
-    exit 1
-}
+. scripts/xsession.sh
 
 # October 2024 starts on a Tuesday. Days 1 to 3 are statutory holidays (kind 3);
 # days 4 and 7, weekdays given off in exchange, are rest days (kind 2); Saturday
@@ -71,11 +40,6 @@ for ((day = 1; day <= 31; ++day)); do
     *) hours+=(0.0) ;;
     esac
 done
-join() { # ITEM... -> the items separated by ", "
-    local first=$1
-    shift
-    printf '%s' "$first" "${@/#/, }"
-}
 work="$scratch/work"
 mkdir -p "$work/data"
 cp -r image "$work/image"
@@ -87,29 +51,14 @@ echo "{'spinBox': [2024, 10, 4500, 200, 0, 100, 50, -300.0, -455.8, -12.34]," \
     "$build/src/salary-record" encode -o "$record"
 printf '%s' "$record" >"$work/config.txt"
 
-export HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
-unset QT_QPA_PLATFORMTHEME WAYLAND_DISPLAY
-
 # Room for the window at twice its size.
-Xvfb -displayfd 3 -screen 0 2048x1600x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
-xvfb_pid=$!
-display_known() { [ -s "$scratch/display" ]; }
-wait_for "Xvfb to start" display_known
-export DISPLAY=":$(head -n 1 "$scratch/display")"
-# A window manager, for the title bar with the window's title and icon.
-openbox --sm-disable >/dev/null 2>&1 &
-wm_pid=$!
-wm_running() { wmctrl -m >/dev/null 2>&1; }
-wait_for "the window manager" wm_running
+start_x_session 2048x1600
 
 shown() { xdotool search --onlyvisible --name '^工资计算$' >/dev/null 2>&1; }
 gone() { ! shown; }
 take() { # XFT_DPI OUTPUT
     echo "Xft.dpi: $1" | xrdb -merge
-    (cd "$work" && exec "$root/build-screenshot/src/salary-calc") >/dev/null 2>&1 &
+    (cd "$work" && exec "$build/src/salary-calc") >/dev/null 2>&1 &
     calc_pid=$!
     wait_for "the window" shown
     # Time to paint, well before the status-bar clock's first tick at 5 s.

@@ -9,47 +9,11 @@
 #        (default docs/year-summary.png and docs/pay-slip.png)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$(pwd)
 dialog_out=$(realpath -m "${1:-docs/year-summary.png}")
 slip_out=$(realpath -m "${2:-docs/pay-slip.png}")
 
-. scripts/install-deps.sh
-install_deps "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" imagemagick
+. scripts/xsession.sh
 
-build="$root/build-screenshot"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target salary-calc salary-record >/dev/null
-
-scratch=$(mktemp -d)
-xvfb_pid=
-wm_pid=
-calc_pid=
-cleanup() {
-    [ -z "$calc_pid" ] || kill "$calc_pid" 2>/dev/null || true
-    [ -z "$wm_pid" ] || kill "$wm_pid" 2>/dev/null || true
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-# wait_for WHAT COMMAND...: polls COMMAND until it succeeds, for at most 20 s.
-wait_for() {
-    local what=$1 tries
-    shift
-    for ((tries = 0; tries < 200; ++tries)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    echo "screenshot: timed out waiting for $what" >&2
-    exit 1
-}
-
-join() { # ITEM... -> the items separated by ", "
-    local first=$1
-    shift
-    printf '%s' "$first" "${@/#/, }"
-}
 
 # The statutory holidays of 2024 (kind 3) and the weekdays given off in
 # exchange (kind 2), and the weekends worked in exchange (kind 1).
@@ -120,21 +84,7 @@ for ((month = 1; month <= 12; ++month)); do
 done
 printf '%s' "$work/data/2024-10.gbd" >"$work/config.txt"
 
-export HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
-unset QT_QPA_PLATFORMTHEME WAYLAND_DISPLAY
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
-xvfb_pid=$!
-display_known() { [ -s "$scratch/display" ]; }
-wait_for "Xvfb to start" display_known
-export DISPLAY=":$(head -n 1 "$scratch/display")"
-openbox --sm-disable >/dev/null 2>&1 &
-wm_pid=$!
-wm_running() { wmctrl -m >/dev/null 2>&1; }
-wait_for "the window manager" wm_running
+start_x_session 1280x1024
 
 (cd "$work" && exec "$build/src/salary-calc") >/dev/null 2>&1 &
 calc_pid=$!
