@@ -14,27 +14,12 @@ slip_out=$(realpath -m "${2:-docs/pay-slip.png}")
 
 . scripts/xsession.sh
 
-
-# The statutory holidays of 2024 (kind 3) and the weekdays given off in
-# exchange (kind 2), and the weekends worked in exchange (kind 1).
-holiday() {
-    case $1 in
-    01-01 | 02-10 | 02-11 | 02-12 | 04-04 | 05-01 | 05-02 | 05-03 | 06-10 | 09-17 | 10-01 | 10-02 | 10-03) return 0 ;;
-    esac
-    return 1
-}
-day_off() {
-    case $1 in
-    02-13 | 02-14 | 02-15 | 02-16 | 04-05 | 05-04 | 05-05 | 09-16 | 10-04 | 10-07) return 0 ;;
-    esac
-    return 1
-}
-worked_weekend() {
-    case $1 in
-    02-04 | 02-18 | 04-07 | 04-28 | 05-11 | 09-14 | 09-29 | 10-12) return 0 ;;
-    esac
-    return 1
-}
+# Each day's kind in 2024 by the calendar of the law, as 工具 → 按法定节假日标记本月
+# gives it: kind_of[MM-DD] is 1, 2 or 3.
+declare -A kind_of
+while IFS=$'\t' read -r date kind _; do
+    kind_of[${date#2024-}]=$kind
+done < <("$build/src/salary-record" calendar 2024)
 
 work="$scratch/work"
 mkdir -p "$work/data"
@@ -46,12 +31,7 @@ for ((month = 1; month <= 12; ++month)); do
     kinds=() hours=()
     for ((day = 1; day <= 10#$days; ++day)); do
         md="$mm-$(printf '%02d' "$day")"
-        weekday=$(date -d "2024-$md" +%u)
-        kind=1
-        ((weekday >= 6)) && kind=2
-        day_off "$md" && kind=2
-        worked_weekend "$md" && kind=1
-        holiday "$md" && kind=3
+        kind=${kind_of[$md]}
         kinds+=("$kind")
         # Evenings of overtime on most working days, a few weekends, and a
         # busy autumn.
