@@ -1,9 +1,9 @@
 #include "atomicwrite.h"
 #include "encryption.h"
 #include "monthfields.h"
+#include "workbook.h"
 #include "yearsummary.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -94,15 +94,6 @@ QVector<PricedFile> aYear()
             priced("old.gbd", month(2023, 7, 2000, {1.0})),
             priced("a/march.gbd", month(2024, 3, 3500, {1.0})),
             priced("january.gbd", month(2024, 1, 1000, {}))};
-}
-
-QByteArray unzipped(const QString &archive, const QString &member)
-{
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, member});
-    if (!unzip.waitForFinished(30000) || unzip.exitCode() != 0)
-        return QByteArray("<unzip failed>");
-    return unzip.readAllStandardOutput();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "recordfiles.h"
 #include "windowtest.h"
+#include "workbook.h"
 #include "yearsummarydialog.h"
 
 #include <QChart>
@@ -8,7 +9,6 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QListWidget>
-#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
@@ -67,15 +67,6 @@ MonthSample sampleMonth(int year, int month)
 }
 
 const QString shownYear = QStringLiteral("2024");
-
-QByteArray unzipped(const QString &archive, const QString &member)
-{
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, member});
-    if (!unzip.waitForFinished(30000) || unzip.exitCode() != 0)
-        return QByteArray("<unzip failed>");
-    return unzip.readAllStandardOutput();
-}
 
 } // namespace
 

@@ -674,7 +674,7 @@ bool WindowMain::loadData(const QString &fileName, QString *reason)
     } else {
         why = file.errorString();
     }
-    if (!record || monthShapeFault(*record) != MonthShapeFault::None) {
+    if (!record || !holdsMonth(*record)) {
         statusbar->showMessage(messageLoadFailed);
         if (reason)
             *reason = why;
@@ -844,10 +844,8 @@ void WindowMain::markMonthHolidays()
         const DayKind kind = marked.at(day - 1);
         holidayInfo[day - 1] = qint64(kind);
         ++counts[std::size_t(kind) - 1];
-        const GridCell cell = dayCell(year, month, day);
-        if (QTableWidgetItem *item = tableWidget->item(cell.row, cell.column))
-            item->setBackground(colorOf(kind));
     }
+    paintDayCells(holidayInfo);
     getResult();
 
     QString message =

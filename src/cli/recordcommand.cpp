@@ -223,27 +223,6 @@ int runDecode(const QStringList &arguments, const Streams &streams)
     return RecordCommandDone;
 }
 
-// Why the window will refuse to load `record`, or nothing when it will take it.
-std::optional<QString> windowRefusal(const MonthRecord &record)
-{
-    switch (monthShapeFault(record)) {
-    case MonthShapeFault::None:
-        return std::nullopt;
-    case MonthShapeFault::NoFields:
-        return QStringLiteral("it has no '%1' list").arg(fieldsKey);
-    case MonthShapeFault::TooFewFields:
-        return QStringLiteral("its '%1' list holds %2 numbers, fewer than %3")
-            .arg(fieldsKey)
-            .arg(record.find(fieldsKey)->size())
-            .arg(fieldCount);
-    case MonthShapeFault::NoHours:
-        return QStringLiteral("it has no '%1' list").arg(hoursKey);
-    case MonthShapeFault::NoKinds:
-        return QStringLiteral("it has no '%1' list").arg(kindsKey);
-    }
-    return std::nullopt;
-}
-
 // The first key of `record` that GBK cannot carry, if any.
 std::optional<QString> keyWithoutGbk(const MonthRecord &record)
 {
@@ -318,7 +297,7 @@ int runEncode(const QStringList &arguments, const Streams &streams)
     }
     const int status = writeOutput(output.value_or(QStringLiteral("-")), *file, streams);
     // Written all the same: the command also serves to make test files.
-    const auto refusal = windowRefusal(*record);
+    const auto refusal = monthProblem(*record);
     if (status == RecordCommandDone && refusal) {
         write(streams.err,
               (programName + QStringLiteral(": warning: the window will not load this record: ") +

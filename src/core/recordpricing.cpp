@@ -105,10 +105,10 @@ std::optional<MonthPay> priceRecordFile(const QString &path, PricingFailure *fai
                                                        .arg(path, recordFileProblem(bytes, error)));
     auto pay = priceRecord(*record);
     if (!pay)
-        return fail(PricingFailure::NoMonth,
-                    QStringLiteral("%1 holds no month: it needs ten numbers under 'spinBox' "
-                                   "and lists under 'workingHoursList' and 'holidayInfo'")
-                        .arg(path));
+        return fail(
+            PricingFailure::NoMonth,
+            QStringLiteral("%1 holds no month: %2")
+                .arg(path, monthProblem(*record).value_or(QStringLiteral("it cannot be priced"))));
     return pay;
 }
 

@@ -1,5 +1,7 @@
 #include "recordproblems.h"
 
+#include "monthfields.h"
+
 namespace {
 
 QString lineAndColumn(QStringView text, qsizetype position)
@@ -68,4 +70,24 @@ QString recordFileProblem(const QByteArray &file, RecordFileError error)
     }
     }
     return QStringLiteral("it cannot be read");
+}
+
+std::optional<QString> monthProblem(const MonthRecord &record)
+{
+    switch (monthShapeFault(record)) {
+    case MonthShapeFault::None:
+        return std::nullopt;
+    case MonthShapeFault::NoFields:
+        return QStringLiteral("it has no '%1' list").arg(fieldsKey);
+    case MonthShapeFault::TooFewFields:
+        return QStringLiteral("its '%1' list holds %2 numbers, fewer than %3")
+            .arg(fieldsKey)
+            .arg(record.find(fieldsKey)->size())
+            .arg(fieldCount);
+    case MonthShapeFault::NoHours:
+        return QStringLiteral("it has no '%1' list").arg(hoursKey);
+    case MonthShapeFault::NoKinds:
+        return QStringLiteral("it has no '%1' list").arg(kindsKey);
+    }
+    return std::nullopt;
 }
