@@ -1,5 +1,6 @@
 #include "yearsummarydialog.h"
 
+#include "atomicwrite.h"
 #include "ui_yearsummarydialog.h"
 
 #include <QBarCategoryAxis>
@@ -12,7 +13,6 @@
 #include <QLineSeries>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStackedBarSeries>
 #include <QValueAxis>
 #include <algorithm>
@@ -394,13 +394,9 @@ void YearSummaryDialog::selectCsvFileName()
     const QString path = askExportFileName(QStringLiteral("导出 CSV"), QStringLiteral("csv"));
     if (path.isEmpty())
         return;
-    QSaveFile file(path);
-    const QByteArray csv = summaryCsv(m_summary, exportFormat());
-    const bool written =
-        file.open(QIODevice::WriteOnly) && file.write(csv) == csv.size() && file.commit();
-    ui->messageLabel->setText(
-        written ? QStringLiteral("已导出：%1").arg(path)
-                : QStringLiteral("导出失败：%1（%2）").arg(path, file.errorString()));
+    QString error;
+    const bool written = writeFileAtomically(path, summaryCsv(m_summary, exportFormat()), &error);
+    showExported(path, written, error);
 }
 
 void YearSummaryDialog::selectXlsxFileName()
@@ -410,6 +406,12 @@ void YearSummaryDialog::selectXlsxFileName()
         return;
     QString error;
     const bool written = writeSummaryXlsx(m_summary, path, exportFormat(), &error);
+    showExported(path, written, error);
+}
+
+// The dialog's message line says how an export went.
+void YearSummaryDialog::showExported(const QString &path, bool written, const QString &error)
+{
     ui->messageLabel->setText(written ? QStringLiteral("已导出：%1").arg(path)
                                       : QStringLiteral("导出失败：%1（%2）").arg(path, error));
 }

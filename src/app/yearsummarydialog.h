@@ -59,6 +59,7 @@ private:
     void rowDoubleClicked(QTableWidgetItem *item);
     QString askExportFileName(const QString &caption, const QString &suffix);
     SummaryExport exportFormat() const;
+    void showExported(const QString &path, bool written, const QString &error);
 
     QScopedPointer<Ui::YearSummaryDialog> ui;
     QStringList m_folders;
