@@ -68,6 +68,7 @@ private slots:
     void summaryWritesTheCsv_data();
     void summaryWritesTheCsv();
     void summaryWritesTheXlsx();
+    void summaryCountsTheKeptChoice();
 
 private:
     Run run(const QStringList &arguments, const QByteArray &input = QByteArray());
@@ -588,17 +589,18 @@ QByteArray secondExampleIn(int month)
 
 const QByteArray summaryHeader =
     "year,month,file,base,single_hours,double_hours,triple_hours,single_pay,double_pay,"
-    "triple_pay,bonuses,deductions,total\n";
+    "triple_pay,bonuses,deductions,total,counted\n";
 
 // The rows of the folder that fillDataFolder() writes, for 2024.
 QByteArray yearRows()
 {
-    QByteArray rows = "2024,1,data/01.gbd,1000,7.5,8.0,0,65,92,0,600.00,-470.75,1286.25\n"
-                      "2024,2,data/02.gbd,1200,0.0,0.0,0,0,0,0,0.00,0.00,1200.00\n"
-                      "2024,3,data/03.gbd,1300,0.0,0.0,0,0,0,0,0.00,0.00,1300.00\n"
-                      "2024,3,data/03b.gbd,4500,5.5,18.0,4.5,213,931,349,350.00,-768.14,5574.86\n";
+    QByteArray rows =
+        "2024,1,data/01.gbd,1000,7.5,8.0,0,65,92,0,600.00,-470.75,1286.25,1\n"
+        "2024,2,data/02.gbd,1200,0.0,0.0,0,0,0,0,0.00,0.00,1200.00,1\n"
+        "2024,3,data/03.gbd,1300,0.0,0.0,0,0,0,0,0.00,0.00,1300.00,0\n"
+        "2024,3,data/03b.gbd,4500,5.5,18.0,4.5,213,931,349,350.00,-768.14,5574.86,0\n";
     for (int month = 4; month <= 12; ++month)
-        rows += QStringLiteral("2024,%1,data/%2.gbd,%3,0.0,0.0,0,0,0,0,0.00,0.00,%3.00\n")
+        rows += QStringLiteral("2024,%1,data/%2.gbd,%3,0.0,0.0,0,0,0,0,0.00,0.00,%3.00,1\n")
                     .arg(month)
                     .arg(month, 2, 10, QLatin1Char('0'))
                     .arg(1000 + 100 * month)
@@ -636,7 +638,7 @@ void TestSalaryRecord::summaryPrintsTheYear()
     QCOMPARE(lines.size(), 17); // header, 13 files, totals, note, and the last line's end
     QVERIFY(lines.at(0).startsWith("month "));
     QVERIFY(lines.at(1).startsWith("2024-01 "));
-    QVERIFY(lines.at(1).endsWith("  1286.25  data/01.gbd"));
+    QVERIFY(lines.at(1).endsWith("  1286.25        1  data/01.gbd"));
     QVERIFY(lines.at(3).startsWith("2024-03* "));
     QVERIFY(lines.at(4).startsWith("2024-03* "));
     QVERIFY(lines.at(13).startsWith("2024-12 "));
@@ -657,12 +659,13 @@ void TestSalaryRecord::summaryWritesTheCsv_data()
                               << summaryHeader + yearRows();
     QTest::newRow("every year, the older first")
         << QStringList{"summary", "--csv", "year.csv", "data"}
-        << summaryHeader + "2023,7,data/2023-07.gbd,2000,0.0,0.0,0,0,0,0,0.00,0.00,2000.00\n" +
+        << summaryHeader + "2023,7,data/2023-07.gbd,2000,0.0,0.0,0,0,0,0,0.00,0.00,2000.00,1\n" +
                yearRows();
     QTest::newRow("files named one by one keep their names")
         << QStringList{"summary", "--csv", "year.csv", "data/02.gbd", "./data/01.gbd"}
-        << summaryHeader + "2024,1,./data/01.gbd,1000,7.5,8.0,0,65,92,0,600.00,-470.75,1286.25\n" +
-               "2024,2,data/02.gbd,1200,0.0,0.0,0,0,0,0,0.00,0.00,1200.00\n";
+        << summaryHeader +
+               "2024,1,./data/01.gbd,1000,7.5,8.0,0,65,92,0,600.00,-470.75,1286.25,1\n" +
+               "2024,2,data/02.gbd,1200,0.0,0.0,0,0,0,0,0.00,0.00,1200.00,1\n";
 }
 
 void TestSalaryRecord::summaryWritesTheCsv()
@@ -699,11 +702,35 @@ void TestSalaryRecord::summaryWritesTheXlsx()
     QCOMPARE(unzip.exitCode(), 0);
     const QByteArray sheet = unzip.readAllStandardOutput();
     // Header, thirteen files and the totals: rows 1 to 15, numbers as numbers.
-    QVERIFY2(sheet.contains("<dimension ref=\"A1:M15\"/>"), sheet.constData());
+    QVERIFY2(sheet.contains("<dimension ref=\"A1:N15\"/>"), sheet.constData());
     QVERIFY(sheet.contains("<c r=\"D2\"><v>1000</v></c><c r=\"E2\"><v>7.5</v></c>"));
     QVERIFY(sheet.contains("<c r=\"M5\" s=\"2\"><v>5574.86</v></c>"));
     // The totals leave out both files of March (rows 4 and 5).
     QVERIFY(sheet.contains("<f>SUM(M2:M3,M6:M14)</f><v>18686.25</v>"));
+}
+
+// The choice made in the window's year summary is kept in the folder; the
+// command counts the same file of March, in its totals and its CSV.
+void TestSalaryRecord::summaryCountsTheKeptChoice()
+{
+    QVERIFY(QDir(m_dir->path()).mkdir("data"));
+    fillDataFolder(
+        [this](const QString &name, const QByteArray &bytes) { writeFile(name, bytes); });
+    writeFile("data/counted.txt", "# chosen in the year summary\n2024-03\t03b.gbd\n");
+
+    const Run table = run({"summary", "--year", "2024", "data"});
+    const QList<QByteArray> lines = table.out.split('\n');
+    QVERIFY(lines.at(3).startsWith("2024-03* "));
+    QVERIFY(lines.at(3).endsWith("  0  data/03.gbd"));
+    QVERIFY(lines.at(4).endsWith("  1  data/03b.gbd"));
+    // 18686.25 of the other months and 5574.86 of the March counted.
+    QCOMPARE(lines.at(14).simplified(),
+             QByteArray("total 22900 13.0 26.0 4.5 278 1023 349 950.00 -1238.89 24261.11"));
+
+    const Run csv = run({"summary", "--year", "2024", "--csv", "-", "data"});
+    QVERIFY(csv.out.contains("\n2024,3,data/03.gbd,1300,0.0,0.0,0,0,0,0,0.00,0.00,1300.00,0\n"));
+    QVERIFY(csv.out.contains(
+        "\n2024,3,data/03b.gbd,4500,5.5,18.0,4.5,213,931,349,350.00,-768.14,5574.86,1\n"));
 }
 
 QTEST_GUILESS_MAIN(TestSalaryRecord)

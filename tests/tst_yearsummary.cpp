@@ -245,30 +245,42 @@ void TestYearSummary::csvOfTheCommand()
                                priced("dup.gbd", secondExample(2))});
     QCOMPARE(summaryCsv(summary),
              QByteArray("year,month,file,base,single_hours,double_hours,triple_hours,"
-                        "single_pay,double_pay,triple_pay,bonuses,deductions,total\n"
-                        "2024,1,1.gbd,1000,7.5,8.0,0,65,92,0,600.00,-470.75,1286.25\n"
-                        "2024,2,2.gbd,4500,5.5,18.0,4.5,213,931,349,350.00,-768.14,5574.86\n"
-                        "2024,2,dup.gbd,4500,5.5,18.0,4.5,213,931,349,350.00,-768.14,5574.86\n"));
+                        "single_pay,double_pay,triple_pay,bonuses,deductions,total,counted\n"
+                        "2024,1,1.gbd,1000,7.5,8.0,0,65,92,0,600.00,-470.75,1286.25,1\n"
+                        "2024,2,2.gbd,4500,5.5,18.0,4.5,213,931,349,350.00,-768.14,5574.86,0\n"
+                        "2024,2,dup.gbd,4500,5.5,18.0,4.5,213,931,349,350.00,-768.14,5574.86,0\n"));
 }
 
+// Summing the exported totals of the rows marked 是 gives the totals row, and
+// a file is named the same wherever the export is opened.
 void TestYearSummary::csvOfTheDialog()
 {
-    YearSummary summary({priced("2.gbd", secondExample(2)), priced("1.gbd", firstExample(1)),
-                         priced("dup.gbd", secondExample(2))});
+    YearSummary summary({priced("/home/u/data/2.gbd", secondExample(2)),
+                         priced("/home/u/data/1.gbd", firstExample(1)),
+                         priced("/home/u/elsewhere/dup.gbd", secondExample(2))});
     summary.countRow(1);
     SummaryExport format;
     format.header =
         QStringList{"年份",       "月份",       "文件",       "底薪", "单倍", "双倍", "三倍",
-                    "单倍加班费", "双倍加班费", "三倍加班费", "奖",   "减项", "合计"};
+                    "单倍加班费", "双倍加班费", "三倍加班费", "奖",   "减项", "合计", "计入"};
     format.byteOrderMark = true;
     format.totalsLabel = QStringLiteral("合计");
+    format.countedText = QStringLiteral("是");
+    format.uncountedText = QStringLiteral("否");
+    format.filesRelativeTo = QStringLiteral("/home/u/data");
     const QByteArray csv = summaryCsv(summary, format);
     QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
     const QStringList lines = QString::fromUtf8(csv.mid(3)).split(u'\n');
     QCOMPARE(lines.size(), 6);
     QCOMPARE(lines.at(0), format.header.join(u','));
+    QCOMPARE(lines.at(1), QStringLiteral("2024,1,1.gbd,1000,7.5,8.0,0,65,92,0,600.00,-470.75,"
+                                         "1286.25,是"));
+    QCOMPARE(lines.at(2), QStringLiteral("2024,2,2.gbd,4500,5.5,18.0,4.5,213,931,349,350.00,"
+                                         "-768.14,5574.86,是"));
+    QCOMPARE(lines.at(3), QStringLiteral("2024,2,../elsewhere/dup.gbd,4500,5.5,18.0,4.5,213,931,"
+                                         "349,350.00,-768.14,5574.86,否"));
     QCOMPARE(lines.at(4), QStringLiteral("合计,,,5500,13.0,26.0,4.5,278,1023,349,950.00,-1238.89,"
-                                         "6861.11"));
+                                         "6861.11,"));
     QCOMPARE(lines.at(5), QString());
 }
 
@@ -302,6 +314,10 @@ void TestYearSummary::xlsxHoldsNumbersAndFormulas()
              sheet.constData());
     QVERIFY(sheet.contains("<c r=\"L3\" s=\"2\"><v>-768.14</v></c>"));
     QVERIFY(sheet.contains("<c r=\"M2\" s=\"2\"><v>1286.25</v></c>"));
+    // Counted is a number the sheet can filter on, and no sum of its own.
+    QVERIFY(sheet.contains("<c r=\"N2\"><v>1</v></c>"));
+    QVERIFY(sheet.contains("<c r=\"N3\"><v>0</v></c>"));
+    QVERIFY(!sheet.contains("<f>SUM(N"));
     // The two files of February are left out of the totals' formulas.
     QVERIFY2(sheet.contains("<f>SUM(D2,D5)</f><v>2000</v>"), sheet.constData());
     QVERIFY(sheet.contains("<f>SUM(E2,E5)</f><v>15</v>"));

@@ -1,8 +1,10 @@
+#include "recordcommand.h"
 #include "recordfiles.h"
 #include "windowtest.h"
 #include "workbook.h"
 #include "yearsummarydialog.h"
 
+#include <QBuffer>
 #include <QChart>
 #include <QChartView>
 #include <QFileDialog>
@@ -29,6 +31,7 @@ private slots:
 
     void monthsInOrderWithTotals();
     void sharedMonthWaitsUntilOneIsPicked();
+    void pickedFileIsKeptInTheFolder();
     void unreadableFileIsListedWithItsReason();
     void addedFolderJoinsTheYear();
     void otherYearShowsItsOwnFiles();
@@ -229,6 +232,50 @@ void TestYearSummaryDialog::sharedMonthWaitsUntilOneIsPicked()
     QVERIFY(qAbs(cell(totals, SummaryColumn::Total).toDouble() - sumOfCountedTotals()) < 0.005);
 }
 
+// The choice outlives the dialog: reopened, and salary-record over the same
+// folder, count the same file of March.
+void TestYearSummaryDialog::pickedFileIsKeptInTheFolder()
+{
+    openDialog();
+    auto *table = m_dialog->findChild<QTableWidget *>("monthTable");
+    const int march = 3;
+    QCOMPARE(cell(march, SummaryColumn::File), QString("2024-03.gbd"));
+    table->setCurrentCell(march, 2);
+    QTest::mouseClick(m_dialog->findChild<QPushButton *>("countFileButton"), Qt::LeftButton);
+    QCOMPARE(cell(march, SummaryColumn::Counted), QString("是"));
+    const QString total = cell(monthRows(), SummaryColumn::Total);
+    QVERIFY(QFile::exists(m_directory->filePath("data/counted.txt")));
+    delete m_dialog;
+    m_dialog = nullptr;
+
+    openDialog();
+    QCOMPARE(mark(march), QString("同月多个文件 · 已计入"));
+    QCOMPARE(mark(march - 1), QString("同月多个文件 · 未计入"));
+    QCOMPARE(cell(march - 1, SummaryColumn::Counted), QString("否"));
+    QCOMPARE(cell(monthRows(), SummaryColumn::Total), total);
+    QVERIFY(!m_dialog->findChild<QPushButton *>("countFileButton")->isEnabled());
+
+    QBuffer in, out, err;
+    for (QBuffer *stream : {&in, &out, &err})
+        stream->open(QIODevice::ReadWrite);
+    const QString data = m_directory->filePath("data");
+    QCOMPARE(runRecordCommand({"summary", "--year", "2024", "--csv", "-", data}, {in, out, err}),
+             int(RecordCommandFailed)); // notes.gbd is no record file
+    const QString csv = QString::fromUtf8(out.data());
+    QVERIFY2(csv.contains(QRegularExpression("\n2024,3,[^\n]*/2024-03\\.gbd,[^\n]*,1\n")),
+             qPrintable(csv));
+    QVERIFY(csv.contains(QRegularExpression("\n2024,3,[^\n]*/2024-03-corrected\\.gbd,[^\n]*,0\n")));
+    QVERIFY(out.seek(0));
+    QCOMPARE(runRecordCommand({"summary", "--year", "2024", data}, {in, out, err}),
+             int(RecordCommandFailed));
+    const QStringList lines =
+        QString::fromUtf8(out.data()).split('\n').filter(QRegularExpression("^total "));
+    QCOMPARE(lines.size(), 1);
+    const QString totalsLine = lines.constFirst().simplified();
+    QVERIFY2(totalsLine.startsWith("total ") && totalsLine.endsWith(" " + total),
+             qPrintable(totalsLine));
+}
+
 void TestYearSummaryDialog::unreadableFileIsListedWithItsReason()
 {
     openDialog();
@@ -357,19 +404,39 @@ void TestYearSummaryDialog::exportButtonsWriteTheTable()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
+    // Paths from the data folder, never where this machine keeps it.
+    QVERIFY(!bytes.contains(m_directory->path().toUtf8()));
     if (name.endsWith(".csv")) {
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
         const QStringList lines = QString::fromUtf8(bytes.mid(3)).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 1 + 12 + 1);
         QVERIFY(lines.at(0).startsWith("年份,月份,文件,底薪"));
-        QVERIFY(lines.at(1).startsWith("2024,1,"));
-        QVERIFY(lines.constLast().startsWith("合计"));
-        QVERIFY(lines.constLast().endsWith(cell(monthRows(), SummaryColumn::Total)));
+        QVERIFY(lines.at(0).endsWith(",合计,计入"));
+        QVERIFY(lines.at(1).startsWith("2024,1,2024-01.gbd,"));
+        // Both files of March say they are not counted, and the totals row
+        // adds exactly the rows marked 是.
+        QVERIFY(lines.at(3).startsWith("2024,3,2024-03-corrected.gbd,"));
+        QVERIFY(lines.at(3).endsWith(",否"));
+        QVERIFY(lines.at(4).endsWith(",否"));
+        double counted = 0;
+        for (int line = 1; line <= 12; ++line) {
+            const QStringList fields = lines.at(line).split(',');
+            QCOMPARE(fields.size(), summaryColumnCount);
+            if (fields.constLast() == "是")
+                counted += fields.at(int(SummaryColumn::Total)).toDouble();
+            else
+                QCOMPARE(fields.constLast(), QString("否"));
+        }
+        const QStringList totals = lines.constLast().split(',');
+        QCOMPARE(totals.constFirst(), QString("合计"));
+        QCOMPARE(totals.at(int(SummaryColumn::Total)), cell(monthRows(), SummaryColumn::Total));
+        QVERIFY(qAbs(totals.at(int(SummaryColumn::Total)).toDouble() - counted) < 0.005);
     } else {
         // The dialog's own titles and totals label, and the totals as formulas.
         QVERIFY(bytes.startsWith("PK\x03\x04"));
         const QString strings = QString::fromUtf8(unzipped(path, "xl/sharedStrings.xml"));
-        for (const char *text : {"年份", "底薪", "合计", "2024-03-corrected.gbd"})
+        for (const char *text :
+             {"年份", "底薪", "合计", "计入", "是", "否", "2024-03-corrected.gbd"})
             QVERIFY2(strings.contains(QString::fromUtf8(text)), text);
         QVERIFY(unzipped(path, "xl/worksheets/sheet1.xml").contains("<f>SUM("));
     }

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineSeries>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QStackedBarSeries>
@@ -81,7 +82,7 @@ const QStringList &columnTitles()
         QStringLiteral("底薪"),       QStringLiteral("单倍时数"),   QStringLiteral("双倍时数"),
         QStringLiteral("三倍时数"),   QStringLiteral("单倍加班费"), QStringLiteral("双倍加班费"),
         QStringLiteral("三倍加班费"), QStringLiteral("奖金"),       QStringLiteral("扣款"),
-        QStringLiteral("合计"),
+        QStringLiteral("合计"),       QStringLiteral("计入"),
     };
     return titles;
 }
@@ -170,6 +171,7 @@ bool YearSummaryDialog::readFolders()
     if (!priced)
         return false;
     m_priced = *priced;
+    m_counted = CountedFiles::readFor(m_priced);
     ui->messageLabel->clear();
     return true;
 }
@@ -177,6 +179,7 @@ bool YearSummaryDialog::readFolders()
 void YearSummaryDialog::showYear()
 {
     m_summary = YearSummary(m_priced, ui->yearSpinBox->value());
+    m_counted.applyTo(m_summary);
     fillTable();
     fillChart();
     fillProblems();
@@ -190,7 +193,7 @@ void YearSummaryDialog::fillTable()
     bool waiting = false; // a month whose files are all left out of the totals
     for (int row = 0; row < rows.size(); ++row) {
         const SummaryRow &summaryRow = rows.at(row);
-        const QStringList texts = summaryRowTexts(summaryRow);
+        const QStringList texts = summaryRowTexts(summaryRow, exportFormat());
         table->setItem(row, markColumn, cellItem(markText(summaryRow), false));
         for (int column = 0; column < texts.size(); ++column)
             table->setItem(row, firstSummaryColumn + column,
@@ -354,10 +357,16 @@ void YearSummaryDialog::countSelectedFile()
     const int row = ui->monthTable->currentRow();
     if (row < 0 || row >= m_summary.rows().size())
         return;
-    m_summary.countRow(row);
+    QString error;
+    const bool kept = m_counted.choose(m_summary, row, &error);
     fillTable();
     fillChart();
     ui->monthTable->setCurrentCell(row, tableColumn(SummaryColumn::File));
+    if (!kept) {
+        const QString message = QStringLiteral("未能保存计入的选择，下次打开时不会记住");
+        ui->messageLabel->setText(message);
+        QMessageBox::warning(this, windowTitle(), QStringLiteral("%1。\n%2").arg(message, error));
+    }
 }
 
 void YearSummaryDialog::rowDoubleClicked(QTableWidgetItem *item)
@@ -374,6 +383,11 @@ SummaryExport YearSummaryDialog::exportFormat() const
     format.header = columnTitles();
     format.byteOrderMark = true;
     format.totalsLabel = totalsLabel;
+    format.countedText = QStringLiteral("是");
+    format.uncountedText = QStringLiteral("否");
+    // Names from the data folder: the same file has the same name wherever
+    // the export is read, and a file of the data folder is named by itself.
+    format.filesRelativeTo = m_folders.value(0);
     return format;
 }
 

@@ -12,10 +12,12 @@
 // - yearSpinBox changed -> showYear: the table, the chart and the list of
 //   unreadable files are rebuilt from the priced files, without reading again.
 // - 计入所选文件 -> countSelectedFile: of the files that share a month, the
-//   selected one enters the totals and the chart.
+//   selected one enters the totals and the chart, and the choice is kept in
+//   its folder (countedfiles.h), read again with the folders.
 // - a month row double-clicked -> chosenFile() is that file and the dialog
 //   closes as accepted; the window loads it by its own load command.
 
+#include "countedfiles.h"
 #include "yearsummary.h"
 
 #include <QDialog>
@@ -65,6 +67,7 @@ private:
     QStringList m_folders;
     QVector<PricedFile> m_priced;
     YearSummary m_summary;
+    CountedFiles m_counted;
     QString m_chosenFile;
 };
 

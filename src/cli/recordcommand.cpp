@@ -1,6 +1,7 @@
 #include "recordcommand.h"
 
 #include "atomicwrite.h"
+#include "countedfiles.h"
 #include "encryption.h"
 #include "holidaycalendar.h"
 #include "monthfields.h"
@@ -69,10 +70,12 @@ const Command commands[] = {
      "the months of one year. --csv or --xlsx writes the table to FILE\n"
      "(\"-\" is standard output) instead; the CSV is UTF-8 with the header\n"
      "year,month,file,base,single_hours,double_hours,triple_hours,\n"
-     "single_pay,double_pay,triple_pay,bonuses,deductions,total\n"
-     "and no totals row. Files that hold the same month are marked and left\n"
-     "out of the totals; files that cannot be read are named on standard\n"
-     "error and make the exit status 1.",
+     "single_pay,double_pay,triple_pay,bonuses,deductions,total,counted\n"
+     "and no totals row; counted is 1 for a file in the totals, else 0.\n"
+     "Files that hold the same month are marked and left out of the totals,\n"
+     "but for the one chosen in the window's year summary (kept in the\n"
+     "folder's counted.txt); files that cannot be read are named on\n"
+     "standard error and make the exit status 1.",
      runSummary},
 };
 
@@ -559,8 +562,10 @@ QString summaryTable(const YearSummary &summary)
         text += padded.join(QStringLiteral("  ")) + u'\n';
     }
     if (shared)
-        text += QStringLiteral("* more than one file holds this month; none of them is in the "
-                               "totals\n");
+        text += QStringLiteral("* more than one file holds this month; only the one counted (1) "
+                               "is in the totals, as chosen with 计入所选文件 in the year "
+                               "summary (%1 in its folder)\n")
+                    .arg(countedFilesName());
     return text;
 }
 
@@ -571,8 +576,7 @@ int runSummary(const QStringList &arguments, const Streams &streams)
     if (!parsed)
         return usageError(streams, problem);
 
-    const auto files = priceRecordFiles(recordFilesIn(parsed->paths));
-    const YearSummary summary(files.value_or(QVector<PricedFile>()), parsed->year);
+    const YearSummary summary = countedYearSummary(parsed->paths, parsed->year);
     int status = RecordCommandDone;
     for (const PricedFile &file : summary.unreadable())
         status = fail(streams, file.failure.reason);

@@ -9,6 +9,7 @@
 #include <QLibrary>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <type_traits>
 #include <xlsxwriter.h>
@@ -99,6 +100,14 @@ void YearSummary::countRow(int row)
     m_rows[row].counted = true;
 }
 
+QVector<SummaryRow> YearSummary::countedRows() const
+{
+    QVector<SummaryRow> counted;
+    std::copy_if(m_rows.begin(), m_rows.end(), std::back_inserter(counted),
+                 [](const SummaryRow &row) { return row.counted; });
+    return counted;
+}
+
 SummaryTotals YearSummary::totals() const
 {
     double basePay = 0;
@@ -132,12 +141,19 @@ SummaryTotals YearSummary::totals() const
     return totals;
 }
 
-QStringList summaryRowTexts(const SummaryRow &row)
+bool isSummedColumn(int column)
+{
+    return column >= int(SummaryColumn::Base) && column != int(SummaryColumn::Counted);
+}
+
+QStringList summaryRowTexts(const SummaryRow &row, const SummaryExport &format)
 {
     const MonthPay &pay = row.pay;
     return {QString::number(pay.year),
             QString::number(pay.month),
-            row.path,
+            format.filesRelativeTo.isEmpty()
+                ? row.path
+                : QDir(format.filesRelativeTo).relativeFilePath(row.path),
             pay.basePay,
             pay.hours[0],
             pay.hours[1],
@@ -147,14 +163,15 @@ QStringList summaryRowTexts(const SummaryRow &row)
             pay.pay[2],
             pay.bonuses,
             pay.deductions,
-            pay.total};
+            pay.total,
+            row.counted ? format.countedText : format.uncountedText};
 }
 
 QStringList summaryTotalsTexts(const SummaryTotals &totals, const QString &label)
 {
     return {label,           QString(),         QString(),     totals.basePay, totals.hours[0],
             totals.hours[1], totals.hours[2],   totals.pay[0], totals.pay[1],  totals.pay[2],
-            totals.bonuses,  totals.deductions, totals.total};
+            totals.bonuses,  totals.deductions, totals.total,  QString()};
 }
 
 const QStringList &summaryColumnNames()
@@ -165,7 +182,7 @@ const QStringList &summaryColumnNames()
                                    QStringLiteral("triple_hours"), QStringLiteral("single_pay"),
                                    QStringLiteral("double_pay"),   QStringLiteral("triple_pay"),
                                    QStringLiteral("bonuses"),      QStringLiteral("deductions"),
-                                   QStringLiteral("total")};
+                                   QStringLiteral("total"),        QStringLiteral("counted")};
     return names;
 }
 
@@ -195,7 +212,7 @@ QByteArray summaryCsv(const YearSummary &summary, const SummaryExport &format)
 {
     QString text = csvLine(format.header);
     for (const SummaryRow &row : summary.rows())
-        text += csvLine(summaryRowTexts(row));
+        text += csvLine(summaryRowTexts(row, format));
     if (format.totalsLabel)
         text += csvLine(summaryTotalsTexts(summary.totals(), *format.totalsLabel));
     QByteArray bytes = format.byteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray();
@@ -213,7 +230,7 @@ bool isTextColumn(int column)
 // Columns shown with two decimals, as the window shows these amounts.
 bool isTwoDecimalColumn(int column)
 {
-    return column >= int(SummaryColumn::Bonuses);
+    return column >= int(SummaryColumn::Bonuses) && isSummedColumn(column);
 }
 
 // "A".."Z", then "AA"...; the sheet has fewer than 27 columns.
@@ -342,11 +359,13 @@ bool writeXlsxFile(const YearSummary &summary, const QByteArray &fileName,
     const QVector<SummaryRow> &rows = summary.rows();
     constexpr int firstRow = 1;
     for (int i = 0; i < rows.size(); ++i) {
-        const QStringList texts = summaryRowTexts(rows.at(i));
+        const QStringList texts = summaryRowTexts(rows.at(i), format);
         const auto row = lxw_row_t(firstRow + i);
         for (int column = 0; column < summaryColumnCount; ++column) {
             const QByteArray text = texts.at(column).toUtf8();
-            if (isTextColumn(column))
+            bool number = false;
+            text.toDouble(&number);
+            if (isTextColumn(column) || !number)
                 keep(x->worksheet_write_string(sheet, row, lxw_col_t(column), text.constData(),
                                                nullptr));
             else
@@ -360,6 +379,8 @@ bool writeXlsxFile(const YearSummary &summary, const QByteArray &fileName,
         const QStringList texts = summaryTotalsTexts(summary.totals(), *format.totalsLabel);
         keep(x->worksheet_write_string(sheet, row, 0, texts.at(0).toUtf8().constData(), bold));
         for (int column = int(SummaryColumn::Base); column < summaryColumnCount; ++column) {
+            if (!isSummedColumn(column))
+                continue;
             lxw_format *look = isTwoDecimalColumn(column) ? boldTwoDecimals : bold;
             const double value = texts.at(column).toDouble();
             const QByteArray formula = sumFormula(rows, column, firstRow);

@@ -83,6 +83,8 @@ public:
     // Makes `row` the file that counts for its month; the other files of that
     // month stay marked and out of the totals.
     void countRow(int row);
+    // The rows that enter the totals: at most one per month.
+    QVector<SummaryRow> countedRows() const;
     SummaryTotals totals() const;
 
 private:
@@ -91,9 +93,10 @@ private:
 };
 
 // The columns of the year table and of its exports, in order. In an export
-// Year and Month are whole numbers, File the path as found, and the rest the
-// window's texts: base pay, hours and pay of each kind, then bonuses and
-// deductions (each kind added up, two decimals) and the total.
+// Year and Month are whole numbers, File the path as found (or relative to a
+// folder, SummaryExport), then the window's texts: base pay, hours and pay of
+// each kind, then bonuses and deductions (each kind added up, two decimals)
+// and the total; Counted says whether the row enters the totals.
 enum class SummaryColumn
 {
     Year,
@@ -108,30 +111,41 @@ enum class SummaryColumn
     TriplePay,
     Bonuses,
     Deductions,
-    Total
+    Total,
+    Counted
 };
-constexpr int summaryColumnCount = 13;
+constexpr int summaryColumnCount = 14;
 
-// The texts of a row, one per column.
-QStringList summaryRowTexts(const SummaryRow &row);
-// The totals as a row: `label` in the Year column, Month and File empty.
-QStringList summaryTotalsTexts(const SummaryTotals &totals, const QString &label);
+// Whether the totals row adds up `column`: the amounts and hours, not the
+// month, the file or the Counted mark.
+bool isSummedColumn(int column);
 
 // The header of salary-record's CSV: "year,month,file,base,single_hours,
 // double_hours,triple_hours,single_pay,double_pay,triple_pay,bonuses,
-// deductions,total" as thirteen names.
+// deductions,total,counted" as fourteen names.
 const QStringList &summaryColumnNames();
 
-// How an export looks. The command writes the column names, no byte order
-// mark and no totals row; the dialog gives its own column titles, a byte
-// order mark (so spreadsheet programs read the CSV as UTF-8) and a totals
-// row with its label.
+// How an export looks. The command writes the column names, the paths as
+// found, Counted as 1 or 0, no byte order mark and no totals row; the dialog
+// gives its own column titles and words for Counted, names the files from its
+// data folder, and adds a byte order mark (so spreadsheet programs read the
+// CSV as UTF-8) and a totals row with its label.
 struct SummaryExport
 {
     QStringList header = summaryColumnNames(); // summaryColumnCount titles
     bool byteOrderMark = false;                // CSV only
     std::optional<QString> totalsLabel;        // a totals row, with this label
+    QString countedText = QStringLiteral("1"); // Counted of a row in the totals
+    QString uncountedText = QStringLiteral("0");
+    // When set, each file is named by its path from this folder.
+    QString filesRelativeTo;
 };
+
+// The texts of a row, one per column.
+QStringList summaryRowTexts(const SummaryRow &row, const SummaryExport &format = {});
+// The totals as a row: `label` in the Year column, Month, File and Counted
+// empty.
+QStringList summaryTotalsTexts(const SummaryTotals &totals, const QString &label);
 
 // The rows as CSV, UTF-8: a header line, one line per row (files that share
 // a month included), then the totals line when asked for; fields holding a
