@@ -2,10 +2,13 @@
 # The window on high-resolution screens, in a real X server of its own (Xvfb,
 # with openbox for the title bar and the close request):
 #
-#   1. tst_appearance, whose cases fail when a text of the window is cut, runs
-#      where the desktop scales text by Xft.dpi 144 and 192 (as a
-#      high-resolution screen sets it) and where QT_SCALE_FACTOR is 1.5 and 2; each run
-#      first checks that the window really is drawn at that scale.
+#   1. tst_appearance, whose cases fail when a text of the window is cut or a
+#      window or button is off the screen, runs where the desktop scales text
+#      by Xft.dpi 144 and 192 (as a high-resolution screen sets it) and where
+#      QT_SCALE_FACTOR is 1.5 and 2; then, with a 40-pixel panel, on
+#      1920×1080 at 150 % (Xft.dpi 144 and QT_SCALE_FACTOR 1.5), 1366×768 at
+#      100 % and 1280×1024 at 150 %. Each run first checks that the window
+#      really is drawn at that scale, on that screen.
 #   2. At Xft.dpi 192, a whole month is typed with the keyboard alone: the
 #      year, month and base salary, then every day's hours, Tab after Tab,
 #      from the first day to the last, and saved through the save dialog. The
@@ -72,16 +75,35 @@ if [[ "${LSAN_OPTIONS:-}" != *suppressions=* ]]; then
     export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$scratch/lsan.supp"
 fi
 
+# A desktop panel of 40 pixels along the bottom: openbox keeps windows off
+# it, and tells the program the available area that is left.
+cat >"$scratch/openbox.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <margins><top>0</top><bottom>40</bottom><left>0</left><right>0</right></margins>
+</openbox_config>
+XML
+
+# start_screen WIDTHxHEIGHT: an X server of that size with its window
+# manager, in place of the one before.
+start_screen() {
+    [ -z "$wm_pid" ] || kill "$wm_pid" 2>/dev/null || true
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -f "$scratch/display"
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+    xvfb_pid=$!
+    display_known() { [ -s "$scratch/display" ]; }
+    wait_for "Xvfb to start" display_known
+    export DISPLAY=":$(head -n 1 "$scratch/display")"
+    openbox --sm-disable --config-file "$scratch/openbox.xml" >"$scratch/openbox.log" 2>&1 &
+    wm_pid=$!
+    wm_running() { wmctrl -m >/dev/null 2>&1; }
+    wait_for "the window manager" wm_running
+}
+
 # Room for the window at twice its size.
-Xvfb -displayfd 3 -screen 0 2048x1600x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-xvfb_pid=$!
-display_known() { [ -s "$scratch/display" ]; }
-wait_for "Xvfb to start" display_known
-export DISPLAY=":$(head -n 1 "$scratch/display")"
-openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
-wm_pid=$!
-wm_running() { wmctrl -m >/dev/null 2>&1; }
-wait_for "the window manager" wm_running
+start_screen 2048x1600
 
 set_dpi() { echo "Xft.dpi: $1" | xrdb -merge; }
 
@@ -102,6 +124,23 @@ run_appearance "Xft.dpi 192" 2
 set_dpi 96
 run_appearance "QT_SCALE_FACTOR 1.5" 1.5 QT_SCALE_FACTOR=1.5
 run_appearance "QT_SCALE_FACTOR 2" 2 QT_SCALE_FACTOR=2
+
+# Screens with less room than the window at its scale, each with the panel:
+# the window and the year summary must open inside what is left, every button
+# reachable, the form scrolling where it cannot fit.
+start_screen 1920x1080
+set_dpi 144
+run_appearance "1920x1080 at Xft.dpi 144" 1.5 EXPECTED_SCREEN=1920x1080
+set_dpi 96
+run_appearance "1920x1080 at QT_SCALE_FACTOR 1.5" 1.5 QT_SCALE_FACTOR=1.5 EXPECTED_SCREEN=1920x1080
+start_screen 1366x768
+set_dpi 96
+run_appearance "1366x768" 1 EXPECTED_SCREEN=1366x768
+start_screen 1280x1024
+set_dpi 144
+run_appearance "1280x1024 at Xft.dpi 144" 1.5 EXPECTED_SCREEN=1280x1024
+
+start_screen 2048x1600
 
 step "a month typed with the keyboard alone, at Xft.dpi 192"
 set_dpi 192

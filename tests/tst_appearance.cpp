@@ -5,12 +5,21 @@
 // user sees.
 #include "appsetup.h"
 #include "encryption.h"
+#include "recordfiles.h"
+#include "screenfit.h"
 #include "textfit.h"
 #include "windowtest.h"
+#include "yearsummarydialog.h"
 
+#include <QChartView>
 #include <QFile>
+#include <QGraphicsTextItem>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTableWidget>
 
 class TestAppearance : public QObject
 {
@@ -28,6 +37,10 @@ private slots:
     void resultFitsInItsPlace_data();
     void resultFitsInItsPlace();
     void resultFitsWhenReopenedAtStart();
+    void windowInsideTheScreen();
+    void yearSummaryInsideTheScreen();
+    void textsWholeWithDesktopFont_data();
+    void textsWholeWithDesktopFont();
 
 private:
     std::unique_ptr<WorkingDirectory> m_cwd;
@@ -80,8 +93,187 @@ void TestAppearance::scaleTakesEffect()
              qPrintable(QStringLiteral("device pixel ratio %1, expected %2")
                             .arg(m_window->devicePixelRatioF())
                             .arg(expected)));
-    // The form's fixed size is in the window's own units at every scale.
-    QCOMPARE(m_window->size(), QSize(800, 690));
+    // The screen this run was meant for, in the screen's own pixels.
+    const QString screen = qEnvironmentVariable("EXPECTED_SCREEN");
+    if (!screen.isEmpty()) {
+        // A fractional scale rounds the screen's size in the window's units.
+        const QSize pixels = m_window->screen()->geometry().size() * expected;
+        const QSize wanted(screen.section('x', 0, 0).toInt(), screen.section('x', 1, 1).toInt());
+        QVERIFY2(qAbs(pixels.width() - wanted.width()) <= 2 &&
+                     qAbs(pixels.height() - wanted.height()) <= 2,
+                 qPrintable(QStringLiteral("screen of %1x%2, expected %3")
+                                .arg(pixels.width())
+                                .arg(pixels.height())
+                                .arg(screen)));
+    }
+}
+
+namespace {
+
+// The window's frame lies inside the screen's available area, away from any
+// panel.
+QString outsideTheScreen(const QWidget *window)
+{
+    const QRect area = window->screen()->availableGeometry();
+    if (area.contains(window->frameGeometry()))
+        return QString();
+    QString text;
+    QDebug(&text) << window->objectName() << window->frameGeometry() << "outside" << area;
+    return text;
+}
+
+// Every button of `window` lies inside it once scrolled to, so that it can
+// be clicked; `scroller`, when given, scrolls the window's form.
+QStringList unreachableButtons(QWidget *window, QScrollArea *scroller = nullptr)
+{
+    QStringList unreachable;
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        if (!button->isVisible() || button->objectName().startsWith("qt_"))
+            continue;
+        if (scroller && scroller->widget()->isAncestorOf(button))
+            scroller->ensureWidgetVisible(button, 0, 0);
+        const QRect place(button->mapTo(window, QPoint(0, 0)), button->size());
+        const QRect shown = scroller && scroller->widget()->isAncestorOf(button)
+                                ? QRect(scroller->viewport()->mapTo(window, QPoint(0, 0)),
+                                        scroller->viewport()->size())
+                                : window->rect();
+        if (!shown.contains(place))
+            unreachable << button->text();
+    }
+    return unreachable;
+}
+
+} // namespace
+
+// On a screen with room the window is the form's 800×690 and cannot grow; on
+// a smaller one (1280×1024 at 150 %, a panel) it takes the room there is, and
+// its form scrolls to every button rather than hang off the screen.
+void TestAppearance::windowInsideTheScreen()
+{
+    QTest::qWait(50); // the window manager frames the window
+    QCOMPARE(outsideTheScreen(m_window.get()), QString());
+    const QSize form(800, 690);
+    const QSize room = roomOnScreen(m_window.get());
+    if (room.width() >= form.width() && room.height() >= form.height()) {
+        QCOMPARE(m_window->size(), form);
+        QCOMPARE(m_window->maximumSize(), form);
+    } else {
+        // At a fractional scale the window's size in its own units may be
+        // rounded by one from the room in the screen's pixels.
+        const QSize fitted = form.boundedTo(room);
+        const QSize size = m_window->size();
+        QVERIFY2(qAbs(size.width() - fitted.width()) <= 1 &&
+                     qAbs(size.height() - fitted.height()) <= 1,
+                 qPrintable(QStringLiteral("%1x%2 in a room of %3x%4")
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(room.width())
+                                .arg(room.height())));
+        QVERIFY(m_window->maximumSize().width() <= form.width() &&
+                m_window->maximumSize().height() <= form.height());
+    }
+    auto *scroller = m_window->findChild<QScrollArea *>("formScrollArea");
+    QVERIFY(scroller);
+    QCOMPARE(unreachableButtons(m_window.get(), scroller), QStringList());
+    // The status bar shows below the form, not under the screen's edge.
+    QVERIFY(m_window->rect().contains(m_window->statusbar->geometry()));
+}
+
+// The year summary opened from the window on a full year: inside the screen,
+// every button reachable, the totals in sight below the months, the table and
+// the chart in one splitter, and the chart's labels whole at the dialog's
+// smallest size.
+void TestAppearance::yearSummaryInsideTheScreen()
+{
+    QDir(m_cwd->path()).mkpath("data");
+    for (int month = 1; month <= 12; ++month) {
+        MonthSample sample;
+        sample.month = month;
+        sample.baseSalary = 9000 + 1000 * month;
+        QVERIFY(writeRecordFile(
+            m_cwd->filePath(QStringLiteral("data/2024-%1.gbd").arg(month, 2, 10, QChar('0'))),
+            monthRecord(sample)));
+    }
+    QVERIFY(
+        QFile::copy(m_cwd->filePath("data/2024-03.gbd"), m_cwd->filePath("data/2024-03-copy.gbd")));
+    YearSummaryDialog dialog(m_window.get());
+    dialog.setYear(2024);
+    dialog.addFolder(m_window->dataDirectory);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::qWait(50);
+
+    const QSize room = roomOnScreen(&dialog);
+    if (dialog.minimumSize().width() > room.width() ||
+        dialog.minimumSize().height() > room.height())
+        QSKIP(qPrintable(QStringLiteral("a screen of %1×%2 is smaller than any the dialog is "
+                                        "made for")
+                             .arg(dialog.screen()->availableGeometry().width())
+                             .arg(dialog.screen()->availableGeometry().height())));
+    QCOMPARE(outsideTheScreen(&dialog), QString());
+    QCOMPARE(unreachableButtons(&dialog), QStringList());
+
+    auto *months = dialog.findChild<QTableWidget *>("monthTable");
+    auto *totals = dialog.findChild<QTableWidget *>("totalsTable");
+    auto *chart = dialog.findChild<QtCharts::QChartView *>("chartView");
+    auto *splitter = dialog.findChild<QSplitter *>("splitter");
+    QVERIFY(splitter->isAncestorOf(months) && splitter->isAncestorOf(chart));
+    const auto totalsInSight = [&] {
+        months->scrollToTop();
+        QApplication::processEvents();
+        const QRect place(totals->mapTo(&dialog, QPoint(0, 0)), totals->size());
+        const QRect monthsPlace(months->mapTo(&dialog, QPoint(0, 0)), months->size());
+        return totals->isVisible() && dialog.rect().contains(place) &&
+               place.top() >= monthsPlace.bottom() &&
+               totals->item(0, 0)->text() == QStringLiteral("合计");
+    };
+    QVERIFY(totalsInSight());
+
+    dialog.resize(1, 1);
+    QTest::qWait(50);
+    QVERIFY(totalsInSight());
+    QCOMPARE(unreachableButtons(&dialog), QStringList());
+    QStringList labels;
+    for (QGraphicsItem *item : chart->scene()->items()) {
+        auto *text = dynamic_cast<QGraphicsTextItem *>(item);
+        if (text && text->isVisible() && !text->toPlainText().isEmpty())
+            labels << text->toPlainText();
+    }
+    QVERIFY2(labels.contains("12月") && labels.contains("1月"), qPrintable(labels.join(' ')));
+    QVERIFY2(!labels.join(' ').contains("..."), qPrintable(labels.join(' ')));
+}
+
+void TestAppearance::textsWholeWithDesktopFont_data()
+{
+    QTest::addColumn<int>("points");
+    QTest::newRow("10 pt") << 10;
+    QTest::newRow("11 pt") << 11;
+}
+
+// A desktop font larger than the toolkit's own: every text of the window
+// still whole, the year in its four digits.
+void TestAppearance::textsWholeWithDesktopFont()
+{
+    QFETCH(int, points);
+    const QFont before = QApplication::font();
+    QFont desktop = before;
+    desktop.setPointSize(points);
+    QApplication::setFont(desktop);
+    m_window = std::make_unique<WindowMain>();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    setFields(*m_window, {2026, 12, 4500, 200, 0, 100, 50, -300, -455.8, -12.34});
+    m_window->getResultButton->click();
+    QApplication::processEvents();
+    const QStringList clipped = clippedTexts(m_window.get());
+    const QStringList overlapping = overlappingWidgets(m_window.get());
+    const QString year =
+        editProblem(m_window->yearSpinBox, m_window->yearSpinBox->findChild<QLineEdit *>());
+    m_window.reset();
+    QApplication::setFont(before);
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join("; ")));
+    QVERIFY2(overlapping.isEmpty(), qPrintable(overlapping.join("; ")));
+    QCOMPARE(year, QString());
 }
 
 void TestAppearance::toolkitTextsInChinese_data()

@@ -45,6 +45,7 @@ private:
     QString cell(int row, SummaryColumn column) const;
     QString mark(int row) const;
     int monthRows() const;
+    QString totalsCell(SummaryColumn column) const;
     double sumOfCountedTotals() const;
     void answerFileDialog(const QString &path, bool folder = false);
 
@@ -132,7 +133,15 @@ QString TestYearSummaryDialog::mark(int row) const
 
 int TestYearSummaryDialog::monthRows() const
 {
-    return m_dialog->findChild<QTableWidget *>("monthTable")->rowCount() - 1;
+    return m_dialog->findChild<QTableWidget *>("monthTable")->rowCount();
+}
+
+// The totals row, below the months.
+QString TestYearSummaryDialog::totalsCell(SummaryColumn column) const
+{
+    const QTableWidgetItem *item =
+        m_dialog->findChild<QTableWidget *>("totalsTable")->item(0, 1 + int(column));
+    return item ? item->text() : QString();
 }
 
 double TestYearSummaryDialog::sumOfCountedTotals() const
@@ -179,9 +188,9 @@ void TestYearSummaryDialog::monthsInOrderWithTotals()
     QCOMPARE(cell(may, SummaryColumn::TriplePay), m_window->threeSalaryLineEdit->text());
     QCOMPARE(cell(may, SummaryColumn::SingleHours), m_window->singleHoursLineEdit->text());
 
-    const int totals = monthRows();
-    QCOMPARE(mark(totals), QString("合计"));
-    QVERIFY(qAbs(cell(totals, SummaryColumn::Total).toDouble() - sumOfCountedTotals()) < 0.005);
+    QCOMPARE(m_dialog->findChild<QTableWidget *>("totalsTable")->item(0, 0)->text(),
+             QString("合计"));
+    QVERIFY(qAbs(totalsCell(SummaryColumn::Total).toDouble() - sumOfCountedTotals()) < 0.005);
 }
 
 // Guards against a month counted twice, or once silently, in the year's total.
@@ -203,8 +212,7 @@ void TestYearSummaryDialog::sharedMonthWaitsUntilOneIsPicked()
     QVERIFY(line);
     QCOMPARE(line->count(), 10); // no March yet, no December
 
-    const int totals = monthRows();
-    const double before = cell(totals, SummaryColumn::Total).toDouble();
+    const double before = totalsCell(SummaryColumn::Total).toDouble();
     QVERIFY(qAbs(before - sumOfCountedTotals()) < 0.005);
 
     table->setCurrentCell(1, 2);
@@ -216,7 +224,7 @@ void TestYearSummaryDialog::sharedMonthWaitsUntilOneIsPicked()
     QCOMPARE(mark(second), QString("同月多个文件 · 已计入"));
     QCOMPARE(mark(first), QString("同月多个文件 · 未计入"));
     QVERIFY(!m_dialog->findChild<QLabel *>("noteLabel")->isVisible());
-    const double after = cell(totals, SummaryColumn::Total).toDouble();
+    const double after = totalsCell(SummaryColumn::Total).toDouble();
     QVERIFY(qAbs(after - before - cell(second, SummaryColumn::Total).toDouble()) < 0.005);
     line = qobject_cast<QLineSeries *>(
         m_dialog->findChild<QChartView *>("chartView")->chart()->series().constLast());
@@ -229,7 +237,7 @@ void TestYearSummaryDialog::sharedMonthWaitsUntilOneIsPicked()
     QTest::mouseClick(count, Qt::LeftButton);
     QCOMPARE(mark(first), QString("同月多个文件 · 已计入"));
     QCOMPARE(mark(second), QString("同月多个文件 · 未计入"));
-    QVERIFY(qAbs(cell(totals, SummaryColumn::Total).toDouble() - sumOfCountedTotals()) < 0.005);
+    QVERIFY(qAbs(totalsCell(SummaryColumn::Total).toDouble() - sumOfCountedTotals()) < 0.005);
 }
 
 // The choice outlives the dialog: reopened, and salary-record over the same
@@ -243,7 +251,7 @@ void TestYearSummaryDialog::pickedFileIsKeptInTheFolder()
     table->setCurrentCell(march, 2);
     QTest::mouseClick(m_dialog->findChild<QPushButton *>("countFileButton"), Qt::LeftButton);
     QCOMPARE(cell(march, SummaryColumn::Counted), QString("是"));
-    const QString total = cell(monthRows(), SummaryColumn::Total);
+    const QString total = totalsCell(SummaryColumn::Total);
     QVERIFY(QFile::exists(m_directory->filePath("data/counted.txt")));
     delete m_dialog;
     m_dialog = nullptr;
@@ -252,7 +260,7 @@ void TestYearSummaryDialog::pickedFileIsKeptInTheFolder()
     QCOMPARE(mark(march), QString("同月多个文件 · 已计入"));
     QCOMPARE(mark(march - 1), QString("同月多个文件 · 未计入"));
     QCOMPARE(cell(march - 1, SummaryColumn::Counted), QString("否"));
-    QCOMPARE(cell(monthRows(), SummaryColumn::Total), total);
+    QCOMPARE(totalsCell(SummaryColumn::Total), total);
     QVERIFY(!m_dialog->findChild<QPushButton *>("countFileButton")->isEnabled());
 
     QBuffer in, out, err;
@@ -305,14 +313,14 @@ void TestYearSummaryDialog::otherYearShowsItsOwnFiles()
     m_dialog->findChild<QSpinBox *>("yearSpinBox")->setValue(2023);
     QCOMPARE(monthRows(), 1);
     QCOMPARE(cell(0, SummaryColumn::File), QString("2023-12.gbd"));
-    QCOMPARE(cell(1, SummaryColumn::Total), cell(0, SummaryColumn::Total));
+    QCOMPARE(totalsCell(SummaryColumn::Total), cell(0, SummaryColumn::Total));
     // The unreadable file belongs to no year: it stays listed.
     QCOMPARE(m_dialog->findChild<QListWidget *>("problemList")->count(), 1);
 
     // A year without files says which years have some.
     m_dialog->findChild<QSpinBox *>("yearSpinBox")->setValue(2026);
     QCOMPARE(monthRows(), 0);
-    QCOMPARE(cell(0, SummaryColumn::Total), QString("0.00"));
+    QCOMPARE(totalsCell(SummaryColumn::Total), QString("0.00"));
     QCOMPARE(m_dialog->findChild<QLabel *>("noteLabel")->text(),
              QString("2026年没有记录文件。有记录的年份：2023、2024"));
 }
@@ -429,7 +437,7 @@ void TestYearSummaryDialog::exportButtonsWriteTheTable()
         }
         const QStringList totals = lines.constLast().split(',');
         QCOMPARE(totals.constFirst(), QString("合计"));
-        QCOMPARE(totals.at(int(SummaryColumn::Total)), cell(monthRows(), SummaryColumn::Total));
+        QCOMPARE(totals.at(int(SummaryColumn::Total)), totalsCell(SummaryColumn::Total));
         QVERIFY(qAbs(totals.at(int(SummaryColumn::Total)).toDouble() - counted) < 0.005);
     } else {
         // The dialog's own titles and totals label, and the totals as formulas.

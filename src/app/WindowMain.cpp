@@ -9,6 +9,7 @@
 #include "monthgrid.h"
 #include "numbertext.h"
 #include "payslip.h"
+#include "screenfit.h"
 #include "yearsummarydialog.h"
 
 #include <QCloseEvent>
@@ -190,6 +191,7 @@ PaySlipSection slipSection(const QGroupBox *box, const QFormLayout *rows)
 WindowMain::WindowMain()
 {
     setupUi(this);
+    fitFormToScreen(this);
     configName = QStringLiteral("config.txt");
     dataDirectory = QDir::current().filePath(QStringLiteral("data"));
     createDataDirectory();

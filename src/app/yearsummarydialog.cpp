@@ -1,6 +1,7 @@
 #include "yearsummarydialog.h"
 
 #include "atomicwrite.h"
+#include "screenfit.h"
 #include "ui_yearsummarydialog.h"
 
 #include <QBarCategoryAxis>
@@ -14,6 +15,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedBarSeries>
 #include <QValueAxis>
 #include <algorithm>
@@ -36,6 +38,9 @@ constexpr int progressDelay = 500; // ms
 
 const QString totalsLabel = QStringLiteral("合计");
 constexpr double emptyScale = 1000;
+// What the chart keeps around each month's label besides its text: its
+// padding on both sides and the margins of the label's text item.
+constexpr int labelRoom = 18;
 const QColor sharedMonthColor(0xFF, 0xF0, 0xB3);
 const QColor totalsColor(0xE4, 0xE4, 0xE4);
 const QColor uncountedTextColor(0x80, 0x80, 0x80);
@@ -93,16 +98,16 @@ YearSummaryDialog::YearSummaryDialog(QWidget *parent)
     : QDialog(parent), ui(new Ui::YearSummaryDialog)
 {
     ui->setupUi(this);
+    keepInsideScreen(this);
     ui->monthTable->setColumnCount(firstSummaryColumn + summaryColumnCount);
     ui->monthTable->setHorizontalHeaderLabels(QStringList(QStringLiteral("标记")) + columnTitles());
     ui->monthTable->setColumnHidden(tableColumn(SummaryColumn::Year), true);
     ui->monthTable->verticalHeader()->hide();
-    // Twelve months and the totals fit without scrolling.
     ui->monthTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     ui->buttonBox->button(QDialogButtonBox::Close)->setText(QStringLiteral("关闭"));
-    ui->monthTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    ui->monthTable->horizontalHeader()->setSectionResizeMode(tableColumn(SummaryColumn::File),
-                                                             QHeaderView::Stretch);
+    ui->monthTable->horizontalHeader()->setStretchLastSection(false);
+    ui->monthTable->viewport()->installEventFilter(this);
+    setUpTotalsRow();
     ui->chartView->setRenderHint(QPainter::Antialiasing);
     ui->problemList->hide();
     ui->splitter->setSizes({400, 300});
@@ -189,7 +194,7 @@ void YearSummaryDialog::fillTable()
 {
     const QVector<SummaryRow> &rows = m_summary.rows();
     QTableWidget *table = ui->monthTable;
-    table->setRowCount(int(rows.size()) + 1);
+    table->setRowCount(int(rows.size()));
     bool waiting = false; // a month whose files are all left out of the totals
     for (int row = 0; row < rows.size(); ++row) {
         const SummaryRow &summaryRow = rows.at(row);
@@ -217,18 +222,20 @@ void YearSummaryDialog::fillTable()
         }
     }
 
-    const int totalsRow = int(rows.size());
+    QTableWidget *totalsTable = ui->totalsTable;
     const QStringList totals = summaryTotalsTexts(m_summary.totals(), totalsLabel);
-    table->setItem(totalsRow, markColumn, cellItem(totalsLabel, false));
+    totalsTable->setItem(0, markColumn, cellItem(totalsLabel, false));
     for (int column = 0; column < totals.size(); ++column)
-        table->setItem(totalsRow, firstSummaryColumn + column,
-                       cellItem(totals.at(column), isNumberColumn(firstSummaryColumn + column)));
-    QFont bold = table->font();
+        totalsTable->setItem(
+            0, firstSummaryColumn + column,
+            cellItem(totals.at(column), isNumberColumn(firstSummaryColumn + column)));
+    QFont bold = totalsTable->font();
     bold.setBold(true);
-    for (int column = 0; column < table->columnCount(); ++column) {
-        table->item(totalsRow, column)->setFont(bold);
-        table->item(totalsRow, column)->setBackground(totalsColor);
+    for (int column = 0; column < totalsTable->columnCount(); ++column) {
+        totalsTable->item(0, column)->setFont(bold);
+        totalsTable->item(0, column)->setBackground(totalsColor);
     }
+    fitColumns();
 
     ui->noteLabel->setText(
         waiting ? QStringLiteral("有的月份不止一个文件（黄色行），选中要计入的那个文件，"
@@ -236,6 +243,55 @@ void YearSummaryDialog::fillTable()
                 : otherYearsNote());
     ui->noteLabel->setVisible(!ui->noteLabel->text().isEmpty());
     updateCountButton();
+}
+
+// The totals stay in sight below the months, however many months the table
+// scrolls through: a row of their own, whose columns follow the month
+// table's widths and its sideways scrolling.
+void YearSummaryDialog::setUpTotalsRow()
+{
+    QTableWidget *months = ui->monthTable;
+    QTableWidget *totals = ui->totalsTable;
+    totals->setColumnCount(months->columnCount());
+    totals->setRowCount(1);
+    totals->horizontalHeader()->hide();
+    totals->verticalHeader()->hide();
+    totals->verticalHeader()->setDefaultSectionSize(months->verticalHeader()->defaultSectionSize());
+    totals->setFixedHeight(totals->verticalHeader()->defaultSectionSize() +
+                           2 * totals->frameWidth());
+    totals->setColumnHidden(tableColumn(SummaryColumn::Year), true);
+    connect(months->horizontalHeader(), &QHeaderView::sectionResized, totals,
+            [totals](int column, int, int width) { totals->setColumnWidth(column, width); });
+    connect(months->horizontalScrollBar(), &QScrollBar::valueChanged, totals->horizontalScrollBar(),
+            &QScrollBar::setValue);
+}
+
+// Each column as wide as its title, its months and its total need; the file
+// names take the room that is left, and the table scrolls sideways when
+// there is none.
+void YearSummaryDialog::fitColumns()
+{
+    QTableWidget *months = ui->monthTable;
+    const QAbstractItemView *totals = ui->totalsTable;
+    int used = 0;
+    for (int column = 0; column < months->columnCount(); ++column) {
+        months->resizeColumnToContents(column);
+        months->setColumnWidth(
+            column, std::max(months->columnWidth(column), totals->sizeHintForColumn(column)));
+        if (!months->isColumnHidden(column))
+            used += months->columnWidth(column);
+    }
+    const int fileColumn = tableColumn(SummaryColumn::File);
+    const int left = months->viewport()->width() - used;
+    if (left > 0)
+        months->setColumnWidth(fileColumn, months->columnWidth(fileColumn) + left);
+}
+
+bool YearSummaryDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->monthTable->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
+    return QDialog::eventFilter(watched, event);
 }
 
 // The window opens the dialog on the year it shows, which may have no files
@@ -325,10 +381,32 @@ void YearSummaryDialog::fillChart()
         series->attachAxis(amountAxis);
     }
     chart->legend()->setAlignment(Qt::AlignBottom);
+    keepLabelsWhole(*monthsAxis, *amountAxis);
 
     QChart *previous = ui->chartView->chart();
     ui->chartView->setChart(chart);
     delete previous;
+}
+
+// The chart cuts an axis label it has no room for down to "...": the chart
+// never gets smaller than twelve month labels side by side and the amounts'
+// labels one above the other need, so the dialog at its smallest still shows
+// them whole.
+void YearSummaryDialog::keepLabelsWhole(QBarCategoryAxis &months, const QValueAxis &amounts)
+{
+    const QFontMetrics monthLabels(months.labelsFont());
+    const QFontMetrics amountLabels(amounts.labelsFont());
+    int widestMonth = 0;
+    for (const QString &month : months.categories())
+        widestMonth = std::max(widestMonth, monthLabels.horizontalAdvance(month));
+    int widestAmount = 0;
+    for (double amount : {amounts.min(), amounts.max()})
+        widestAmount =
+            std::max(widestAmount, amountLabels.horizontalAdvance(QString::number(amount, 'f', 0)));
+    const int line = std::max(monthLabels.height(), amountLabels.height());
+    const int categories = int(months.categories().size());
+    ui->chartView->setMinimumSize(categories * (widestMonth + labelRoom) + widestAmount + 3 * line,
+                                  (amounts.tickCount() + 1) * line + 8 * line);
 }
 
 void YearSummaryDialog::fillProblems()

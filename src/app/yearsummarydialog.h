@@ -29,6 +29,10 @@ namespace Ui {
 class YearSummaryDialog;
 }
 class QTableWidgetItem;
+namespace QtCharts {
+class QBarCategoryAxis;
+class QValueAxis;
+} // namespace QtCharts
 
 class YearSummaryDialog : public QDialog
 {
@@ -50,12 +54,18 @@ public:
     void selectCsvFileName();
     void selectXlsxFileName();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     bool readFolders();
     void showYear();
+    void setUpTotalsRow();
     void fillTable();
+    void fitColumns();
     QString otherYearsNote() const;
     void fillChart();
+    void keepLabelsWhole(QtCharts::QBarCategoryAxis &months, const QtCharts::QValueAxis &amounts);
     void fillProblems();
     void updateCountButton();
     void rowDoubleClicked(QTableWidgetItem *item);
