@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableWidget>
 
@@ -269,11 +270,19 @@ void TestAppearance::textsWholeWithDesktopFont()
     const QStringList overlapping = overlappingWidgets(m_window.get());
     const QString year =
         editProblem(m_window->yearSpinBox, m_window->yearSpinBox->findChild<QLineEdit *>());
+    // Where the screen has room, the taller menu and status bars still leave
+    // the whole form in sight, without scrolling.
+    const QSize room = roomOnScreen(m_window.get());
+    const auto *scroller = m_window->findChild<QScrollArea *>("formScrollArea");
+    const bool scrolls = scroller->verticalScrollBar()->maximum() > 0 ||
+                         scroller->horizontalScrollBar()->maximum() > 0;
+    const bool roomy = room.width() >= 800 && room.height() >= 690;
     m_window.reset();
     QApplication::setFont(before);
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join("; ")));
     QVERIFY2(overlapping.isEmpty(), qPrintable(overlapping.join("; ")));
     QCOMPARE(year, QString());
+    QVERIFY(!(roomy && scrolls));
 }
 
 void TestAppearance::toolkitTextsInChinese_data()

@@ -4,6 +4,9 @@
 // The program's only window.
 //
 // What drives what:
+// - construction -> fitFormToScreen (screenfit.h): the form's central widget
+//   sits in a scroll area; the window keeps the form's fixed size where the
+//   screen has room, and takes the room there is, scrolling, where it has not.
 // - yearSpinBox, monthSpinBox changed -> shownMonthChanged ->
 //   tableWidgetContentUpdate: the grid is rebuilt with default kinds and zero
 //   hours; the hours displays are emptied, nothing is recomputed. When the
