@@ -267,30 +267,36 @@ void YearSummaryDialog::setUpTotalsRow()
 }
 
 // Each column as wide as its title, its months and its total need; the file
-// names take the room that is left, and the table scrolls sideways when
-// there is none.
+// names also take the room that is left (widenFileColumn, again whenever the
+// table is resized), and the table scrolls sideways when there is none.
 void YearSummaryDialog::fitColumns()
 {
     QTableWidget *months = ui->monthTable;
     const QAbstractItemView *totals = ui->totalsTable;
-    int used = 0;
+    m_contentWidth = 0;
     for (int column = 0; column < months->columnCount(); ++column) {
         months->resizeColumnToContents(column);
         months->setColumnWidth(
             column, std::max(months->columnWidth(column), totals->sizeHintForColumn(column)));
+        if (column == tableColumn(SummaryColumn::File))
+            m_fileWidth = months->columnWidth(column);
         if (!months->isColumnHidden(column))
-            used += months->columnWidth(column);
+            m_contentWidth += months->columnWidth(column);
     }
-    const int fileColumn = tableColumn(SummaryColumn::File);
-    const int left = months->viewport()->width() - used;
-    if (left > 0)
-        months->setColumnWidth(fileColumn, months->columnWidth(fileColumn) + left);
+    widenFileColumn();
+}
+
+void YearSummaryDialog::widenFileColumn()
+{
+    const int left = ui->monthTable->viewport()->width() - m_contentWidth;
+    ui->monthTable->setColumnWidth(tableColumn(SummaryColumn::File),
+                                   m_fileWidth + std::max(left, 0));
 }
 
 bool YearSummaryDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ui->monthTable->viewport() && event->type() == QEvent::Resize)
-        fitColumns();
+        widenFileColumn();
     return QDialog::eventFilter(watched, event);
 }
 

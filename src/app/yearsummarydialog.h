@@ -63,6 +63,7 @@ private:
     void setUpTotalsRow();
     void fillTable();
     void fitColumns();
+    void widenFileColumn();
     QString otherYearsNote() const;
     void fillChart();
     void keepLabelsWhole(QtCharts::QBarCategoryAxis &months, const QtCharts::QValueAxis &amounts);
@@ -78,6 +79,9 @@ private:
     QVector<PricedFile> m_priced;
     YearSummary m_summary;
     CountedFiles m_counted;
+    // The table's columns as their contents need them: all, and the files'.
+    int m_contentWidth = 0;
+    int m_fileWidth = 0;
     QString m_chosenFile;
 };
 
