@@ -110,21 +110,22 @@ QString CountedFiles::chosenFile(const QString &folder, int year, int month) con
 void CountedFiles::applyTo(YearSummary &summary) const
 {
     const QVector<SummaryRow> &rows = summary.rows();
+    // The rows are in month order: each run of rows of one month is a month.
     for (int first = 0; first < rows.size();) {
         int end = first + 1;
         while (end < rows.size() && sameMonth(rows.at(first), rows.at(end)))
             ++end;
-        int named = -1;
-        int namedCount = 0;
-        for (int row = first; end - first > 1 && row < end; ++row) {
-            const QString &path = rows.at(row).path;
-            if (m_folders.value(folderOf(path)).value(monthKey(rows.at(row))) == fileNameOf(path)) {
-                named = row;
-                ++namedCount;
+        if (end - first > 1) {
+            QList<int> named;
+            for (int row = first; row < end; ++row) {
+                const QString &path = rows.at(row).path;
+                if (m_folders.value(folderOf(path)).value(monthKey(rows.at(row))) ==
+                    fileNameOf(path))
+                    named << row;
             }
+            if (named.size() == 1)
+                summary.countRow(named.constFirst());
         }
-        if (namedCount == 1)
-            summary.countRow(named);
         first = end;
     }
 }
