@@ -456,7 +456,7 @@ void YearSummaryDialog::countSelectedFile()
 void YearSummaryDialog::rowDoubleClicked(QTableWidgetItem *item)
 {
     if (item->row() >= m_summary.rows().size())
-        return; // the totals row
+        return; // no month of the summary
     m_chosenFile = m_summary.rows().at(item->row()).path;
     accept();
 }
