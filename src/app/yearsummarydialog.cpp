@@ -288,9 +288,12 @@ void YearSummaryDialog::fitColumns()
 
 void YearSummaryDialog::widenFileColumn()
 {
-    const int left = ui->monthTable->viewport()->width() - m_contentWidth;
-    ui->monthTable->setColumnWidth(tableColumn(SummaryColumn::File),
-                                   m_fileWidth + std::max(left, 0));
+    QTableWidget *months = ui->monthTable;
+    const int left = months->viewport()->width() - m_contentWidth;
+    months->setColumnWidth(tableColumn(SummaryColumn::File), m_fileWidth + std::max(left, 0));
+    // The totals end where the months' cells end, beside their scroll bar, so
+    // that both scroll sideways alike.
+    ui->totalsTable->setMaximumWidth(months->viewport()->width() + 2 * months->frameWidth());
 }
 
 bool YearSummaryDialog::eventFilter(QObject *watched, QEvent *event)
