@@ -233,6 +233,11 @@ void TestAppearance::yearSummaryInsideTheScreen()
     dialog.resize(1, 1);
     QTest::qWait(50);
     QVERIFY(totalsInSight());
+    // Scrolled sideways, the totals stay under their months.
+    months->horizontalScrollBar()->setValue(months->horizontalScrollBar()->maximum());
+    QCOMPARE(totals->horizontalScrollBar()->value(), months->horizontalScrollBar()->value());
+    const int total = 1 + int(SummaryColumn::Total);
+    QCOMPARE(totals->columnViewportPosition(total), months->columnViewportPosition(total));
     QCOMPARE(unreachableButtons(&dialog), QStringList());
     QStringList labels;
     for (QGraphicsItem *item : chart->scene()->items()) {
