@@ -26,7 +26,9 @@ echo "package: cpack -G DEB"
 "$cpack" -G DEB -B "$scratch" --config "$build/CPackConfig.cmake" >"$scratch/cpack.log" 2>&1 ||
     { cat "$scratch/cpack.log" >&2; fail "cpack could not make the package"; }
 packages=("$scratch"/*.deb)
-[ ${#packages[@]} -eq 1 ] && [ -f "${packages[0]}" ] || fail "cpack made no single .deb: ${packages[*]}"
+if [ ${#packages[@]} -ne 1 ] || [ ! -f "${packages[0]}" ]; then
+    fail "cpack made no single .deb: ${packages[*]}"
+fi
 deb=${packages[0]}
 
 echo "package: the contents of $(basename "$deb")"

@@ -109,6 +109,8 @@ private slots:
     void gbkBytesOnlyWhenTheyReadBack_data();
     void gbkBytesOnlyWhenTheyReadBack();
     void gbkTableIsTheOneFilesWereWrittenWith();
+    void corpusPairsReadAndWriteByteForByte_data();
+    void corpusPairsReadAndWriteByteForByte();
     void refusesRecordsNoFileCanCarry_data();
     void refusesRecordsNoFileCanCarry();
     void anyBytesGiveARecordThatWritesBackOrARejection();
@@ -527,6 +529,49 @@ void TestEncryption::gbkTableIsTheOneFilesWereWrittenWith()
     QCOMPARE(written, characters);
     QCOMPARE(characters, 23940);
     QCOMPARE(digest.result().toHex(), QByteArray("aa240d903d5a283d448c7f56a33f6f39f5ceff35"));
+}
+
+void TestEncryption::corpusPairsReadAndWriteByteForByte_data()
+{
+    // The fuzz corpora hold real months and an odd one with a Chinese key,
+    // each as a record file (decryption/NAME.gbd) and as its literal
+    // (recordliteral/NAME.txt, UTF-8): the codec must keep turning each into
+    // the other exactly, as the files were first written.
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("literal");
+
+    const QDir corpus(QStringLiteral(SALARY_FUZZ_CORPUS));
+    const QDir files(corpus.filePath(QStringLiteral("decryption")));
+    const QDir literals(corpus.filePath(QStringLiteral("recordliteral")));
+    bool found = false;
+    for (const QFileInfo &file : files.entryInfoList({QStringLiteral("*.gbd")}, QDir::Files)) {
+        const QString literal = literals.filePath(file.completeBaseName() + QStringLiteral(".txt"));
+        if (!QFileInfo::exists(literal))
+            continue;
+        QTest::newRow(qPrintable(file.completeBaseName())) << file.filePath() << literal;
+        found = true;
+    }
+    if (!found)
+        QTest::newRow("no pair in the corpora") << files.path() << literals.path();
+}
+
+void TestEncryption::corpusPairsReadAndWriteByteForByte()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, literal);
+    QFile fileBytes(file);
+    QFile literalBytes(literal);
+    QVERIFY2(fileBytes.open(QIODevice::ReadOnly), qPrintable(file));
+    QVERIFY2(literalBytes.open(QIODevice::ReadOnly), qPrintable(literal));
+    const QByteArray bytes = fileBytes.readAll();
+    const QString text = QString::fromUtf8(literalBytes.readAll());
+
+    const auto read = decodeRecordFile(bytes);
+    QVERIFY(read);
+    QCOMPARE(recordLiteral(*read), text);
+    const auto record = readRecordLiteral(text);
+    QVERIFY(record);
+    QCOMPARE(encodeRecordFile(*record).value_or(QByteArray()), bytes);
 }
 
 void TestEncryption::refusesRecordsNoFileCanCarry_data()
