@@ -27,8 +27,11 @@ BUILD_PACKAGES=(g++ make cmake pkg-config qtbase5-dev libqt5charts5-dev libicu-d
 # sends the close request, the tools that press keys and ask it to close, and
 # xrdb, which sets the desktop's text scale (Xft.dpi) of a high-resolution
 # screen; unzip, which opens the year summary's xlsx workbooks in the tests;
-# and poppler-utils, which reads the pay slip's PDF back in its test.
-TEST_PACKAGES=(xvfb openbox xdotool wmctrl x11-xserver-utils unzip poppler-utils)
+# and poppler-utils, which reads the pay slip's PDF back in its test;
+# appstream (appstreamcli), which checks the metainfo, and groff-base and
+# man-db, which format and show the manual page of salary-record.
+TEST_PACKAGES=(xvfb openbox xdotool wmctrl x11-xserver-utils unzip poppler-utils appstream
+    groff-base man-db)
 
 # What the fuzz targets add: clang, and its libFuzzer and sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)

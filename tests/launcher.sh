@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The installed launcher: installs the build into a scratch prefix and starts
 # salary-calc-launcher from elsewhere, as a desktop menu would, then checks the
-# working directory that the running salary-calc got and the image/ link there.
+# working directory that the running salary-calc got and the image/ link there;
+# and that the menu entry, the metainfo, the manual page and the completion
+# are installed where the desktop looks for them.
 # The window runs offscreen and is stopped once it is checked.
 #
 # Usage: launcher.sh CMAKE BUILD_DIR
@@ -132,5 +134,19 @@ icon=$(sed -n 's/^Icon=//p' "$entry")
 if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$entry" || fail "the menu entry is not a valid desktop entry"
 fi
+
+echo "launcher: the metainfo, manual page and completion are installed where the desktop looks"
+metainfo="$prefix/share/metainfo/invalid.salary_calc.salary_calc.metainfo.xml"
+[ -f "$metainfo" ] || fail "no metainfo at $metainfo"
+appstreamcli validate-tree --no-net "$prefix" >/dev/null ||
+    fail "appstreamcli validate-tree finds fault with the installed metainfo or menu entry"
+manual="$prefix/share/man/man1/salary-record.1.gz"
+[ -f "$manual" ] || fail "no manual page at $manual"
+LC_ALL=C.UTF-8 MANPATH="$prefix/share/man" man salary-record 2>/dev/null | grep -q '^NAME' ||
+    fail "man salary-record does not show the installed page"
+completion="$prefix/share/bash-completion/completions/salary-record"
+[ -f "$completion" ] || fail "no bash completion at $completion"
+bash -c 'source "$1" && complete -p salary-record' completion "$completion" >/dev/null ||
+    fail "the installed completion does not complete salary-record"
 
 echo "launcher: passed"

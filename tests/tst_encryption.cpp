@@ -1,5 +1,6 @@
 #include "encryption.h"
 
+#include <QCryptographicHash>
 #include <QRandomGenerator>
 #include <QtTest>
 #include <cmath>
@@ -107,6 +108,9 @@ private slots:
     void gbkText();
     void gbkBytesOnlyWhenTheyReadBack_data();
     void gbkBytesOnlyWhenTheyReadBack();
+    void gbkTableIsTheOneFilesWereWrittenWith();
+    void corpusPairsReadAndWriteByteForByte_data();
+    void corpusPairsReadAndWriteByteForByte();
     void refusesRecordsNoFileCanCarry_data();
     void refusesRecordsNoFileCanCarry();
     void anyBytesGiveARecordThatWritesBackOrARejection();
@@ -440,6 +444,10 @@ void TestEncryption::gbkText_data()
     QTest::newRow("byte 0x80") << QByteArray("\x80") << false << QString();
     QTest::newRow("trail byte 0x7f") << QByteArray("\x81\x7f") << false << QString();
     QTest::newRow("trail byte 0xff") << QByteArray("\x81\xff") << false << QString();
+    QTest::newRow("middle dot as GBK's table has it")
+        << QByteArray("\xa1\xa4") << true << QString(QChar(0x00b7));
+    QTest::newRow("user-defined area as private use")
+        << QByteArray("\xaa\xa1") << true << QString(QChar(0xe000));
 }
 
 void TestEncryption::gbkText()
@@ -464,6 +472,12 @@ void TestEncryption::gbkBytesOnlyWhenTheyReadBack_data()
     QTest::newRow("character GBK lacks") << QStringLiteral("a\U0001F600") << false << QByteArray();
     QTest::newRow("euro sign, written as a lone 0x80")
         << QStringLiteral("\u20ac") << false << QByteArray();
+    QTest::newRow("lone high surrogate at the end")
+        << QStringLiteral("工") + QChar(0xd800) << false << QByteArray();
+    QTest::newRow("lone high surrogate before a character")
+        << QChar(0xd800) + QStringLiteral("工") << false << QByteArray();
+    QTest::newRow("lone low surrogate")
+        << QStringLiteral("工") + QChar(0xdc00) << false << QByteArray();
 }
 
 void TestEncryption::gbkBytesOnlyWhenTheyReadBack()
@@ -475,6 +489,89 @@ void TestEncryption::gbkBytesOnlyWhenTheyReadBack()
     QCOMPARE(bool(encoded), valid);
     if (encoded)
         QCOMPARE(*encoded, bytes);
+}
+
+void TestEncryption::gbkTableIsTheOneFilesWereWrittenWith()
+{
+    // Every pair of bytes with GBK structure reads as one character that
+    // writes back as the pair, every other pair is refused, and no character
+    // beyond those writes. The digest of the pairs' characters is that of the
+    // table the saved files were written with (windows-936-2000); a converter
+    // with another table, even a one-to-one one, would read saved keys as
+    // other characters and fails here.
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    int characters = 0;
+    for (int lead = 0x80; lead <= 0xff; ++lead) {
+        for (int trail = 0x00; trail <= 0xff; ++trail) {
+            QByteArray pair;
+            pair += char(lead);
+            pair += char(trail);
+            const bool structured =
+                lead != 0x80 && lead != 0xff && trail >= 0x40 && trail != 0x7f && trail != 0xff;
+            const auto text = ::gbkText(pair);
+            if (!structured) {
+                QVERIFY2(!text, pair.toHex().constData());
+                continue;
+            }
+            QVERIFY2(text && text->size() == 1, pair.toHex().constData());
+            QCOMPARE(gbkBytes(*text).value_or(QByteArray()), pair);
+            const char16_t unit = text->at(0).unicode();
+            const char unitBytes[] = {char(unit >> 8), char(unit & 0xff)};
+            digest.addData(unitBytes, 2);
+            ++characters;
+        }
+    }
+    int written = 0;
+    for (int unit = 0x80; unit <= 0xffff; ++unit) {
+        if (gbkBytes(QString(QChar(char16_t(unit)))))
+            ++written;
+    }
+    QCOMPARE(written, characters);
+    QCOMPARE(characters, 23940);
+    QCOMPARE(digest.result().toHex(), QByteArray("aa240d903d5a283d448c7f56a33f6f39f5ceff35"));
+}
+
+void TestEncryption::corpusPairsReadAndWriteByteForByte_data()
+{
+    // The fuzz corpora hold real months and an odd one with a Chinese key,
+    // each as a record file (decryption/NAME.gbd) and as its literal
+    // (recordliteral/NAME.txt, UTF-8): the codec must keep turning each into
+    // the other exactly, as the files were first written.
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("literal");
+
+    const QDir corpus(QStringLiteral(SALARY_FUZZ_CORPUS));
+    const QDir files(corpus.filePath(QStringLiteral("decryption")));
+    const QDir literals(corpus.filePath(QStringLiteral("recordliteral")));
+    bool found = false;
+    for (const QFileInfo &file : files.entryInfoList({QStringLiteral("*.gbd")}, QDir::Files)) {
+        const QString literal = literals.filePath(file.completeBaseName() + QStringLiteral(".txt"));
+        if (!QFileInfo::exists(literal))
+            continue;
+        QTest::newRow(qPrintable(file.completeBaseName())) << file.filePath() << literal;
+        found = true;
+    }
+    if (!found)
+        QTest::newRow("no pair in the corpora") << files.path() << literals.path();
+}
+
+void TestEncryption::corpusPairsReadAndWriteByteForByte()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, literal);
+    QFile fileBytes(file);
+    QFile literalBytes(literal);
+    QVERIFY2(fileBytes.open(QIODevice::ReadOnly), qPrintable(file));
+    QVERIFY2(literalBytes.open(QIODevice::ReadOnly), qPrintable(literal));
+    const QByteArray bytes = fileBytes.readAll();
+    const QString text = QString::fromUtf8(literalBytes.readAll());
+
+    const auto read = decodeRecordFile(bytes);
+    QVERIFY(read);
+    QCOMPARE(recordLiteral(*read), text);
+    const auto record = readRecordLiteral(text);
+    QVERIFY(record);
+    QCOMPARE(encodeRecordFile(*record).value_or(QByteArray()), bytes);
 }
 
 void TestEncryption::refusesRecordsNoFileCanCarry_data()

@@ -1,10 +1,11 @@
 #include "encryption.h"
 
-#include <QTextCodec>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <unicode/ucnv.h>
 
 namespace {
 
@@ -58,15 +59,36 @@ bool isAscii(QStringView text)
     return true;
 }
 
-QTextCodec *gbkCodec()
+struct ConverterClose
 {
-    static QTextCodec *const codec = QTextCodec::codecForName("GBK");
-    return codec;
+    void operator()(UConverter *converter) const { ucnv_close(converter); }
+};
+using Converter = std::unique_ptr<UConverter, ConverterClose>;
+
+// ICU's converter of the GBK table (windows-936-2000), set to stop at the
+// first sequence it cannot convert instead of substituting for it; null when
+// ICU's data lack the table. One per thread, since a converter keeps state.
+UConverter *gbkConverter()
+{
+    thread_local const Converter converter = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        Converter opened(ucnv_open("GBK", &status));
+        if (U_FAILURE(status))
+            return Converter();
+        ucnv_setToUCallBack(opened.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                            &status);
+        ucnv_setFromUCallBack(opened.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                              &status);
+        return U_SUCCESS(status) ? std::move(opened) : Converter();
+    }();
+    if (converter)
+        ucnv_reset(converter.get());
+    return converter.get();
 }
 
 // GBK is ASCII bytes and pairs of a lead byte 0x81..0xFE with a trail byte
-// 0x40..0x7E or 0x80..0xFE. Qt's codec turns anything else into U+FFFD or a
-// private-use character, or drops it, without a word in its state.
+// 0x40..0x7E or 0x80..0xFE. ICU's table reads more than that (the lone byte
+// 0x80 as the euro sign), which a record file does not hold.
 bool hasGbkStructure(const char *data, qsizetype size)
 {
     for (qsizetype i = 0; i < size; ++i) {
@@ -315,14 +337,19 @@ std::optional<QString> gbkText(const QByteArray &bytes)
     // first NUL, and a key may hold one.
     if (isAscii(bytes.constData(), bytes.size()))
         return QString::fromLatin1(bytes.constData(), bytes.size());
-    QTextCodec *const codec = gbkCodec();
-    if (!codec || !hasGbkStructure(bytes.constData(), bytes.size()))
+    UConverter *const converter = gbkConverter();
+    if (!converter || !hasGbkStructure(bytes.constData(), bytes.size()))
         return std::nullopt;
-    QTextCodec::ConverterState state;
-    QString text = codec->toUnicode(bytes.constData(), bytes.size(), &state);
-    if (state.invalidChars != 0 || state.remainingChars != 0 ||
-        text.contains(QChar::ReplacementCharacter))
+    // No GBK sequence gives more than one UTF-16 unit per byte.
+    QString text(bytes.size(), Qt::Uninitialized);
+    UChar *out = reinterpret_cast<UChar *>(text.data());
+    const char *in = bytes.constData();
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_toUnicode(converter, &out, out + text.size(), &in, in + bytes.size(), nullptr, true,
+                   &status);
+    if (U_FAILURE(status))
         return std::nullopt;
+    text.truncate(int(out - reinterpret_cast<const UChar *>(text.constData())));
     return text;
 }
 
@@ -330,14 +357,21 @@ std::optional<QByteArray> gbkBytes(QStringView text)
 {
     if (isAscii(text))
         return text.toLatin1();
-    QTextCodec *const codec = gbkCodec();
-    if (!codec)
+    UConverter *const converter = gbkConverter();
+    if (!converter)
         return std::nullopt;
-    QTextCodec::ConverterState state;
-    QByteArray bytes = codec->fromUnicode(text.data(), int(text.size()), &state);
-    if (state.invalidChars != 0 || state.remainingChars != 0)
+    QByteArray bytes(
+        int(UCNV_GET_MAX_BYTES_FOR_STRING(text.size(), ucnv_getMaxCharSize(converter))),
+        Qt::Uninitialized);
+    char *out = bytes.data();
+    const UChar *in = reinterpret_cast<const UChar *>(text.data());
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_fromUnicode(converter, &out, out + bytes.size(), &in, in + text.size(), nullptr, true,
+                     &status);
+    if (U_FAILURE(status))
         return std::nullopt;
-    // The codec also writes characters that are not GBK proper, the euro sign
+    bytes.truncate(int(out - bytes.constData()));
+    // The table also writes characters that are not GBK proper, the euro sign
     // as the single byte 0x80 for one; such bytes would not read back.
     const auto readBack = gbkText(bytes);
     if (!readBack || *readBack != text)

@@ -73,10 +73,9 @@ inline std::optional<QByteArray> decodeLenientBase64(const QByteArray &data)
     return decodeLenientBase64(data.constData(), data.size());
 }
 
-// GBK through Qt's codec, which on its own replaces invalid sequences instead
-// of reporting them: gbkText() checks the byte structure first and rejects
-// any sequence that is not a GBK character; gbkBytes() gives bytes only when
-// they read back as `text`.
+// GBK through ICU's converter of the GBK table: gbkText() checks the byte
+// structure first and rejects any sequence that is not a GBK character;
+// gbkBytes() gives bytes only when they read back as `text`.
 std::optional<QString> gbkText(const QByteArray &bytes);
 std::optional<QByteArray> gbkBytes(QStringView text);
 
