@@ -137,21 +137,24 @@ void TestDayMenu::singleOnSaturday()
 void TestDayMenu::escapeChangesNothing()
 {
     const NumberList kinds = m_window->holidayInfo;
+    hoursCell(*m_window, 2)->setValue(3);
+    const QStringList displays = displayTexts(*m_window);
     dismiss();
     rightClickDay(2);
     QCOMPARE(m_window->holidayInfo, kinds);
     QCOMPARE(dayItem(*m_window, 2)->background().color(), m_window->oneBGColor);
-    QVERIFY(m_window->resultLabel->text().isEmpty()); // nothing recomputed
+    QCOMPARE(displayTexts(*m_window), displays);
 }
 
 void TestDayMenu::emptyCellChangesNothing()
 {
     const NumberList kinds = m_window->holidayInfo;
+    const QStringList displays = displayTexts(*m_window);
     choose(toTriple);
     rightClick(0, 0); // left of the 1st
     QCOMPARE(m_window->holidayInfo, kinds);
     QVERIFY(!m_window->tableWidget->item(0, 0));
-    QVERIFY(m_window->resultLabel->text().isEmpty());
+    QCOMPARE(displayTexts(*m_window), displays);
 }
 
 void TestDayMenu::onlyTheCurrentCellChanges()
@@ -227,13 +230,15 @@ void TestDayMenu::textThatIsNoDayOnlyRecolours()
 {
     QFETCH(QString, text);
     const NumberList kinds = m_window->holidayInfo;
+    hoursCell(*m_window, 2)->setValue(3);
+    const QStringList displays = displayTexts(*m_window);
     dayItem(*m_window, 2)->setText(text);
     choose(toTriple);
     rightClickDay(2);
 
     QCOMPARE(m_window->tableWidget->currentItem()->background().color(), m_window->threeBGColor);
     QCOMPARE(m_window->holidayInfo, kinds);
-    QVERIFY(m_window->resultLabel->text().isEmpty());
+    QCOMPARE(displayTexts(*m_window), displays);
 }
 
 QTEST_MAIN(TestDayMenu)

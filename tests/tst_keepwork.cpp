@@ -109,10 +109,13 @@ void turnWheel(QAbstractSpinBox *field, int notches)
     qApp->notify(under, &wheel);
 }
 
-void typeInto(QAbstractSpinBox *field, const QString &text)
+// Replaces the field's text by `text` and commits it with `commit`, when given.
+void typeInto(QAbstractSpinBox *field, const QString &text, Qt::Key commit = Qt::Key_unknown)
 {
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(field, text);
+    if (commit != Qt::Key_unknown)
+        QTest::keyClick(field, commit);
 }
 
 // The month file of `year` and `month` with hours on day 1, as a load would find it.
@@ -221,7 +224,7 @@ void TestKeepWork::saveRule()
         // The dialog of a first save: same caption, place, name, filter and suffix.
         QCOMPARE(seen.caption, "保存文件");
         QCOMPARE(seen.directory, m_cwd->filePath("data"));
-        QCOMPARE(seen.proposed, QDate::currentDate().toString("yyyy-MM-dd"));
+        QCOMPARE(seen.proposed, QString("%1-%2").arg(year).arg(month, 2, 10, QChar('0')));
         QCOMPARE(seen.filters, QStringList("text(*.gbd)"));
         QCOMPARE(seen.suffix, "gbd");
     } else {
@@ -335,7 +338,7 @@ void TestKeepWork::whetherAsked()
     else if (change == "key")
         QTest::keyClick(m_window->monthSpinBox, Qt::Key_Up);
     else if (change == "typing")
-        typeInto(m_window->monthSpinBox, "9");
+        typeInto(m_window->monthSpinBox, "9", Qt::Key_Return);
     else if (change == "code")
         m_window->monthSpinBox->setValue(11);
     else

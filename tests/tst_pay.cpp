@@ -10,7 +10,7 @@ private slots:
     void displays_data();
     void displays();
     void calculateTwiceGivesTheSame();
-    void baseSalaryChangeKeepsTheTotal();
+    void baseSalaryChangeRenewsTheTotal();
     void rates_data();
     void rates();
 };
@@ -130,8 +130,9 @@ void TestPay::calculateTwiceGivesTheSame()
     QCOMPARE(displayTexts(window), first);
 }
 
-// The base salary is the one amount that does not recompute the total.
-void TestPay::baseSalaryChangeKeepsTheTotal()
+// A new base salary renews the rates and, priced with them, the total: the
+// screen never adds one base salary while it shows another.
+void TestPay::baseSalaryChangeRenewsTheTotal()
 {
     WorkingDirectory cwd;
     WindowMain window;
@@ -145,12 +146,12 @@ void TestPay::baseSalaryChangeKeepsTheTotal()
     QCOMPARE(window.doubleLineEdit->text(), "22.99");
     QCOMPARE(window.threeLineEdit->text(), "34.48");
     QCOMPARE(window.baseSalaryLineEdit->text(), "2000");
-    QCOMPARE(window.singleSalaryLineEdit->text(), "17");
-    QCOMPARE(window.resultLabel->text(), "1017.00");
-
-    QTest::mouseClick(window.getResultButton, Qt::LeftButton);
     QCOMPARE(window.singleSalaryLineEdit->text(), "34");
     QCOMPARE(window.resultLabel->text(), "2034.00");
+
+    const QStringList shown = displayTexts(window);
+    QTest::mouseClick(window.getResultButton, Qt::LeftButton);
+    QCOMPARE(displayTexts(window), shown);
 }
 
 void TestPay::rates_data()
