@@ -29,6 +29,11 @@ private slots:
     void wheelNeedsFocus();
     void loadAsksFirst_data();
     void loadAsksFirst();
+    void typedMonthAsksOnce_data();
+    void typedMonthAsksOnce();
+    void titleSaysFileAndUnsavedWork();
+    void markedMonthIsUntouched_data();
+    void markedMonthIsUntouched();
 
 private:
     std::unique_ptr<WorkingDirectory> m_cwd;
@@ -137,6 +142,30 @@ QString writeMonthFile(const QString &path, int year, int month)
         file.write(cryption::encryption(record));
     return path;
 }
+
+// Answers every message box that opens while it lives with `answer`, and
+// notes what each asked: a question asked twice cannot hang the case.
+class EveryBox
+{
+public:
+    explicit EveryBox(BoxAnswer answer)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, answer] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || m_answered.contains(box))
+                return;
+            m_answered << box;
+            texts << box->text();
+            answer(box);
+        });
+        m_timer.start(10);
+    }
+    QStringList texts;
+
+private:
+    QTimer m_timer;
+    QList<QMessageBox *> m_answered;
+};
 
 } // namespace
 
@@ -506,6 +535,135 @@ void TestKeepWork::loadAsksFirst()
     QCOMPARE(QFile::exists(october), octoberSaved);
     if (octoberSaved)
         QVERIFY(identicalRecords(*recordIn(october), octoberShown));
+}
+
+void TestKeepWork::typedMonthAsksOnce_data()
+{
+    QTest::addColumn<int>("commit"); // 0: the focus leaves
+    QTest::addColumn<BoxAnswer>("answer");
+    QTest::addColumn<int>("shownMonth");
+    QTest::newRow("Enter, 不保存 shows December")
+        << int(Qt::Key_Return) << clicking(QMessageBox::Discard) << 12;
+    QTest::newRow("Tab, 不保存 shows December")
+        << int(Qt::Key_Tab) << clicking(QMessageBox::Discard) << 12;
+    QTest::newRow("the focus leaving, 不保存 shows December")
+        << 0 << clicking(QMessageBox::Discard) << 12;
+    QTest::newRow("Enter, 取消 keeps October")
+        << int(Qt::Key_Return) << clicking(QMessageBox::Cancel) << 10;
+}
+
+// "12" typed into 月份 is one change, to December, asked about once when it
+// is committed: never a change to January at the "1".
+void TestKeepWork::typedMonthAsksOnce()
+{
+    QFETCH(int, commit);
+    QFETCH(BoxAnswer, answer);
+    QFETCH(int, shownMonth);
+    QDoubleSpinBox *const octoberCell = hoursCell(*m_window, 3);
+
+    EveryBox boxes(answer);
+    m_window->monthSpinBox->setFocus();
+    typeInto(m_window->monthSpinBox, "12");
+    QTest::qWait(50);
+    QCOMPARE(boxes.texts, QStringList());
+    QCOMPARE(m_window->monthSpinBox->value(), 10);
+    QCOMPARE(hoursCell(*m_window, 3), octoberCell);
+
+    if (commit)
+        QTest::keyClick(m_window->monthSpinBox, Qt::Key(commit));
+    else
+        m_window->baseSpinBox->setFocus();
+    QTest::qWait(50);
+    QCOMPARE(boxes.texts, QStringList(octoberQuestion));
+    QCOMPARE(m_window->monthSpinBox->value(), shownMonth);
+    QCOMPARE(m_window->monthSpinBox->text(), QString::number(shownMonth));
+    QCOMPARE(m_window->holidayInfo.size(), monthLength(2024, shownMonth));
+    QCOMPARE(hoursCell(*m_window, 3)->value(), shownMonth == 10 ? 7.5 : 0.0);
+}
+
+// The title names the current record file while it holds the month shown,
+// and its modified mark says whether the grid or the amounts hold work that
+// no record file holds.
+void TestKeepWork::titleSaysFileAndUnsavedWork()
+{
+    WindowMain &window = *m_window;
+    const auto title = [&] {
+        return QString("%1 %2").arg(window.windowTitle()).arg(window.isWindowModified());
+    };
+    const QString noFile = "工资计算[*]";
+    const QString october = "october.gbd[*] - 工资计算";
+
+    QCOMPARE(title(), noFile + " 1"); // 7.5 hours typed
+    hoursCell(window, 3)->setValue(0);
+    QCOMPARE(title(), noFile + " 0");
+    window.otherAddSpinBox->setValue(50);
+    QCOMPARE(title(), noFile + " 1"); // an amount is work too
+    hoursCell(window, 3)->setValue(7.5);
+
+    saveThroughDialog("october.gbd");
+    QCOMPARE(title(), october + " 0");
+    window.baseSpinBox->setValue(4500);
+    QCOMPARE(title(), october + " 1");
+    window.baseSpinBox->setValue(1000); // what the file holds
+    QCOMPARE(title(), october + " 0");
+    window.boardExpensesDoubleBox->setValue(-300);
+    QCOMPARE(title(), october + " 1");
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier); // no dialog: the file holds October
+    QCOMPARE(title(), october + " 0");
+
+    // The month alone is no work, and November is in no file.
+    window.monthSpinBox->setValue(11);
+    QCOMPARE(title(), noFile + " 0");
+    hoursCell(window, 1)->setValue(2);
+    QCOMPARE(title(), noFile + " 1");
+    hoursCell(window, 1)->setValue(0);
+    // October again, rebuilt without the hours its file holds.
+    window.monthSpinBox->setValue(10);
+    QCOMPARE(title(), october + " 1");
+    window.loadRecordFile(m_cwd->filePath("october.gbd"));
+    QCOMPARE(title(), october + " 0");
+    QCOMPARE(hoursCell(window, 3)->value(), 7.5);
+}
+
+void TestKeepWork::markedMonthIsUntouched_data()
+{
+    QTest::addColumn<bool>("autoMark");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("新月份自动标记 on, a load") << true << "load" << false;
+    QTest::newRow("新月份自动标记 on, the wheel") << true << "wheel" << false;
+    QTest::newRow("新月份自动标记 off, a load") << false << "load" << true;
+    QTest::newRow("新月份自动标记 off, the wheel") << false << "wheel" << true;
+}
+
+// October marked by the calendar, nothing typed: with 新月份自动标记 on that
+// is the month untouched, so neither a load nor a month change asks; with it
+// off the marks are the user's work and both ask.
+void TestKeepWork::markedMonthIsUntouched()
+{
+    QFETCH(bool, autoMark);
+    QFETCH(QString, change);
+    QFETCH(bool, asks);
+    const TemporarySettings settings;
+    hoursCell(*m_window, 3)->setValue(0);
+    m_window->autoMarkAction->setChecked(autoMark);
+    m_window->markMonthHolidays();
+    QCOMPARE(m_window->holidayInfo.at(0), RecordNumber(qint64(3)));
+    QCOMPARE(m_window->isWindowModified(), asks);
+
+    EveryBox boxes(clicking(QMessageBox::Discard));
+    if (change == "load") {
+        FileDialogSeen loadDialog;
+        answerFileDialog(&loadDialog, QString());
+        QTest::mouseClick(m_window->loadDataButton, Qt::LeftButton);
+        QVERIFY(loadDialog.opened);
+    } else {
+        m_window->monthSpinBox->setFocus();
+        turnWheel(m_window->monthSpinBox, 1);
+        QCOMPARE(m_window->monthSpinBox->value(), 11);
+    }
+    QTest::qWait(50);
+    QCOMPARE(boxes.texts, asks ? QStringList(octoberQuestion) : QStringList());
 }
 
 QTEST_MAIN(TestKeepWork)
