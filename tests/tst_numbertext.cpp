@@ -64,8 +64,8 @@ void TestNumberText::shortestText_data()
     QTest::newRow("mantissa keeps its digits") << 1.5e16 << "1.5e+16";
     QTest::newRow("three exponent digits") << 1e-300 << "1e-300";
     QTest::newRow("whole number with trailing zeros") << 100000000.0 << "100000000.0";
-    QTest::newRow("largest double")
-        << std::numeric_limits<double>::max() << "1.7976931348623157e+308";
+    QTest::newRow("largest double") << std::numeric_limits<double>::max()
+                                    << "1.7976931348623157e+308";
 }
 
 void TestNumberText::shortestText()
