@@ -654,7 +654,9 @@ void WindowMain::openDayKindMenuOfCell(int index)
     const QRect place = tableWidget->visualItemRect(item);
     if (const auto kind = execDayKindMenu(tableWidget->viewport()->mapToGlobal(place.bottomLeft())))
         menuActionChange(item, colorOf(*kind), *kind);
+    // As a cell reached by the keyboard: what is typed next replaces its value.
     cell->setFocus(Qt::OtherFocusReason);
+    cell->selectAll();
 }
 
 // The cell's text alone says which day changes: a cell edited to another
