@@ -593,35 +593,35 @@ void TestKeepWork::titleSaysFileAndUnsavedWork()
     const QString noFile = "工资计算[*]";
     const QString october = "october.gbd[*] - 工资计算";
 
-    QCOMPARE(title(), noFile + " 1"); // 7.5 hours typed
+    QTRY_COMPARE(title(), noFile + " 1"); // 7.5 hours typed
     hoursCell(window, 3)->setValue(0);
-    QCOMPARE(title(), noFile + " 0");
+    QTRY_COMPARE(title(), noFile + " 0");
     window.otherAddSpinBox->setValue(50);
-    QCOMPARE(title(), noFile + " 1"); // an amount is work too
+    QTRY_COMPARE(title(), noFile + " 1"); // an amount is work too
     hoursCell(window, 3)->setValue(7.5);
 
     saveThroughDialog("october.gbd");
-    QCOMPARE(title(), october + " 0");
+    QTRY_COMPARE(title(), october + " 0");
     window.baseSpinBox->setValue(4500);
-    QCOMPARE(title(), october + " 1");
+    QTRY_COMPARE(title(), october + " 1");
     window.baseSpinBox->setValue(1000); // what the file holds
-    QCOMPARE(title(), october + " 0");
+    QTRY_COMPARE(title(), october + " 0");
     window.boardExpensesDoubleBox->setValue(-300);
-    QCOMPARE(title(), october + " 1");
+    QTRY_COMPARE(title(), october + " 1");
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier); // no dialog: the file holds October
-    QCOMPARE(title(), october + " 0");
+    QTRY_COMPARE(title(), october + " 0");
 
     // The month alone is no work, and November is in no file.
     window.monthSpinBox->setValue(11);
-    QCOMPARE(title(), noFile + " 0");
+    QTRY_COMPARE(title(), noFile + " 0");
     hoursCell(window, 1)->setValue(2);
-    QCOMPARE(title(), noFile + " 1");
+    QTRY_COMPARE(title(), noFile + " 1");
     hoursCell(window, 1)->setValue(0);
     // October again, rebuilt without the hours its file holds.
     window.monthSpinBox->setValue(10);
-    QCOMPARE(title(), october + " 1");
+    QTRY_COMPARE(title(), october + " 1");
     window.loadRecordFile(m_cwd->filePath("october.gbd"));
-    QCOMPARE(title(), october + " 0");
+    QTRY_COMPARE(title(), october + " 0");
     QCOMPARE(hoursCell(window, 3)->value(), 7.5);
 }
 
@@ -649,7 +649,7 @@ void TestKeepWork::markedMonthIsUntouched()
     m_window->autoMarkAction->setChecked(autoMark);
     m_window->markMonthHolidays();
     QCOMPARE(m_window->holidayInfo.at(0), RecordNumber(qint64(3)));
-    QCOMPARE(m_window->isWindowModified(), asks);
+    QTRY_COMPARE(m_window->isWindowModified(), asks);
 
     EveryBox boxes(clicking(QMessageBox::Discard));
     if (change == "load") {

@@ -227,6 +227,10 @@ WindowMain::WindowMain()
 {
     setupUi(this);
     m_formTitle = windowTitle();
+    m_titleUpdate = new QTimer(this);
+    m_titleUpdate->setSingleShot(true);
+    m_titleUpdate->setInterval(0);
+    connect(m_titleUpdate, &QTimer::timeout, this, &WindowMain::updateTitle);
     configName = QStringLiteral("config.txt");
     dataDirectory = QDir::current().filePath(QStringLiteral("data"));
     createDataDirectory();
@@ -319,7 +323,10 @@ void WindowMain::workChanged()
     if (m_applyingRecord)
         return;
     getResult();
-    updateTitle();
+    // The title follows once the change's event is handled, before the
+    // window is painted: comparing the month with its file at every key
+    // would cost more than working the month out.
+    m_titleUpdate->start();
 }
 
 // The file's name stands in the title only while the file holds the month
@@ -332,7 +339,9 @@ void WindowMain::updateTitle()
             : m_formTitle + QStringLiteral("[*]");
     if (windowTitle() != title)
         setWindowTitle(title);
-    setWindowModified(holdsUnsavedWork());
+    // Set only when it changes: each setting renews the title on the screen.
+    if (const bool modified = holdsUnsavedWork(); modified != isWindowModified())
+        setWindowModified(modified);
 }
 
 // The captions of the hours of each kind are the legend of the grid's

@@ -7,8 +7,9 @@
 // - every change of the month's work (an hours cell's text, one of the eight
 //   amounts, a day's kind, a new grid, a save, a load, the current file) ->
 //   workChanged: getResult works out hours, pay and total again, exactly as
-//   the calculate button does, and the title says the current file and,
-//   by its modified mark, holdsUnsavedWork(). While a record is applied the
+//   the calculate button does, and the title (once the change's events are
+//   handled) says the current file and, by its modified mark,
+//   holdsUnsavedWork(). While a record is applied the
 //   widgets' own signals wait, and the load calls workChanged once.
 // - yearSpinBox, monthSpinBox changed -> shownMonthChanged ->
 //   tableWidgetContentUpdate: the grid is rebuilt with default kinds and zero
@@ -73,6 +74,7 @@ class QAbstractSpinBox;
 class QDoubleSpinBox;
 class QLabel;
 class QTableWidgetItem;
+class QTimer;
 
 class WindowMain : public QMainWindow, public Ui_MainWindow
 {
@@ -206,6 +208,8 @@ private:
         NumberList kinds;
     } m_untouchedKinds;
     QString m_formTitle;
+    // Renews the title once the events of a change are handled.
+    QTimer *m_titleUpdate = nullptr;
     QLabel *m_clock = nullptr;
     MonthFieldInput *m_monthFieldInput = nullptr;
     // Set while the month question is open or the window itself sets the
