@@ -8,9 +8,10 @@
 
 // What the keys and numbers of a month record mean to the window: which key
 // holds what, which lists make a month, how each field and hours cell takes a
-// stored number, and which part of a month a change of month throws away (the
-// grid's hours and day kinds; the ten fields stay). The window's form holds
-// the same ranges as its widgets' properties; a test keeps the two equal.
+// stored number, and what of a shown month no record file holds (the grid's
+// hours and day kinds, which a change of month throws away, and the amounts,
+// which stay). The window's form holds the same ranges as its widgets'
+// properties; a test keeps the two equal.
 
 const QString fieldsKey = QStringLiteral("spinBox");
 const QString hoursKey = QStringLiteral("workingHoursList");
