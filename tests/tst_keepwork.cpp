@@ -325,6 +325,8 @@ void TestKeepWork::whetherAsked_data()
                                                   << "wheel" << true;
     QTest::newRow("the current file holds another month") << "other month saved"
                                                           << "wheel" << true;
+    QTest::newRow("the current file deleted since the save") << "saved then deleted"
+                                                             << "wheel" << true;
     QTest::newRow("untouched grid") << "none"
                                     << "wheel" << false;
     QTest::newRow("hours held by the current file") << "saved"
@@ -350,6 +352,8 @@ void TestKeepWork::whetherAsked()
         saveThroughDialog("october.gbd");
         if (work == "saved then changed")
             hoursCell(*m_window, 3)->setValue(8);
+        else if (work == "saved then deleted")
+            QVERIFY(QFile::remove(m_window->dataFileName));
     } else if (work == "other month saved") {
         m_window->monthSpinBox->setValue(9);
         saveThroughDialog("september.gbd");

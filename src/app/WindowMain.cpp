@@ -461,7 +461,10 @@ void WindowMain::showMonthFields(int year, int month)
 // record file does not hold, or the user saved it or let it go.
 bool WindowMain::leaveShownMonth()
 {
-    if (!shownUnsavedWork().grid)
+    // Read from the disk here, where the grid is about to go: a file deleted
+    // or changed behind the window's back holds no longer what it wrote.
+    const std::optional<MonthRecord> saved = readCurrentRecord();
+    if (!shownUnsavedWork(saved ? &*saved : nullptr).grid)
         return true;
 
     QMessageBox box(QMessageBox::Question, QStringLiteral("提示"),
@@ -768,18 +771,20 @@ bool WindowMain::saveWritesCurrentFile() const
     return !dataFileName.isEmpty() && fileHoldsShownMonth();
 }
 
+// Against the current record file as this window last read or wrote it:
+// the title follows every key, so the file is not read again for it; the
+// questions before the grid goes read it from the disk.
 bool WindowMain::holdsUnsavedWork() const
 {
-    return shownUnsavedWork().any();
+    const MonthRecord *held =
+        !dataFileName.isEmpty() && m_held.fileName == dataFileName ? &m_held.record : nullptr;
+    return shownUnsavedWork(held).any();
 }
 
-// The current record file as this window last read or wrote it: the file
-// is read once, not at every key, and a file changed behind the window's
-// back is the close prompt's to notice.
-UnsavedWork WindowMain::shownUnsavedWork() const
+// One rule for the title and the questions: `saved` is the current record
+// file's record, or null when there is none.
+UnsavedWork WindowMain::shownUnsavedWork(const MonthRecord *saved) const
 {
-    const MonthRecord *saved =
-        !dataFileName.isEmpty() && m_held.fileName == dataFileName ? &m_held.record : nullptr;
     return unsavedWork(shownRecord(), saved, untouchedShownMonth());
 }
 

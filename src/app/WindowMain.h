@@ -171,7 +171,7 @@ private:
     bool saveWritesCurrentFile() const;
     std::optional<MonthRecord> readCurrentRecord() const;
     MonthRecord shownRecord() const;
-    UnsavedWork shownUnsavedWork() const;
+    UnsavedWork shownUnsavedWork(const MonthRecord *saved) const;
     MonthRecord untouchedShownMonth() const;
     const NumberList &untouchedKinds() const;
     bool leaveShownMonth();
