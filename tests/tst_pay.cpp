@@ -282,6 +282,8 @@ void TestPay::deductionTypedAsPeopleWriteIt_data()
                                                    << "455.8" << 0 << -455.8 << "-455.80";
     QTest::newRow("0 is no deduction, not -0") << "socialInsuranceDoubleBox"
                                                << "0" << int(Qt::Key_Return) << 0.0 << "0.00";
+    QTest::newRow("a plus sign") << "boardExpensesDoubleBox"
+                                 << "+300" << int(Qt::Key_Return) << -300.0 << "-300.00";
     QTest::newRow("a leading point") << "subtractDoubleBox"
                                      << ".5" << int(Qt::Key_Return) << -0.5 << "-0.50";
 }
