@@ -3,8 +3,8 @@
 
 #include <QDoubleSpinBox>
 
-// A deduction field: it holds zero or less, and an amount typed without a
-// sign is taken as that deduction, as people write one ("300" is -300.00),
+// A deduction field: it holds zero or less, and an amount typed as positive
+// ("300", "+300") is taken as that deduction, as people write one (-300.00),
 // rather than brought to the range's 0.00. The range stays the form's.
 class DeductionSpinBox : public QDoubleSpinBox
 {
