@@ -24,13 +24,14 @@ BUILD_PACKAGES=(g++ make cmake pkg-config qtbase5-dev libqt5charts5-dev libicu-d
     libxlsxwriter-dev fonts-wqy-microhei qttranslations5-l10n)
 
 # What the end-to-end tests add: an X server of its own, a window manager that
-# sends the close request, the tools that press keys and ask it to close, and
+# sends the close request, the tools that press keys and ask it to close,
+# xclip, which reads back what the end-to-end run copies from a display, and
 # xrdb, which sets the desktop's text scale (Xft.dpi) of a high-resolution
 # screen; unzip, which opens the year summary's xlsx workbooks in the tests;
 # and poppler-utils, which reads the pay slip's PDF back in its test;
 # appstream (appstreamcli), which checks the metainfo, and groff-base and
 # man-db, which format and show the manual page of salary-record.
-TEST_PACKAGES=(xvfb openbox xdotool wmctrl x11-xserver-utils unzip poppler-utils appstream
+TEST_PACKAGES=(xvfb openbox xdotool wmctrl xclip x11-xserver-utils unzip poppler-utils appstream
     groff-base man-db)
 
 # What the fuzz targets add: clang, and its libFuzzer and sanitizer runtimes.

@@ -54,7 +54,8 @@ printf '%s' "$record" >"$work/config.txt"
 # Room for the window at twice its size.
 start_x_session 2048x1600
 
-shown() { xdotool search --onlyvisible --name '^工资计算$' >/dev/null 2>&1; }
+# The title names the month's file: "2024-10.gbd - 工资计算".
+shown() { xdotool search --onlyvisible --name ' - 工资计算$' >/dev/null 2>&1; }
 gone() { ! shown; }
 take() { # XFT_DPI OUTPUT
     echo "Xft.dpi: $1" | xrdb -merge
@@ -64,7 +65,7 @@ take() { # XFT_DPI OUTPUT
     # Time to paint, well before the status-bar clock's first tick at 5 s.
     sleep 1
     local window
-    window=$(xdotool search --onlyvisible --name '^工资计算$' | head -n 1)
+    window=$(xdotool search --onlyvisible --name ' - 工资计算$' | head -n 1)
     mkdir -p "$(dirname "$2")"
     import -frame -window "$window" "$scratch/shot.png"
     # Without its time stamps, the same window gives the same file.

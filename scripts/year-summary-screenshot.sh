@@ -69,8 +69,9 @@ start_x_session 1280x1024
 (cd "$work" && exec "$build/src/salary-calc") >/dev/null 2>&1 &
 calc_pid=$!
 shown() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
-wait_for "the window" shown 工资计算
-window=$(xdotool search --onlyvisible --name '^工资计算$' | head -n 1)
+# The title names the month's file: "2024-10.gbd - 工资计算".
+wait_for "the window" shown '2024-10\.gbd - 工资计算'
+window=$(xdotool search --onlyvisible --name '^2024-10\.gbd - 工资计算$' | head -n 1)
 xdotool windowactivate --sync "$window"
 
 # The year dialog, by its shortcut.

@@ -16,9 +16,13 @@
 #      the program exits with 0, leaving config.txt naming the file.
 #   7. A second start reopens the month from config.txt: its close request
 #      closes at once, with no prompt, and changes no file.
-#   8. A third start reopens March. Month 10 is typed (March is in its file,
-#      so nothing is asked) and 6.5 hours on October 3; the save button opens
-#      the save dialog, since march.gbd holds March: "october" is typed.
+#   8. A third start reopens March; the title names march.gbd. Month 10 is
+#      typed (March is in its file, so nothing is asked): October's overtime
+#      pay shows 0 at once, copied from its displays through the clipboard,
+#      and the title names no file. 6.5 hours on October 3 mark the title
+#      modified; 300 typed into 伙食费 is the deduction -300.00. The save
+#      button opens the save dialog, since march.gbd holds March: "october"
+#      is typed, and the title names october.gbd.
 #   9. 2 hours on October 4, then the wheel over the focused month field: the
 #      question comes, Escape (取消) keeps October, and Ctrl+S writes October,
 #      with both days, over october.gbd without a dialog.
@@ -38,9 +42,9 @@ calc=$(realpath "$1")
 record=$(realpath "$2")
 images=$(realpath "$3")
 
-for tool in Xvfb openbox xdotool wmctrl; do
+for tool in Xvfb openbox xdotool wmctrl xclip; do
     if ! command -v "$tool" >/dev/null; then
-        echo "e2e: $tool is missing; ./test.sh installs xvfb, openbox, xdotool and wmctrl" >&2
+        echo "e2e: $tool is missing; ./test.sh installs xvfb, openbox, xdotool, wmctrl and xclip" >&2
         exit 1
     fi
 done
@@ -151,6 +155,11 @@ exit_status() { cat "$scratch/calc.status"; }
 # The window with exactly this title, as the window manager lists it.
 window_titled() { xdotool search --name "^$1\$" 2>/dev/null | head -n 1; }
 has_window() { [ -n "$(window_titled "$1")" ]; }
+# The main window, whatever file its title names and whether it is modified
+# ("工资计算", "march.gbd - 工资计算", "march.gbd* - 工资计算").
+main_window() { xdotool search --name '^([^ ]+\*? - )?工资计算\*?$' 2>/dev/null | head -n 1; }
+has_main_window() { [ -n "$(main_window)" ]; }
+title_is() { [ "$(xdotool getwindowname "$main" 2>/dev/null)" = "$1" ]; }
 is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 # Visible top-level windows of the program: the main window, plus a menu while one is open.
 visible_windows() { xdotool search --onlyvisible --class '^salary-calc$' 2>/dev/null | wc -l; }
@@ -168,10 +177,21 @@ grid_cell() { # ROW COLUMN -> "X Y", the middle of that cell
 click_at() { # WINDOW BUTTON X Y
     xdotool mousemove --window "$1" "$3" "$4" click "$2"
 }
-# The buttons, in the window's coordinates.
+# The buttons and fields, in the window's coordinates.
 save_button="335 47"
 calculate_button="711 614"
 month_field="175 45" # the text part, left of the arrows
+board_field="705 481" # 伙食费
+single_pay_display="723 247" # 单倍加班费
+triple_pay_display="723 303" # 三倍加班费
+
+# The text of a display, as the user copies it: click, select all, copy.
+display_text() { # X Y
+    click_at "$main" 1 "$1" "$2"
+    xdotool key ctrl+a ctrl+c
+    sleep 0.2
+    xclip -o -selection clipboard 2>/dev/null
+}
 
 # Types TEXT over the whole content of the focused field.
 type_over() {
@@ -211,8 +231,8 @@ check_record() { # BONUS
 
 step "first start in a fresh working directory"
 start_program
-wait_for "the window titled 工资计算" has_window 工资计算
-main=$(window_titled 工资计算)
+wait_for "the main window" has_main_window
+main=$(main_window)
 wait_for "the window to be active" is_active "$main"
 
 step "year 2024, month 3 and seniority bonus 300 by keyboard"
@@ -267,13 +287,14 @@ check_record 500
     fail "config.txt holds '$(cat "$work/config.txt")', expected '$saved'"
 [ "$(ls "$work/data")" = march.gbd ] || fail "data/ holds $(ls "$work/data" | tr '\n' ' ')"
 
-step "second start: the month comes back and closes without a prompt"
+step "second start: the month comes back, named in the title, and closes without a prompt"
 cp "$saved" "$scratch/first.gbd"
 cp "$work/config.txt" "$scratch/first-config.txt"
 start_program
-wait_for "the window titled 工资计算" has_window 工资计算
-main=$(window_titled 工资计算)
+wait_for "the main window" has_main_window
+main=$(main_window)
 wait_for "the window to be active" is_active "$main"
+wait_for "the title to name march.gbd" title_is "march.gbd - 工资计算"
 wmctrl -i -c "$main"
 ended_or_prompted() { program_ended || has_window 提示; }
 wait_for "the program to end" ended_or_prompted
@@ -339,16 +360,33 @@ november="$work/data/november.gbd"
 
 step "third start: month 10 typed, October 3 filled and saved through the dialog, as march.gbd holds March"
 start_program
-wait_for "the window titled 工资计算" has_window 工资计算
-main=$(window_titled 工资计算)
+wait_for "the main window" has_main_window
+main=$(main_window)
 wait_for "the window to be active" is_active "$main"
+wait_for "the title to name march.gbd" title_is "march.gbd - 工资计算"
 xdotool key Tab # from the year field to the month field
 type_over 10
 # October 2024 starts on a Tuesday: days 3, 4 and 5 are in row 0, columns 3 to 5.
+click_at "$main" 1 $(grid_cell 1 3) # the typed month counts once the field loses the focus
+wait_for "the title to name no file" title_is "工资计算"
+# March's 7.5 and 8 hours are gone with March: its pay must not stay on screen.
+[ "$(display_text $single_pay_display)" = 0 ] ||
+    fail "单倍加班费 shows '$(display_text $single_pay_display)' after the month change, expected 0"
+[ "$(display_text $triple_pay_display)" = 0 ] ||
+    fail "三倍加班费 shows '$(display_text $triple_pay_display)' after the month change, expected 0"
 click_at "$main" 1 $(grid_cell 1 3)
 type_over 6.5
+wait_for "the title's modified mark" title_is "工资计算*"
+[ "$(display_text $single_pay_display)" = 56 ] || # 6.5 x 8.62 = 56.03
+    fail "单倍加班费 shows '$(display_text $single_pay_display)' for 6.5 hours, expected 56"
+click_at "$main" 1 $board_field
+type_over 300 # a deduction as people write it
+xdotool key Tab
 save_through_dialog october
 check_month_file "$october" 10 3=6.5
+wait_for "the title to name october.gbd" title_is "october.gbd - 工资计算"
+[ "$(record_list "$october" spinBox | sed -n 8p)" = -300.0 ] ||
+    fail "october.gbd holds the board deduction $(record_list "$october" spinBox | sed -n 8p), expected -300.0"
 cmp -s "$saved" "$scratch/first.gbd" || fail "saving October changed march.gbd"
 
 step "the wheel over 月份 asks; 取消 (Escape) keeps October, and Ctrl+S writes it"

@@ -28,6 +28,7 @@ private slots:
     void declinedCloseKeepsWindowOpen_data();
     void declinedCloseKeepsWindowOpen();
     void yesForAnotherMonthAsksForAFile();
+    void fileNameIsShownAsText();
 
 private:
     std::unique_ptr<WorkingDirectory> m_cwd;
@@ -374,10 +375,30 @@ void TestClosePrompt::yesForAnotherMonthAsksForAFile()
         });
     QVERIFY(window.close());
 
+    // 是 writes no file without asking, so the prompt names none: october.gbd
+    // is not where November would go.
+    QCOMPARE(question.text, unsavedQuestionText(2024, 11));
     QCOMPARE(readAll(october), octoberBytes);
     const QString november = m_cwd->filePath("november.gbd");
     QCOMPARE(readAll(november), cryption::encryption(window.saveData()));
     QCOMPARE(readAll(m_cwd->filePath("config.txt")), november.toLocal8Bit());
+}
+
+// The prompt is rich text; a file name is shown as the characters it has.
+void TestClosePrompt::fileNameIsShownAsText()
+{
+    QVERIFY(QDir(m_cwd->path()).mkdir("a<b"));
+    WindowMain window;
+    const QString saved = saveMonth(window, "a<b/<i>&amp;.gbd");
+    QCOMPARE(saved, m_cwd->filePath("a<b/<i>&amp;.gbd"));
+    hoursCell(window, 2)->setValue(4);
+
+    Question question;
+    answerQuestion(&question, QMessageBox::No);
+    QVERIFY(window.close());
+    QCOMPARE(question.text,
+             questionText(m_cwd->path() + "/a&lt;b", "&lt;i&gt;&amp;amp;.gbd",
+                          window.yearSpinBox->value(), window.monthSpinBox->value()));
 }
 
 QTEST_MAIN(TestClosePrompt)

@@ -1,6 +1,7 @@
 #include "windowtest.h"
 
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -22,6 +23,12 @@ private slots:
     void dayNumberRefusesEditing();
     void textThatIsNoDayOnlyRecolours_data();
     void textThatIsNoDayOnlyRecolours();
+    void keyboardOpensTheDayMenu_data();
+    void keyboardOpensTheDayMenu();
+    void mouseKeepsTheCellsOwnMenu();
+    void accessibleNames();
+    void holidaysAreFramed();
+    void legendCarriesTheColours();
 
 private:
     std::unique_ptr<WorkingDirectory> m_cwd;
@@ -137,21 +144,24 @@ void TestDayMenu::singleOnSaturday()
 void TestDayMenu::escapeChangesNothing()
 {
     const NumberList kinds = m_window->holidayInfo;
+    hoursCell(*m_window, 2)->setValue(3);
+    const QStringList displays = displayTexts(*m_window);
     dismiss();
     rightClickDay(2);
     QCOMPARE(m_window->holidayInfo, kinds);
     QCOMPARE(dayItem(*m_window, 2)->background().color(), m_window->oneBGColor);
-    QVERIFY(m_window->resultLabel->text().isEmpty()); // nothing recomputed
+    QCOMPARE(displayTexts(*m_window), displays);
 }
 
 void TestDayMenu::emptyCellChangesNothing()
 {
     const NumberList kinds = m_window->holidayInfo;
+    const QStringList displays = displayTexts(*m_window);
     choose(toTriple);
     rightClick(0, 0); // left of the 1st
     QCOMPARE(m_window->holidayInfo, kinds);
     QVERIFY(!m_window->tableWidget->item(0, 0));
-    QVERIFY(m_window->resultLabel->text().isEmpty());
+    QCOMPARE(displayTexts(*m_window), displays);
 }
 
 void TestDayMenu::onlyTheCurrentCellChanges()
@@ -227,13 +237,145 @@ void TestDayMenu::textThatIsNoDayOnlyRecolours()
 {
     QFETCH(QString, text);
     const NumberList kinds = m_window->holidayInfo;
+    hoursCell(*m_window, 2)->setValue(3);
+    const QStringList displays = displayTexts(*m_window);
     dayItem(*m_window, 2)->setText(text);
     choose(toTriple);
     rightClickDay(2);
 
     QCOMPARE(m_window->tableWidget->currentItem()->background().color(), m_window->threeBGColor);
     QCOMPARE(m_window->holidayInfo, kinds);
-    QVERIFY(m_window->resultLabel->text().isEmpty());
+    QCOMPARE(displayTexts(*m_window), displays);
+}
+
+void TestDayMenu::keyboardOpensTheDayMenu_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+    QTest::newRow("the Menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+}
+
+// A day's kind changes without the mouse: the key on the day's hours cell
+// opens its menu, the arrows and Enter choose 更改为三倍, and the focus is
+// back in the hours cell.
+void TestDayMenu::keyboardOpensTheDayMenu()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    const int monday = 2;
+    QDoubleSpinBox *cell = hoursCell(*m_window, monday);
+    cell->setValue(4);
+    m_window->activateWindow();
+    cell->setFocus();
+    QVERIFY(QTest::qWaitFor([&] { return cell->hasFocus(); }));
+
+    QStringList entries;
+    whenPopupOpens([&](QWidget *popup) {
+        for (const QAction *action : static_cast<QMenu *>(popup)->actions())
+            entries << action->text();
+        QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Return);
+    });
+    QTest::keyClick(cell, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+    QCOMPARE(entries, QStringList({toSingle, toDouble, toTriple}));
+    QCOMPARE(m_window->holidayInfo.at(monday - 1), RecordNumber(qint64(3)));
+    QCOMPARE(dayItem(*m_window, monday)->background().color(), m_window->threeBGColor);
+    QCOMPARE(m_window->threeHoursLineEdit->text(), "4.0");
+    QCOMPARE(cell->value(), 4.0);
+    QVERIFY(cell->hasFocus());
+}
+
+// The right button on an hours cell keeps the field's own editing menu.
+void TestDayMenu::mouseKeepsTheCellsOwnMenu()
+{
+    QDoubleSpinBox *cell = hoursCell(*m_window, 2);
+    const NumberList kinds = m_window->holidayInfo;
+    QStringList entries;
+    whenPopupOpens([&](QWidget *popup) {
+        for (const QAction *action : static_cast<QMenu *>(popup)->actions())
+            entries << action->text();
+        QTest::keyClick(popup, Qt::Key_Escape);
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, cell->rect().center(),
+                            cell->mapToGlobal(cell->rect().center()));
+    QApplication::sendEvent(cell, &event);
+    QVERIFY(!entries.isEmpty());
+    QVERIFY(!entries.contains(toTriple));
+    QCOMPARE(m_window->holidayInfo, kinds);
+}
+
+// What a screen reader says of a day and of its hours, the kind as it is now.
+void TestDayMenu::accessibleNames()
+{
+    QCOMPARE(dayItem(*m_window, 1)->data(Qt::AccessibleTextRole).toString(), "2026年3月1日 休息日");
+    QCOMPARE(dayItem(*m_window, 2)->data(Qt::AccessibleTextRole).toString(), "2026年3月2日 工作日");
+    QCOMPARE(hoursCell(*m_window, 2)->accessibleName(), "3月2日 加班小时");
+    choose(toTriple);
+    rightClickDay(2);
+    QCOMPARE(dayItem(*m_window, 2)->data(Qt::AccessibleTextRole).toString(),
+             "2026年3月2日 法定假日");
+}
+
+namespace {
+
+const QColor statutoryFrame("#7A0000");
+
+int pixelsOf(const QImage &image, const QColor &color)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == color;
+    }
+    return count;
+}
+
+} // namespace
+
+// A statutory holiday is told from a rest day by its frame, not only by a
+// shade of red that some eyes cannot tell from pink.
+void TestDayMenu::holidaysAreFramed()
+{
+    choose(toTriple);
+    rightClickDay(2);
+    QTableWidget *table = m_window->tableWidget;
+    const auto cellPicture = [&](int day) {
+        return table->viewport()
+            ->grab(table->visualItemRect(dayItem(*m_window, day)))
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    QVERIFY(pixelsOf(cellPicture(2), statutoryFrame) > 50);
+    QCOMPARE(pixelsOf(cellPicture(1), statutoryFrame), 0); // a rest day
+    QCOMPARE(pixelsOf(cellPicture(3), statutoryFrame), 0); // a working day
+}
+
+// The captions of the hours of each kind are the grid's legend: each in its
+// kind's colour, the statutory one with the frame as well, and each naming
+// its kind and rate.
+void TestDayMenu::legendCarriesTheColours()
+{
+    const struct
+    {
+        QLabel *caption;
+        QColor color;
+        QString toolTip;
+        bool framed;
+    } legend[] = {{m_window->label_11, m_window->oneBGColor, "工作日 · 1.5倍", false},
+                  {m_window->label_16, m_window->twoBGColor, "休息日 · 2倍", false},
+                  {m_window->label_17, m_window->threeBGColor, "法定假日 · 3倍", true}};
+    for (const auto &entry : legend) {
+        const QImage picture =
+            entry.caption->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QVERIFY2(pixelsOf(picture, entry.color) > picture.width() * picture.height() / 4,
+                 qPrintable(entry.caption->text()));
+        QCOMPARE(pixelsOf(picture, statutoryFrame) > 0, entry.framed);
+        QCOMPARE(entry.caption->toolTip(), entry.toolTip);
+    }
 }
 
 QTEST_MAIN(TestDayMenu)

@@ -348,21 +348,21 @@ void TestForm::widgets_data()
                              << "formLayoutWidget_3" << byLayout << "formLayout_3 row 0 label"
                              << "" << text("伙食费：");
     QTest::newRow("boardExpensesDoubleBox")
-        << "QDoubleSpinBox"
+        << "DeductionSpinBox"
         << "formLayoutWidget_3" << byLayout << "formLayout_3 row 0 field"
         << "" << deductionBox();
     QTest::newRow("label_9") << "QLabel"
                              << "formLayoutWidget_3" << byLayout << "formLayout_3 row 1 label"
                              << "" << text("社保费：");
     QTest::newRow("socialInsuranceDoubleBox")
-        << "QDoubleSpinBox"
+        << "DeductionSpinBox"
         << "formLayoutWidget_3" << byLayout << "formLayout_3 row 1 field"
         << "" << deductionBox();
     QTest::newRow("label_10") << "QLabel"
                               << "formLayoutWidget_3" << byLayout << "formLayout_3 row 2 label"
                               << "" << text("其他费：");
     QTest::newRow("subtractDoubleBox")
-        << "QDoubleSpinBox"
+        << "DeductionSpinBox"
         << "formLayoutWidget_3" << byLayout << "formLayout_3 row 2 field"
         << "" << deductionBox();
 

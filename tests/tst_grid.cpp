@@ -32,11 +32,15 @@ void TestGrid::opensOnToday()
     QCOMPARE(window.dataDirectory, QDir(cwd.path()).filePath("data"));
     QVERIFY(window.dataFileName.isEmpty());
     QVERIFY(window.statusbar->currentMessage().isEmpty());
-    // No recomputation before the user's first change.
-    QVERIFY(window.resultLabel->text().isEmpty());
-    QVERIFY(window.singleSalaryLineEdit->text().isEmpty());
+    // The month is shown worked out from the start, as the calculate button would.
+    QCOMPARE(window.resultLabel->text(), "1000.00");
+    QCOMPARE(window.singleSalaryLineEdit->text(), "0");
+    QCOMPARE(window.singleHoursLineEdit->text(), "0.0");
     QCOMPARE(window.singleLineEdit->text(), "8.62");
     QCOMPARE(window.baseSalaryLineEdit->text(), "1000");
+    const QStringList shown = displayTexts(window);
+    window.getResultButton->click();
+    QCOMPARE(displayTexts(window), shown);
 }
 
 void TestGrid::shapeAndHeaders()
@@ -134,9 +138,8 @@ void TestGrid::monthChangeResetsTheGrid()
     window.monthSpinBox->setValue(3);
     hoursCell(window, 2)->setValue(4); // recomputes
     window.menuActionChange(dayItem(window, 1), window.threeBGColor, DayKind::Triple);
-    const QString payBefore = window.singleSalaryLineEdit->text();
     const QString totalBefore = window.resultLabel->text();
-    QCOMPARE(payBefore, "34");
+    QCOMPARE(window.singleSalaryLineEdit->text(), "34");
     QCOMPARE(window.singleHoursLineEdit->text(), "4.0");
 
     window.monthSpinBox->setValue(4);
@@ -146,12 +149,13 @@ void TestGrid::monthChangeResetsTheGrid()
         QCOMPARE(hoursCell(window, day)->text(), "0.0");
     QCOMPARE(window.holidayInfo.at(0), RecordNumber(qint64(2)));
     QCOMPARE(dayItem(window, 1)->background().color(), window.twoBGColor);
-    QVERIFY(window.singleHoursLineEdit->text().isEmpty());
-    QVERIFY(window.doubleHoursLineEdit->text().isEmpty());
-    QVERIFY(window.threeHoursLineEdit->text().isEmpty());
-    // Nothing was recomputed: the pay and the total are still the old month's.
-    QCOMPARE(window.singleSalaryLineEdit->text(), payBefore);
-    QCOMPARE(window.resultLabel->text(), totalBefore);
+    // The displays belong to the new grid at once: no hours, no overtime pay.
+    QCOMPARE(window.singleHoursLineEdit->text(), "0.0");
+    QCOMPARE(window.doubleHoursLineEdit->text(), "0.0");
+    QCOMPARE(window.threeHoursLineEdit->text(), "0");
+    QCOMPARE(window.singleSalaryLineEdit->text(), "0");
+    QCOMPARE(window.resultLabel->text(), "1000.00");
+    QVERIFY(totalBefore != window.resultLabel->text());
 }
 
 void TestGrid::startUpCreatesDataDirectory()
@@ -183,8 +187,13 @@ void TestGrid::clockShowsDateAndTime()
     QVERIFY(std::any_of(timers.begin(), timers.end(),
                         [](QTimer *t) { return t->isActive() && t->interval() == 5000; }));
 
+    // The clock has its own place, so a message stays when it ticks.
+    window.statusbar->showMessage("数据保存成功");
     window.statusbarTimeUpdate();
-    const QString shown = window.statusbar->currentMessage();
+    QCOMPARE(window.statusbar->currentMessage(), "数据保存成功");
+    const auto *clock = window.statusbar->findChild<QLabel *>("clockLabel");
+    QVERIFY(clock);
+    const QString shown = clock->text();
     const QRegularExpression pattern(R"(^\d{4}/\d\d/\d\d \d\d:\d\d:\d\d (.+)$)");
     const auto match = pattern.match(shown);
     QVERIFY2(match.hasMatch(), qPrintable(shown));

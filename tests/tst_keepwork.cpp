@@ -29,6 +29,11 @@ private slots:
     void wheelNeedsFocus();
     void loadAsksFirst_data();
     void loadAsksFirst();
+    void typedMonthAsksOnce_data();
+    void typedMonthAsksOnce();
+    void titleSaysFileAndUnsavedWork();
+    void markedMonthIsUntouched_data();
+    void markedMonthIsUntouched();
 
 private:
     std::unique_ptr<WorkingDirectory> m_cwd;
@@ -109,10 +114,13 @@ void turnWheel(QAbstractSpinBox *field, int notches)
     qApp->notify(under, &wheel);
 }
 
-void typeInto(QAbstractSpinBox *field, const QString &text)
+// Replaces the field's text by `text` and commits it with `commit`, when given.
+void typeInto(QAbstractSpinBox *field, const QString &text, Qt::Key commit = Qt::Key_unknown)
 {
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(field, text);
+    if (commit != Qt::Key_unknown)
+        QTest::keyClick(field, commit);
 }
 
 // The month file of `year` and `month` with hours on day 1, as a load would find it.
@@ -134,6 +142,30 @@ QString writeMonthFile(const QString &path, int year, int month)
         file.write(cryption::encryption(record));
     return path;
 }
+
+// Answers every message box that opens while it lives with `answer`, and
+// notes what each asked: a question asked twice cannot hang the case.
+class EveryBox
+{
+public:
+    explicit EveryBox(BoxAnswer answer)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, answer] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || m_answered.contains(box))
+                return;
+            m_answered << box;
+            texts << box->text();
+            answer(box);
+        });
+        m_timer.start(10);
+    }
+    QStringList texts;
+
+private:
+    QTimer m_timer;
+    QList<QMessageBox *> m_answered;
+};
 
 } // namespace
 
@@ -221,7 +253,7 @@ void TestKeepWork::saveRule()
         // The dialog of a first save: same caption, place, name, filter and suffix.
         QCOMPARE(seen.caption, "保存文件");
         QCOMPARE(seen.directory, m_cwd->filePath("data"));
-        QCOMPARE(seen.proposed, QDate::currentDate().toString("yyyy-MM-dd"));
+        QCOMPARE(seen.proposed, QString("%1-%2").arg(year).arg(month, 2, 10, QChar('0')));
         QCOMPARE(seen.filters, QStringList("text(*.gbd)"));
         QCOMPARE(seen.suffix, "gbd");
     } else {
@@ -293,6 +325,8 @@ void TestKeepWork::whetherAsked_data()
                                                   << "wheel" << true;
     QTest::newRow("the current file holds another month") << "other month saved"
                                                           << "wheel" << true;
+    QTest::newRow("the current file deleted since the save") << "saved then deleted"
+                                                             << "wheel" << true;
     QTest::newRow("untouched grid") << "none"
                                     << "wheel" << false;
     QTest::newRow("hours held by the current file") << "saved"
@@ -318,6 +352,8 @@ void TestKeepWork::whetherAsked()
         saveThroughDialog("october.gbd");
         if (work == "saved then changed")
             hoursCell(*m_window, 3)->setValue(8);
+        else if (work == "saved then deleted")
+            QVERIFY(QFile::remove(m_window->dataFileName));
     } else if (work == "other month saved") {
         m_window->monthSpinBox->setValue(9);
         saveThroughDialog("september.gbd");
@@ -335,7 +371,7 @@ void TestKeepWork::whetherAsked()
     else if (change == "key")
         QTest::keyClick(m_window->monthSpinBox, Qt::Key_Up);
     else if (change == "typing")
-        typeInto(m_window->monthSpinBox, "9");
+        typeInto(m_window->monthSpinBox, "9", Qt::Key_Return);
     else if (change == "code")
         m_window->monthSpinBox->setValue(11);
     else
@@ -503,6 +539,135 @@ void TestKeepWork::loadAsksFirst()
     QCOMPARE(QFile::exists(october), octoberSaved);
     if (octoberSaved)
         QVERIFY(identicalRecords(*recordIn(october), octoberShown));
+}
+
+void TestKeepWork::typedMonthAsksOnce_data()
+{
+    QTest::addColumn<int>("commit"); // 0: the focus leaves
+    QTest::addColumn<BoxAnswer>("answer");
+    QTest::addColumn<int>("shownMonth");
+    QTest::newRow("Enter, 不保存 shows December")
+        << int(Qt::Key_Return) << clicking(QMessageBox::Discard) << 12;
+    QTest::newRow("Tab, 不保存 shows December")
+        << int(Qt::Key_Tab) << clicking(QMessageBox::Discard) << 12;
+    QTest::newRow("the focus leaving, 不保存 shows December")
+        << 0 << clicking(QMessageBox::Discard) << 12;
+    QTest::newRow("Enter, 取消 keeps October")
+        << int(Qt::Key_Return) << clicking(QMessageBox::Cancel) << 10;
+}
+
+// "12" typed into 月份 is one change, to December, asked about once when it
+// is committed: never a change to January at the "1".
+void TestKeepWork::typedMonthAsksOnce()
+{
+    QFETCH(int, commit);
+    QFETCH(BoxAnswer, answer);
+    QFETCH(int, shownMonth);
+    QDoubleSpinBox *const octoberCell = hoursCell(*m_window, 3);
+
+    EveryBox boxes(answer);
+    m_window->monthSpinBox->setFocus();
+    typeInto(m_window->monthSpinBox, "12");
+    QTest::qWait(50);
+    QCOMPARE(boxes.texts, QStringList());
+    QCOMPARE(m_window->monthSpinBox->value(), 10);
+    QCOMPARE(hoursCell(*m_window, 3), octoberCell);
+
+    if (commit)
+        QTest::keyClick(m_window->monthSpinBox, Qt::Key(commit));
+    else
+        m_window->baseSpinBox->setFocus();
+    QTest::qWait(50);
+    QCOMPARE(boxes.texts, QStringList(octoberQuestion));
+    QCOMPARE(m_window->monthSpinBox->value(), shownMonth);
+    QCOMPARE(m_window->monthSpinBox->text(), QString::number(shownMonth));
+    QCOMPARE(m_window->holidayInfo.size(), monthLength(2024, shownMonth));
+    QCOMPARE(hoursCell(*m_window, 3)->value(), shownMonth == 10 ? 7.5 : 0.0);
+}
+
+// The title names the current record file while it holds the month shown,
+// and its modified mark says whether the grid or the amounts hold work that
+// no record file holds.
+void TestKeepWork::titleSaysFileAndUnsavedWork()
+{
+    WindowMain &window = *m_window;
+    const auto title = [&] {
+        return QString("%1 %2").arg(window.windowTitle()).arg(window.isWindowModified());
+    };
+    const QString noFile = "工资计算[*]";
+    const QString october = "october.gbd[*] - 工资计算";
+
+    QTRY_COMPARE(title(), noFile + " 1"); // 7.5 hours typed
+    hoursCell(window, 3)->setValue(0);
+    QTRY_COMPARE(title(), noFile + " 0");
+    window.otherAddSpinBox->setValue(50);
+    QTRY_COMPARE(title(), noFile + " 1"); // an amount is work too
+    hoursCell(window, 3)->setValue(7.5);
+
+    saveThroughDialog("october.gbd");
+    QTRY_COMPARE(title(), october + " 0");
+    window.baseSpinBox->setValue(4500);
+    QTRY_COMPARE(title(), october + " 1");
+    window.baseSpinBox->setValue(1000); // what the file holds
+    QTRY_COMPARE(title(), october + " 0");
+    window.boardExpensesDoubleBox->setValue(-300);
+    QTRY_COMPARE(title(), october + " 1");
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier); // no dialog: the file holds October
+    QTRY_COMPARE(title(), october + " 0");
+
+    // The month alone is no work, and November is in no file.
+    window.monthSpinBox->setValue(11);
+    QTRY_COMPARE(title(), noFile + " 0");
+    hoursCell(window, 1)->setValue(2);
+    QTRY_COMPARE(title(), noFile + " 1");
+    hoursCell(window, 1)->setValue(0);
+    // October again, rebuilt without the hours its file holds.
+    window.monthSpinBox->setValue(10);
+    QTRY_COMPARE(title(), october + " 1");
+    window.loadRecordFile(m_cwd->filePath("october.gbd"));
+    QTRY_COMPARE(title(), october + " 0");
+    QCOMPARE(hoursCell(window, 3)->value(), 7.5);
+}
+
+void TestKeepWork::markedMonthIsUntouched_data()
+{
+    QTest::addColumn<bool>("autoMark");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("新月份自动标记 on, a load") << true << "load" << false;
+    QTest::newRow("新月份自动标记 on, the wheel") << true << "wheel" << false;
+    QTest::newRow("新月份自动标记 off, a load") << false << "load" << true;
+    QTest::newRow("新月份自动标记 off, the wheel") << false << "wheel" << true;
+}
+
+// October marked by the calendar, nothing typed: with 新月份自动标记 on that
+// is the month untouched, so neither a load nor a month change asks; with it
+// off the marks are the user's work and both ask.
+void TestKeepWork::markedMonthIsUntouched()
+{
+    QFETCH(bool, autoMark);
+    QFETCH(QString, change);
+    QFETCH(bool, asks);
+    const TemporarySettings settings;
+    hoursCell(*m_window, 3)->setValue(0);
+    m_window->autoMarkAction->setChecked(autoMark);
+    m_window->markMonthHolidays();
+    QCOMPARE(m_window->holidayInfo.at(0), RecordNumber(qint64(3)));
+    QTRY_COMPARE(m_window->isWindowModified(), asks);
+
+    EveryBox boxes(clicking(QMessageBox::Discard));
+    if (change == "load") {
+        FileDialogSeen loadDialog;
+        answerFileDialog(&loadDialog, QString());
+        QTest::mouseClick(m_window->loadDataButton, Qt::LeftButton);
+        QVERIFY(loadDialog.opened);
+    } else {
+        m_window->monthSpinBox->setFocus();
+        turnWheel(m_window->monthSpinBox, 1);
+        QCOMPARE(m_window->monthSpinBox->value(), 11);
+    }
+    QTest::qWait(50);
+    QCOMPARE(boxes.texts, asks ? QStringList(octoberQuestion) : QStringList());
 }
 
 QTEST_MAIN(TestKeepWork)

@@ -6,8 +6,8 @@
 Q_DECLARE_METATYPE(MonthRecord)
 Q_DECLARE_METATYPE(MonthShapeFault)
 
-// Which records the window can load, and which part of a month a change of
-// month would throw away.
+// Which records the window can load, and what of a month no record file
+// holds: the grid that a change of month would throw away, and the amounts.
 class TestMonthWork : public QObject
 {
     Q_OBJECT
@@ -15,10 +15,8 @@ class TestMonthWork : public QObject
 private slots:
     void shapeFaults_data();
     void shapeFaults();
-    void gridWork_data();
-    void gridWork();
-    void sameGrid_data();
-    void sameGrid();
+    void unsavedWork_data();
+    void unsavedWork();
 };
 
 namespace {
@@ -82,56 +80,94 @@ void TestMonthWork::shapeFaults()
     QCOMPARE(monthShapeFault(record), fault);
 }
 
-void TestMonthWork::gridWork_data()
+Q_DECLARE_METATYPE(std::optional<MonthRecord>)
+
+void TestMonthWork::unsavedWork_data()
 {
     QTest::addColumn<MonthRecord>("shown");
-    QTest::addColumn<bool>("work");
+    QTest::addColumn<std::optional<MonthRecord>>("saved");
+    QTest::addColumn<MonthRecord>("untouched");
+    QTest::addColumn<bool>("grid");
+    QTest::addColumn<bool>("amounts");
+
+    const std::optional<MonthRecord> none;
+    const MonthRecord fresh = october();
+    // October 2024 marked by the calendar: days 1 to 3 statutory, 4 and 7 off, 12 worked.
+    MonthRecord marked = fresh;
+    for (const auto &[day, kind] : {std::pair{1, 3}, {2, 3}, {3, 3}, {4, 2}, {7, 2}, {12, 1}})
+        marked = withEntry(marked, "holidayInfo", day - 1, qint64(kind));
+    const MonthRecord typed = withEntry(fresh, "workingHoursList", 2, 7.5);
 
     // October 5 2024 is a Saturday, October 7 a Monday.
-    QTest::newRow("fresh grid") << october() << false;
-    QTest::newRow("another base salary only") << october(3000) << false;
+    QTest::newRow("fresh grid, no file") << fresh << none << fresh << false << false;
     QTest::newRow("half an hour on day 31")
-        << withEntry(october(), "workingHoursList", 30, 0.5) << true;
+        << withEntry(fresh, "workingHoursList", 30, 0.5) << none << fresh << true << false;
     QTest::newRow("a Monday made a holiday")
-        << withEntry(october(), "holidayInfo", 6, qint64(3)) << true;
+        << withEntry(fresh, "holidayInfo", 6, qint64(3)) << none << fresh << true << false;
     QTest::newRow("a Saturday made a working day")
-        << withEntry(october(), "holidayInfo", 4, qint64(1)) << true;
+        << withEntry(fresh, "holidayInfo", 4, qint64(1)) << none << fresh << true << false;
     QTest::newRow("a kind no menu gives")
-        << withEntry(october(), "holidayInfo", 0, qint64(0)) << true;
+        << withEntry(fresh, "holidayInfo", 0, qint64(0)) << none << fresh << true << false;
+    QTest::newRow("another base salary only") << october(3000) << none << fresh << false << true;
+    QTest::newRow("a deduction typed")
+        << withEntry(fresh, "spinBox", 7, -300.0) << none << fresh << false << true;
+    QTest::newRow("the month alone is no work")
+        << withEntry(withEntry(fresh, "spinBox", 1, qint64(11)), "spinBox", 0, qint64(2025)) << none
+        << fresh << false << false;
+    QTest::newRow("a month marked by the calendar, auto-mark on")
+        << marked << none << marked << false << false;
+    QTest::newRow("a month marked by the calendar, auto-mark off")
+        << marked << none << fresh << true << false;
+    QTest::newRow("hours held by the file")
+        << typed << std::optional(typed) << fresh << false << false;
+    QTest::newRow("the file holds other hours")
+        << typed << std::optional(withEntry(typed, "workingHoursList", 2, 8.0)) << fresh << true
+        << false;
+    QTest::newRow("the file holds other kinds")
+        << typed << std::optional(withEntry(typed, "holidayInfo", 0, qint64(3))) << fresh << true
+        << false;
+    QTest::newRow("the file holds another base salary")
+        << typed << std::optional(withEntry(typed, "spinBox", 2, qint64(5000))) << fresh << false
+        << true;
+    QTest::newRow("kinds and hours as the file's other number types")
+        << typed
+        << std::optional(withEntry(withEntry(typed, "holidayInfo", 0, 1.0), "spinBox", 3, 0.0))
+        << fresh << false << false;
+    QTest::newRow("the file's 7.25 hours are the cell's 7.3")
+        << withEntry(fresh, "workingHoursList", 2, 7.3)
+        << std::optional(withEntry(fresh, "workingHoursList", 2, 7.25)) << fresh << false << false;
+    QTest::newRow("the file's month 13 is December")
+        << withEntry(fresh, "spinBox", 1, qint64(12))
+        << std::optional(withEntry(fresh, "spinBox", 1, qint64(13))) << fresh << false << false;
+    QTest::newRow("a short file: the days it lacks count as untouched")
+        << typed
+        << std::optional(
+               MonthRecord({{"spinBox", *typed.find("spinBox")},
+                            {"workingHoursList", typed.find("workingHoursList")->mid(0, 3)},
+                            {"holidayInfo", typed.find("holidayInfo")->mid(0, 3)}}))
+        << fresh << false << false;
+    QTest::newRow("the file holds another month, same lists")
+        << typed << std::optional(withEntry(typed, "spinBox", 1, qint64(9))) << fresh << true
+        << false;
+    QTest::newRow("the file holds another year; the amounts are the month's own")
+        << withEntry(fresh, "spinBox", 2, qint64(4500))
+        << std::optional(withEntry(fresh, "spinBox", 0, qint64(2023)))
+        << withEntry(fresh, "spinBox", 2, qint64(4500)) << false << false;
+    QTest::newRow("a file no window loads")
+        << typed << std::optional(MonthRecord()) << fresh << true << false;
 }
 
-void TestMonthWork::gridWork()
+void TestMonthWork::unsavedWork()
 {
     QFETCH(MonthRecord, shown);
-    QFETCH(bool, work);
-    QCOMPARE(holdsGridWork(shown), work);
-}
-
-void TestMonthWork::sameGrid_data()
-{
-    QTest::addColumn<MonthRecord>("saved");
-    QTest::addColumn<bool>("same");
-
-    const MonthRecord shown = withEntry(october(), "workingHoursList", 2, 7.5);
-    QTest::newRow("the same record") << shown << true;
-    QTest::newRow("other fields, same grid")
-        << withEntry(shown, "spinBox", 2, qint64(5000)) << true;
-    QTest::newRow("kinds as doubles") << withEntry(shown, "holidayInfo", 0, 1.0) << true;
-    QTest::newRow("other hours") << withEntry(shown, "workingHoursList", 2, 8.0) << false;
-    QTest::newRow("other kinds") << withEntry(shown, "holidayInfo", 0, qint64(3)) << false;
-    QTest::newRow("another month, same lists")
-        << withEntry(shown, "spinBox", 1, qint64(12)) << false;
-    QTest::newRow("another year, same lists")
-        << withEntry(shown, "spinBox", 0, qint64(2025)) << false;
-    QTest::newRow("a file no window loads") << MonthRecord() << false;
-}
-
-void TestMonthWork::sameGrid()
-{
-    QFETCH(MonthRecord, saved);
-    QFETCH(bool, same);
-    const MonthRecord shown = withEntry(october(), "workingHoursList", 2, 7.5);
-    QCOMPARE(holdsSameGrid(saved, shown), same);
+    QFETCH(std::optional<MonthRecord>, saved);
+    QFETCH(MonthRecord, untouched);
+    QFETCH(bool, grid);
+    QFETCH(bool, amounts);
+    const UnsavedWork work = ::unsavedWork(shown, saved ? &*saved : nullptr, untouched);
+    QCOMPARE(work.grid, grid);
+    QCOMPARE(work.amounts, amounts);
+    QCOMPARE(work.any(), grid || amounts);
 }
 
 QTEST_MAIN(TestMonthWork)

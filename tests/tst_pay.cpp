@@ -1,4 +1,8 @@
+#include "numbertext.h"
+#include "recordfiles.h"
 #include "windowtest.h"
+
+#include <QAction>
 
 // The pay the window shows: rates from the base salary, hours of each kind,
 // pay and total, exactly as the displays read.
@@ -10,9 +14,13 @@ private slots:
     void displays_data();
     void displays();
     void calculateTwiceGivesTheSame();
-    void baseSalaryChangeKeepsTheTotal();
+    void baseSalaryChangeRenewsTheTotal();
     void rates_data();
     void rates();
+    void calculateChangesNothingAfter_data();
+    void calculateChangesNothingAfter();
+    void deductionTypedAsPeopleWriteIt_data();
+    void deductionTypedAsPeopleWriteIt();
 };
 
 namespace {
@@ -130,8 +138,9 @@ void TestPay::calculateTwiceGivesTheSame()
     QCOMPARE(displayTexts(window), first);
 }
 
-// The base salary is the one amount that does not recompute the total.
-void TestPay::baseSalaryChangeKeepsTheTotal()
+// A new base salary renews the rates and, priced with them, the total: the
+// screen never adds one base salary while it shows another.
+void TestPay::baseSalaryChangeRenewsTheTotal()
 {
     WorkingDirectory cwd;
     WindowMain window;
@@ -145,12 +154,12 @@ void TestPay::baseSalaryChangeKeepsTheTotal()
     QCOMPARE(window.doubleLineEdit->text(), "22.99");
     QCOMPARE(window.threeLineEdit->text(), "34.48");
     QCOMPARE(window.baseSalaryLineEdit->text(), "2000");
-    QCOMPARE(window.singleSalaryLineEdit->text(), "17");
-    QCOMPARE(window.resultLabel->text(), "1017.00");
-
-    QTest::mouseClick(window.getResultButton, Qt::LeftButton);
     QCOMPARE(window.singleSalaryLineEdit->text(), "34");
     QCOMPARE(window.resultLabel->text(), "2034.00");
+
+    const QStringList shown = displayTexts(window);
+    QTest::mouseClick(window.getResultButton, Qt::LeftButton);
+    QCOMPARE(displayTexts(window), shown);
 }
 
 void TestPay::rates_data()
@@ -169,6 +178,148 @@ void TestPay::rates()
     QFETCH(QStringList, rates);
     for (std::size_t kind = 0; kind < dayKinds.size(); ++kind)
         QCOMPARE(rateText(base, dayKinds[kind]), rates.at(int(kind)));
+}
+
+// Every change is shown worked out at once: whatever the change, pressing
+// 计算 right after it changes nothing on screen.
+void TestPay::calculateChangesNothingAfter_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("month up by the user, 不保存") << "month up";
+    QTest::newRow("month down by code") << "month down";
+    QTest::newRow("year by code") << "year";
+    QTest::newRow("year down by the user, 不保存") << "year down";
+    QTest::newRow("base salary by code") << "base";
+    QTest::newRow("base salary typed") << "base typed";
+    QTest::newRow("load of another month") << "load";
+    QTest::newRow("a month marked by itself") << "auto-mark";
+    QTest::newRow("a day made a holiday") << "kind";
+}
+
+// March 2024 with hours on Monday the 4th and Saturday the 9th, a bonus and
+// a deduction, worked out; then the row's change.
+void TestPay::calculateChangesNothingAfter()
+{
+    QFETCH(QString, change);
+    WorkingDirectory cwd;
+    const TemporarySettings settings; // the auto-mark choice is the case's own
+    WindowMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.yearSpinBox->setValue(2024);
+    window.monthSpinBox->setValue(3);
+    hoursCell(window, 4)->setValue(2);
+    hoursCell(window, 9)->setValue(8);
+    window.fullWorkSpinBox->setValue(100);
+    window.boardExpensesDoubleBox->setValue(-50);
+    const QStringList before = displayTexts(window);
+    QCOMPARE(before.at(9), "1159.00"); // 17 + 92 + 1000 + 100 - 50
+
+    const auto byKey = [&](QSpinBox *field, Qt::Key key) {
+        answerBox(nullptr, clicking(QMessageBox::Discard));
+        field->setFocus();
+        QTest::keyClick(field, key);
+    };
+    if (change == "month up") {
+        byKey(window.monthSpinBox, Qt::Key_Up);
+        QCOMPARE(window.monthSpinBox->value(), 4);
+    } else if (change == "month down") {
+        window.monthSpinBox->setValue(2);
+    } else if (change == "year") {
+        window.yearSpinBox->setValue(2025);
+    } else if (change == "year down") {
+        byKey(window.yearSpinBox, Qt::Key_Down);
+        QCOMPARE(window.yearSpinBox->value(), 2023);
+    } else if (change == "base") {
+        window.baseSpinBox->setValue(4800);
+    } else if (change == "base typed") {
+        window.baseSpinBox->setFocus();
+        QTest::keyClick(window.baseSpinBox, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(window.baseSpinBox, "6000");
+        QTest::keyClick(window.baseSpinBox, Qt::Key_Return);
+        QCOMPARE(window.baseSpinBox->value(), 6000);
+    } else if (change == "load") {
+        MonthSample november;
+        november.month = 11;
+        november.hours = {{1, 4.5}, {2, 8}};
+        november.kinds = {{1, 3}};
+        const QString file = cwd.filePath("november.gbd");
+        QVERIFY(writeRecordFile(file, monthRecord(november)));
+        QVERIFY(window.loadData(file));
+        QCOMPARE(window.monthSpinBox->value(), 11);
+    } else if (change == "auto-mark") {
+        window.autoMarkAction->setChecked(true);
+        window.monthSpinBox->setValue(10); // National Day: days 1 to 3 statutory
+        QCOMPARE(window.holidayInfo.at(0), RecordNumber(qint64(3)));
+    } else {
+        window.menuActionChange(dayItem(window, 4), window.threeBGColor, DayKind::Triple);
+    }
+
+    const QStringList shown = displayTexts(window);
+    QVERIFY2(shown != before, qPrintable(shown.join(' ')));
+    for (const QString &text : shown)
+        QVERIFY2(!text.isEmpty(), qPrintable(shown.join(' ')));
+    QTest::mouseClick(window.getResultButton, Qt::LeftButton);
+    QCOMPARE(displayTexts(window), shown);
+}
+
+void TestPay::deductionTypedAsPeopleWriteIt_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("commit"); // the key that ends the typing; 0: the focus leaves
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("shown");
+
+    for (const char *field :
+         {"boardExpensesDoubleBox", "socialInsuranceDoubleBox", "subtractDoubleBox"}) {
+        QTest::addRow("%s: 300 is a deduction of 300", field)
+            << field << "300" << int(Qt::Key_Return) << -300.0 << "-300.00";
+        QTest::addRow("%s: -300 as before", field)
+            << field << "-300" << int(Qt::Key_Tab) << -300.0 << "-300.00";
+    }
+    QTest::newRow("a fraction, the focus leaving") << "boardExpensesDoubleBox"
+                                                   << "455.8" << 0 << -455.8 << "-455.80";
+    QTest::newRow("0 is no deduction, not -0") << "socialInsuranceDoubleBox"
+                                               << "0" << int(Qt::Key_Return) << 0.0 << "0.00";
+    QTest::newRow("a plus sign") << "boardExpensesDoubleBox"
+                                 << "+300" << int(Qt::Key_Return) << -300.0 << "-300.00";
+    QTest::newRow("a leading point") << "subtractDoubleBox"
+                                     << ".5" << int(Qt::Key_Return) << -0.5 << "-0.50";
+}
+
+// A positive amount typed into a deduction field is that deduction: the
+// total goes down by it, never up.
+void TestPay::deductionTypedAsPeopleWriteIt()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(int, commit);
+    QFETCH(double, value);
+    QFETCH(QString, shown);
+    WorkingDirectory cwd;
+    WindowMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    auto *box = window.findChild<QDoubleSpinBox *>(field);
+    QVERIFY(box);
+    box->setValue(-12.34);
+    box->setFocus();
+    QVERIFY(QTest::qWaitFor([&] { return box->hasFocus(); }));
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, typed);
+    if (commit)
+        QTest::keyClick(box, Qt::Key(commit));
+    else
+        window.baseSpinBox->setFocus();
+
+    QCOMPARE(box->value(), value);
+    QVERIFY(!std::signbit(box->value()) || value != 0);
+    QCOMPARE(box->text(), shown);
+    QCOMPARE(window.resultLabel->text(), fixedText(1000 + value, 2));
+    QCOMPARE(window.saveData().find("spinBox")->at(window.sDSpinBoxs.indexOf(box)),
+             RecordNumber(value));
 }
 
 QTEST_MAIN(TestPay)

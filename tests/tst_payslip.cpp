@@ -158,16 +158,16 @@ void TestPaySlip::exportedSlipIsOnePageWithTheMonth()
                  color);
 }
 
-// The base salary alone shows new rates but does not recompute the total; a
-// slip made then would price the hours with rates it does not show.
+// The slip prices the hours with the rates it shows: a new base salary
+// renews the total at once, and the slip carries that total.
 void TestPaySlip::slipIsRecomputedBeforeItIsMade()
 {
     loadOctober();
     m_window->baseSpinBox->setValue(9000);
-    QCOMPARE(m_window->resultLabel->text(), QString("5574.86"));
+    QVERIFY(m_window->resultLabel->text() != QString("5574.86"));
     const PaySlip slip = m_window->paySlip();
     QCOMPARE(slip.total.caption, QString("计算结果"));
-    QVERIFY(slip.total.value != QString("5574.86"));
+    QCOMPARE(slip.total.value, m_window->resultLabel->text());
     m_window->getResultButton->click();
     QCOMPARE(slip.total.value, m_window->resultLabel->text());
     QCOMPARE(slip.leftSections.at(0).lines.at(0).value, QString("9000"));

@@ -12,7 +12,7 @@ class TestSaveLoad : public QObject
 private slots:
     void init();
     void cleanup();
-    void saveProposesTodayInData();
+    void saveProposesTheMonthInData();
     void secondSaveWritesWithoutDialog();
     void saveCancelled();
     void loadThroughDialog();
@@ -24,9 +24,9 @@ private slots:
     void loadOtherMonthWithHoliday();
     void loadedValues_data();
     void loadedValues();
-    void emptyHoursLeaveTheGrid();
-    void shortHoursStopBeforePainting();
-    void sameValuesOtherKindsRepaintOnly();
+    void emptyHoursPaintTheKinds();
+    void shortHoursPaintEveryDay();
+    void sameValuesOtherKindsRepaintAndRecompute();
     void repaintStartsAtDayOne();
     void failedLoadChangesNothing_data();
     void failedLoadChangesNothing();
@@ -130,10 +130,13 @@ QString TestSaveLoad::writeRecord(const QString &name, const QString &literal)
     return path;
 }
 
-void TestSaveLoad::saveProposesTodayInData()
+// A month's file is named after the month, never after the day it is saved.
+void TestSaveLoad::saveProposesTheMonthInData()
 {
+    m_window->yearSpinBox->setValue(2024);
+    m_window->monthSpinBox->setValue(10);
     FileDialogSeen seen;
-    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    const QString today = "2024-10";
     answerFileDialog(&seen, today);
     QTest::mouseClick(m_window->saveDataButton, Qt::LeftButton);
 
@@ -364,7 +367,8 @@ void TestSaveLoad::loadedValues()
     QCOMPARE(m_window->singleHoursLineEdit->text(), hoursShown);
 }
 
-void TestSaveLoad::emptyHoursLeaveTheGrid()
+// Every day shows the kind it is priced with, whatever the hours list holds.
+void TestSaveLoad::emptyHoursPaintTheKinds()
 {
     const QString path =
         writeRecord("empty.gbd", "{'spinBox': [2026, 3, 1000, 100, 0, 0, 0, 0.0, 0.0, 0.0], "
@@ -372,12 +376,16 @@ void TestSaveLoad::emptyHoursLeaveTheGrid()
     QVERIFY(m_window->loadData(path));
     QCOMPARE(m_window->monthSpinBox->value(), 3);
     QCOMPARE(m_window->holidayInfo.at(0), RecordNumber(qint64(3)));
-    QCOMPARE(dayItem(*m_window, 1)->background().color(), m_window->twoBGColor);
-    QCOMPARE(m_window->threeHoursLineEdit->text(), "0.0"); // recomputed by the bonus
+    QCOMPARE(dayItem(*m_window, 1)->background().color(), m_window->threeBGColor);
+    QCOMPARE(dayItem(*m_window, 7)->background().color(), m_window->twoBGColor);
+    QCOMPARE(m_window->threeHoursLineEdit->text(), "0.0");
     QCOMPARE(m_window->resultLabel->text(), "1100.00");
 }
 
-void TestSaveLoad::shortHoursStopBeforePainting()
+// A record from elsewhere whose lists are shorter than its month: the days
+// it has kinds for are painted in them and priced with them, the others
+// keep the grid's.
+void TestSaveLoad::shortHoursPaintEveryDay()
 {
     const QString path =
         writeRecord("short.gbd", "{'spinBox': [2026, 3, 1000, 0, 0, 0, 0, 0.0, 0.0, 0.0], "
@@ -386,12 +394,17 @@ void TestSaveLoad::shortHoursStopBeforePainting()
     QCOMPARE(hoursCell(*m_window, 2)->value(), 3.0);
     QCOMPARE(hoursCell(*m_window, 3)->value(), 0.0);
     QCOMPARE(m_window->threeHoursLineEdit->text(), "5.0");
-    // The short list ends the load before the day cells are painted.
-    QCOMPARE(dayItem(*m_window, 1)->background().color(), m_window->twoBGColor);
-    QCOMPARE(dayItem(*m_window, 2)->background().color(), m_window->oneBGColor);
+    QCOMPARE(dayItem(*m_window, 1)->background().color(), m_window->threeBGColor);
+    QCOMPARE(dayItem(*m_window, 2)->background().color(), m_window->threeBGColor);
+    QCOMPARE(dayItem(*m_window, 3)->background().color(), m_window->oneBGColor);
+    QCOMPARE(dayItem(*m_window, 7)->background().color(), m_window->twoBGColor);
+    QCOMPARE(dayItem(*m_window, 1)->data(Qt::AccessibleTextRole).toString(),
+             "2026年3月1日 法定假日");
 }
 
-void TestSaveLoad::sameValuesOtherKindsRepaintOnly()
+// Only the kinds differ, so no widget's value changes: the load itself
+// works the month out again.
+void TestSaveLoad::sameValuesOtherKindsRepaintAndRecompute()
 {
     m_window->yearSpinBox->setValue(2026);
     m_window->monthSpinBox->setValue(4);
@@ -404,7 +417,11 @@ void TestSaveLoad::sameValuesOtherKindsRepaintOnly()
     QVERIFY(m_window->loadData(path));
     QCOMPARE(dayItem(*m_window, 1)->background().color(), m_window->threeBGColor);
     QCOMPARE(m_window->holidayInfo.at(0), RecordNumber(qint64(3)));
-    QCOMPARE(displayTexts(*m_window), before);
+    QCOMPARE(m_window->threeHoursLineEdit->text(), "0.0");
+    QVERIFY(displayTexts(*m_window) != before);
+    const QStringList loaded = displayTexts(*m_window);
+    QTest::mouseClick(m_window->getResultButton, Qt::LeftButton);
+    QCOMPARE(displayTexts(*m_window), loaded);
 }
 
 void TestSaveLoad::repaintStartsAtDayOne()

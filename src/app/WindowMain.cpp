@@ -21,14 +21,17 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScopedValueRollback>
 #include <QSettings>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QTextCodec>
 #include <QTimer>
 #include <utility>
@@ -38,8 +41,12 @@ namespace {
 const char *const singleColor = "#FFCC99";
 const char *const doubleColor = "#FF9999";
 const char *const tripleColor = "#FF6666";
-constexpr int clockInterval = 5000; // ms
-const int startBaseSalary = 1000;   // the minimum of baseSpinBox
+// Statutory holidays are framed in this colour as well as shaded, so that
+// they are told from rest days without telling red from pink.
+const char *const statutoryFrameColor = "#7A0000";
+constexpr int statutoryFrameWidth = 3; // px
+constexpr int clockInterval = 5000;    // ms
+const int startBaseSalary = 1000;      // the minimum of baseSpinBox
 
 const QString messageSaved = QStringLiteral("数据保存成功");
 const QString messageSaveCancelled = QStringLiteral("数据保存失败，未选中文件！");
@@ -64,6 +71,8 @@ const QString autoMarkKey = QStringLiteral("calendar/autoMark");
 
 // The day a day cell was placed for, whatever its text becomes.
 constexpr int dayRole = Qt::UserRole;
+// The kind a day cell is shown in, for its frame.
+constexpr int kindRole = Qt::UserRole + 1;
 
 // A day cell answers for its tooltip when asked, from the day's kind as it is
 // then: every change of kind shows without being told, and a month's build
@@ -80,11 +89,38 @@ public:
     {
         if (role == Qt::ToolTipRole)
             return m_window->dayCellToolTip(QTableWidgetItem::data(dayRole).toInt());
+        if (role == Qt::AccessibleTextRole)
+            return m_window->dayCellAccessibleName(QTableWidgetItem::data(dayRole).toInt());
         return QTableWidgetItem::data(role);
     }
 
 private:
     const WindowMain *m_window;
+};
+
+// Draws the frame of a statutory holiday's day cell inside the cell, over
+// its shade.
+class DayFrameDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (index.data(kindRole).toLongLong() != qint64(DayKind::Triple))
+            return;
+        painter->save();
+        QPen pen{QColor(statutoryFrameColor)};
+        pen.setWidth(statutoryFrameWidth);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        const int inset = statutoryFrameWidth / 2 + 1;
+        painter->drawRect(option.rect.adjusted(inset, inset, -inset - 1, -inset - 1));
+        painter->restore();
+    }
 };
 
 void setFieldValue(QAbstractSpinBox *field, const RecordNumber &number)
@@ -192,6 +228,11 @@ WindowMain::WindowMain()
 {
     setupUi(this);
     fitFormToScreen(this);
+    m_formTitle = windowTitle();
+    m_titleUpdate = new QTimer(this);
+    m_titleUpdate->setSingleShot(true);
+    m_titleUpdate->setInterval(0);
+    connect(m_titleUpdate, &QTimer::timeout, this, &WindowMain::updateTitle);
     configName = QStringLiteral("config.txt");
     dataDirectory = QDir::current().filePath(QStringLiteral("data"));
     createDataDirectory();
@@ -202,10 +243,12 @@ WindowMain::WindowMain()
     connect(baseSpinBox, qOverload<int>(&QSpinBox::valueChanged), this,
             &WindowMain::baseSpinBoxValueChanged);
     baseSpinBoxValueChanged(startBaseSalary);
+    showKindLegend();
 
     tableWidgetUIIniit();
     m_gridKeys = new GridKeys(
         tableWidget, [this] { return hoursCells(); }, this);
+    connect(m_gridKeys, &GridKeys::dayMenuRequested, this, &WindowMain::openDayKindMenuOfCell);
     initUI();
     tableWidgetContentUpdate();
 
@@ -236,11 +279,20 @@ WindowMain::WindowMain()
                   otherAddSpinBox,    boardExpensesDoubleBox, socialInsuranceDoubleBox,
                   subtractDoubleBox};
 
+    // The clock has a place of its own, so that it never replaces a message.
+    m_clock = new QLabel(statusbar);
+    m_clock->setObjectName(QStringLiteral("clockLabel"));
+    statusbar->addPermanentWidget(m_clock);
+    statusbarTimeUpdate();
     auto *timeTimer = new QTimer(this);
     connect(timeTimer, &QTimer::timeout, this, &WindowMain::statusbarTimeUpdate);
     timeTimer->start(clockInterval);
 
+    for (const QAbstractSpinBox *field : sDSpinBoxs.mid(firstAmountField))
+        m_startAmounts << fieldValue(field);
     recentlyData();
+    // The displays show the month from the start, as the calculate button would.
+    workChanged();
 }
 
 WindowMain::~WindowMain() = default;
@@ -253,18 +305,67 @@ void WindowMain::createDataDirectory()
         QDir::current().mkdir(QStringLiteral("data"));
 }
 
-// The base salary is left out on purpose: a new base salary shows new rates
-// but the total waits for the next recomputation.
+// The base salary's rates are renewed by its first connection, made before
+// this one, so the total is worked out with the new rates.
 void WindowMain::connectRecomputation()
 {
     connect(getResultButton, &QPushButton::clicked, this, &WindowMain::getResult);
-    for (QSpinBox *bonus :
-         {workingYearSpinBox, typeWorkerSpinBox, fullWorkSpinBox, otherAddSpinBox})
-        connect(bonus, qOverload<int>(&QSpinBox::valueChanged), this, &WindowMain::getResult);
+    for (QSpinBox *amount :
+         {baseSpinBox, workingYearSpinBox, typeWorkerSpinBox, fullWorkSpinBox, otherAddSpinBox})
+        connect(amount, qOverload<int>(&QSpinBox::valueChanged), this, &WindowMain::workChanged);
     for (QDoubleSpinBox *deduction :
          {socialInsuranceDoubleBox, subtractDoubleBox, boardExpensesDoubleBox})
         connect(deduction, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
-                &WindowMain::getResult);
+                &WindowMain::workChanged);
+}
+
+void WindowMain::workChanged()
+{
+    // A record being applied sets many widgets; the load calls this once.
+    if (m_applyingRecord)
+        return;
+    getResult();
+    // The title follows once the change's event is handled, before the
+    // window is painted: comparing the month with its file at every key
+    // would cost more than working the month out.
+    m_titleUpdate->start();
+}
+
+// The file's name stands in the title only while the file holds the month
+// shown: the title never names a file that holds another month.
+void WindowMain::updateTitle()
+{
+    const QString title =
+        fileHoldsShownMonth() && !dataFileName.isEmpty()
+            ? QFileInfo(dataFileName).fileName() + QStringLiteral("[*] - ") + m_formTitle
+            : m_formTitle + QStringLiteral("[*]");
+    if (windowTitle() != title)
+        setWindowTitle(title);
+    // Set only when it changes: each setting renews the title on the screen.
+    if (const bool modified = holdsUnsavedWork(); modified != isWindowModified())
+        setWindowModified(modified);
+}
+
+// The captions of the hours of each kind are the legend of the grid's
+// colours: each carries its kind's shade, and the statutory holiday's also
+// the frame of its day cells.
+void WindowMain::showKindLegend()
+{
+    const std::pair<QLabel *, DayKind> captions[] = {
+        {label_11, DayKind::Single}, {label_16, DayKind::Double}, {label_17, DayKind::Triple}};
+    for (const auto &[caption, kind] : captions) {
+        QString style = QStringLiteral("QLabel { background-color: %1; padding: 0 2px; ")
+                            .arg(colorOf(kind).name());
+        // Framed at the sides only: the form gives the row no height to spare.
+        style += kind == DayKind::Triple
+                     ? QStringLiteral("border: 0 solid %1; border-left-width: %2px; "
+                                      "border-right-width: %2px; }")
+                           .arg(QLatin1String(statutoryFrameColor))
+                           .arg(statutoryFrameWidth)
+                     : QStringLiteral("}");
+        caption->setStyleSheet(style);
+        caption->setToolTip(dayKindName(kind) + QStringLiteral(" · ") + multiplierText(kind));
+    }
 }
 
 void WindowMain::initUI()
@@ -278,7 +379,7 @@ void WindowMain::statusbarTimeUpdate()
 {
     const QString now = QLocale::system().toString(QDateTime::currentDateTime(),
                                                    QStringLiteral("yyyy/MM/dd HH:mm:ss ddd"));
-    statusbar->showMessage(now);
+    m_clock->setText(now);
 }
 
 void WindowMain::aboutInformation()
@@ -307,6 +408,7 @@ void WindowMain::tableWidgetUIIniit()
     for (int band = 0; band < gridRows / 2; ++band)
         rowLabels << QString() << QStringLiteral("加");
     tableWidget->setVerticalHeaderLabels(rowLabels);
+    tableWidget->setItemDelegate(new DayFrameDelegate(tableWidget));
 }
 
 void WindowMain::tableWidgetContentUpdate()
@@ -334,6 +436,7 @@ void WindowMain::shownMonthChanged()
     if (!m_monthFieldInput->isUserInput()) {
         tableWidgetContentUpdate();
         autoMarkNewMonth();
+        workChanged();
         return;
     }
     // The question is about the month the grid shows, so the fields show it
@@ -345,6 +448,7 @@ void WindowMain::shownMonthChanged()
     showMonthFields(year, month);
     tableWidgetContentUpdate();
     autoMarkNewMonth();
+    workChanged();
 }
 
 void WindowMain::showMonthFields(int year, int month)
@@ -359,10 +463,10 @@ void WindowMain::showMonthFields(int year, int month)
 // record file does not hold, or the user saved it or let it go.
 bool WindowMain::leaveShownMonth()
 {
-    const MonthRecord shown = saveData();
-    if (!holdsGridWork(shown))
-        return true;
-    if (const auto saved = readCurrentRecord(); saved && holdsSameGrid(*saved, shown))
+    // Read from the disk here, where the grid is about to go: a file deleted
+    // or changed behind the window's back holds no longer what it wrote.
+    const std::optional<MonthRecord> saved = readCurrentRecord();
+    if (!shownUnsavedWork(saved ? &*saved : nullptr).grid)
         return true;
 
     QMessageBox box(QMessageBox::Question, QStringLiteral("提示"),
@@ -392,9 +496,11 @@ void WindowMain::placeDay(int day)
     const GridCell cell = dayCell(yearSpinBox->value(), monthSpinBox->value(), day);
     QTableWidgetItem *item = tableWidgetItemStyle(QString::number(day));
     item->setData(dayRole, day);
-    item->setBackground(colorOf(*dayKindOf(holidayInfo.at(day - 1))));
+    showDayKind(item, *dayKindOf(holidayInfo.at(day - 1)));
     tableWidget->setItem(cell.row, cell.column, item);
     QDoubleSpinBox *hours = QDoubleSpinBoxStyle();
+    hours->setAccessibleName(
+        QStringLiteral("%1月%2日 加班小时").arg(monthSpinBox->value()).arg(day));
     tableWidget->setCellWidget(cell.row + 1, cell.column, hours);
     m_hoursCells << hours;
 }
@@ -417,7 +523,7 @@ QDoubleSpinBox *WindowMain::QDoubleSpinBoxStyle()
     hours->setSingleStep(0.5);
     hours->setDecimals(1);
     hours->setFont(QFont(cellFontFamily, 10, QFont::Black));
-    connect(hours, &QDoubleSpinBox::textChanged, this, &WindowMain::getResult);
+    connect(hours, &QDoubleSpinBox::textChanged, this, &WindowMain::workChanged);
     m_gridKeys->watch(hours);
     return hours;
 }
@@ -427,6 +533,12 @@ QDoubleSpinBox *WindowMain::QDoubleSpinBoxStyle()
 QList<QDoubleSpinBox *> WindowMain::hoursCells() const
 {
     return m_hoursCells;
+}
+
+void WindowMain::showDayKind(QTableWidgetItem *item, DayKind kind)
+{
+    item->setBackground(colorOf(kind));
+    item->setData(kindRole, qint64(kind));
 }
 
 QColor WindowMain::colorOf(DayKind kind) const
@@ -501,6 +613,23 @@ void WindowMain::showResult(const QString &text)
 
 void WindowMain::generateMenu(const QPoint &pos)
 {
+    // Placed from the table widget's corner, not the viewport's, and a little
+    // to the right of the pointer.
+    const std::optional<DayKind> kind =
+        execDayKindMenu(tableWidget->mapToGlobal(QPoint(pos.x() + 25, pos.y())));
+    if (!kind)
+        return;
+    // Looked up only now: the current cell is whatever the click made current.
+    QTableWidgetItem *item = tableWidget->currentItem();
+    if (!item)
+        return;
+    menuActionChange(item, colorOf(*kind), *kind);
+}
+
+// The menu of the three kinds; the kind chosen, if any. Its entries are
+// reached with the arrow keys and taken with Enter as well as the mouse.
+std::optional<DayKind> WindowMain::execDayKindMenu(const QPoint &globalPos)
+{
     struct Entry
     {
         DayKind kind;
@@ -515,18 +644,33 @@ void WindowMain::generateMenu(const QPoint &pos)
     QMenu menu;
     for (const Entry &entry : entries)
         menu.addAction(QIcon(entry.icon), entry.text)->setData(qint64(entry.kind));
-
-    // Placed from the table widget's corner, not the viewport's, and a little
-    // to the right of the pointer.
-    const QAction *chosen = menu.exec(tableWidget->mapToGlobal(QPoint(pos.x() + 25, pos.y())));
+    const QAction *chosen = menu.exec(globalPos);
     if (!chosen)
+        return std::nullopt;
+    return DayKind(chosen->data().toLongLong());
+}
+
+// The kind menu of the day above hours cell `index`, opened from the
+// keyboard: it stands under the day's number, and the focus goes back to
+// the hours cell.
+void WindowMain::openDayKindMenuOfCell(int index)
+{
+    const QList<QDoubleSpinBox *> cells = hoursCells();
+    if (index < 0 || index >= cells.size())
         return;
-    // Looked up only now: the current cell is whatever the click made current.
-    QTableWidgetItem *item = tableWidget->currentItem();
+    const GridCell day = dayCell(yearSpinBox->value(), monthSpinBox->value(), index + 1);
+    QTableWidgetItem *item = tableWidget->item(day.row, day.column);
     if (!item)
         return;
-    const auto kind = DayKind(chosen->data().toLongLong());
-    menuActionChange(item, colorOf(kind), kind);
+    QDoubleSpinBox *cell = cells.at(index);
+    // The click would make the day current; so does the key.
+    tableWidget->setCurrentItem(item);
+    const QRect place = tableWidget->visualItemRect(item);
+    if (const auto kind = execDayKindMenu(tableWidget->viewport()->mapToGlobal(place.bottomLeft())))
+        menuActionChange(item, colorOf(*kind), *kind);
+    // As a cell reached by the keyboard: what is typed next replaces its value.
+    cell->setFocus(Qt::OtherFocusReason);
+    cell->selectAll();
 }
 
 // The cell's text alone says which day changes: a cell edited to another
@@ -534,14 +678,23 @@ void WindowMain::generateMenu(const QPoint &pos)
 void WindowMain::menuActionChange(QTableWidgetItem *item, const QColor &color, DayKind number)
 {
     item->setBackground(color);
+    item->setData(kindRole, qint64(number));
     const std::optional<qint64> day = dayNumberOf(item->text());
     if (!day || *day < 1 || *day > holidayInfo.size())
         return;
     holidayInfo[int(*day - 1)] = qint64(number);
-    getResult();
+    workChanged();
 }
 
 MonthRecord WindowMain::saveData(const QString &fileName)
+{
+    const MonthRecord record = shownRecord();
+    if (!fileName.isEmpty())
+        writeRecordFile(fileName, record);
+    return record;
+}
+
+MonthRecord WindowMain::shownRecord() const
 {
     NumberList fields;
     for (const QAbstractSpinBox *field : sDSpinBoxs)
@@ -554,8 +707,6 @@ MonthRecord WindowMain::saveData(const QString &fileName)
     record.insert(fieldsKey, fields);
     record.insert(hoursKey, hours);
     record.insert(kindsKey, holidayInfo);
-    if (!fileName.isEmpty())
-        writeRecordFile(fileName, record);
     return record;
 }
 
@@ -569,10 +720,12 @@ bool WindowMain::writeRecordFile(const QString &fileName, const MonthRecord &rec
         if (fileName == dataFileName)
             dataFileName.clear();
         statusbar->showMessage(messageSaveFailed);
+        workChanged();
         return false;
     }
-    m_held = {fileName, yearSpinBox->value(), monthSpinBox->value()};
+    m_held = {fileName, yearSpinBox->value(), monthSpinBox->value(), record};
     statusbar->showMessage(messageSaved);
+    workChanged();
     return true;
 }
 
@@ -580,7 +733,7 @@ bool WindowMain::writeRecordFile(const QString &fileName, const MonthRecord &rec
 // the month shown, so that saving November never replaces October.
 bool WindowMain::selectSaveDataFileName()
 {
-    if (!dataFileName.isEmpty() && fileHoldsShownMonth())
+    if (saveWritesCurrentFile())
         return saveTo(dataFileName);
     return selectSaveAsDataFileName();
 }
@@ -605,6 +758,7 @@ bool WindowMain::saveTo(QString fileName)
         return false;
     }
     dataFileName = fileName;
+    workChanged();
     return true;
 }
 
@@ -612,6 +766,65 @@ bool WindowMain::fileHoldsShownMonth() const
 {
     return m_held.fileName == dataFileName && m_held.year == yearSpinBox->value() &&
            m_held.month == monthSpinBox->value();
+}
+
+bool WindowMain::saveWritesCurrentFile() const
+{
+    return !dataFileName.isEmpty() && fileHoldsShownMonth();
+}
+
+// Against the current record file as this window last read or wrote it:
+// the title follows every key, so the file is not read again for it; the
+// questions before the grid goes read it from the disk.
+bool WindowMain::holdsUnsavedWork() const
+{
+    const MonthRecord *held =
+        !dataFileName.isEmpty() && m_held.fileName == dataFileName ? &m_held.record : nullptr;
+    return shownUnsavedWork(held).any();
+}
+
+// One rule for the title and the questions: `saved` is the current record
+// file's record, or null when there is none.
+UnsavedWork WindowMain::shownUnsavedWork(const MonthRecord *saved) const
+{
+    return unsavedWork(shownRecord(), saved, untouchedShownMonth());
+}
+
+// The shown month as the window shows it before anything is typed: no
+// hours, the kinds a new month gets, and the amounts of the record last read
+// or written (the fields keep them across a change of month), or else those
+// the window started with.
+MonthRecord WindowMain::untouchedShownMonth() const
+{
+    const NumberList &kinds = untouchedKinds();
+    NumberList fields{qint64(yearSpinBox->value()), qint64(monthSpinBox->value())};
+    if (const NumberList *held = m_held.record.find(fieldsKey); held && held->size() >= fieldCount)
+        fields += held->mid(firstAmountField, fieldCount - firstAmountField);
+    else
+        fields += m_startAmounts;
+    MonthRecord month;
+    month.insert(fieldsKey, fields);
+    month.insert(hoursKey, NumberList(kinds.size(), 0.0));
+    month.insert(kindsKey, kinds);
+    return month;
+}
+
+// With 新月份自动标记 on, a new month comes marked by the calendar.
+const NumberList &WindowMain::untouchedKinds() const
+{
+    auto &cache = m_untouchedKinds;
+    const int year = yearSpinBox->value();
+    const int month = monthSpinBox->value();
+    const bool autoMark = autoMarkAction->isChecked();
+    if (cache.kinds.isEmpty() || cache.year != year || cache.month != month ||
+        cache.autoMark != autoMark) {
+        cache = {year, month, autoMark, defaultDayKinds(year, month)};
+        if (autoMark) {
+            for (int day = 1; day <= cache.kinds.size(); ++day)
+                cache.kinds[day - 1] = qint64(calendar().day(QDate(year, month, day)).kind);
+        }
+    }
+    return cache.kinds;
 }
 
 void WindowMain::warnFailure(const QString &what, const QString &fileName, const QString &reason)
@@ -626,8 +839,11 @@ void WindowMain::warnFailure(const QString &what, const QString &fileName, const
 
 QString WindowMain::askSaveFileName()
 {
-    const QString proposed =
-        QDir(dataDirectory).filePath(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    // Named after the month it holds; the dialog adds ".gbd".
+    const QString proposed = QDir(dataDirectory)
+                                 .filePath(QStringLiteral("%1-%2")
+                                               .arg(yearSpinBox->value())
+                                               .arg(monthSpinBox->value(), 2, 10, QChar('0')));
     QFileDialog dialog(this, QStringLiteral("保存文件"), proposed, recordFileFilter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The toolkit's own dialog adds no extension, and a record without one
@@ -654,10 +870,12 @@ void WindowMain::selectLoadDataFileName()
 void WindowMain::loadRecordFile(const QString &fileName)
 {
     QString reason;
-    if (loadData(fileName, &reason))
+    if (loadData(fileName, &reason)) {
         dataFileName = fileName;
-    else
+        workChanged();
+    } else {
         warnFailure(messageLoadFailed, fileName, reason);
+    }
 }
 
 // A file that is not a month record changes nothing, so it never becomes the
@@ -683,12 +901,14 @@ bool WindowMain::loadData(const QString &fileName, QString *reason)
         return false;
     }
     applyRecord(*record);
-    m_held = {fileName, yearSpinBox->value(), monthSpinBox->value()};
+    m_held = {fileName, yearSpinBox->value(), monthSpinBox->value(), *record};
+    workChanged();
     return true;
 }
 
 // Every value goes through the widget's own setter, so the widget bounds and
-// rounds it and its signal runs the rebuild, the rates or the recomputation.
+// rounds it and its signal runs the rebuild or the rates; the recomputation
+// waits for the whole record.
 void WindowMain::applyRecord(const MonthRecord &record)
 {
     const NumberList &fields = *record.find(fieldsKey);
@@ -712,15 +932,12 @@ void WindowMain::applyRecord(const MonthRecord &record)
     for (int field = 2; field < sDSpinBoxs.size(); ++field)
         setFieldValue(sDSpinBoxs.at(field), fields.at(field));
 
-    if (hours.isEmpty())
-        return;
+    // A short hours list leaves the other days' hours as they are.
     const QList<QDoubleSpinBox *> cells = hoursCells();
-    for (int day = 0; day < cells.size(); ++day) {
-        if (day >= hours.size())
-            return; // a short list leaves the colours as they are
+    for (int day = 0; day < cells.size() && day < hours.size(); ++day)
         cells.at(day)->setValue(numberValue(hours.at(day)));
-    }
-    paintDayCells(kinds);
+    // Every day in the kind it is priced with, whatever the lists' lengths.
+    paintDayCells(holidayInfo);
 }
 
 void WindowMain::paintDayCells(const NumberList &kinds)
@@ -731,7 +948,7 @@ void WindowMain::paintDayCells(const NumberList &kinds)
     for (int day = 1; day <= days; ++day) {
         if (const auto kind = dayKindOf(kinds.at(day - 1))) {
             const GridCell cell = dayCell(year, month, day);
-            tableWidget->item(cell.row, cell.column)->setBackground(colorOf(*kind));
+            showDayKind(tableWidget->item(cell.row, cell.column), *kind);
         }
     }
 }
@@ -747,6 +964,7 @@ void WindowMain::recentlyData()
     dataFileName = *path;
     if (!loadData(dataFileName))
         dataFileName.clear();
+    workChanged();
 }
 
 void WindowMain::saveDataRecentlyData()
@@ -783,12 +1001,13 @@ bool WindowMain::checkDataChanged()
 void WindowMain::closeEvent(QCloseEvent *event)
 {
     if (checkDataChanged()) {
+        // The file 是 writes without a dialog, if any; a name is text, never markup.
         const auto [directory, file] = splitPath(dataFileName);
-        const QString fileLine = dataFileName.isEmpty()
+        const QString fileLine = !saveWritesCurrentFile()
                                      ? QStringLiteral("文件名：（未保存）")
-                                     : QStringLiteral("文件名：") + directory +
-                                           QStringLiteral("/<font color='red' size=6>") + file +
-                                           QStringLiteral("</font></b>");
+                                     : QStringLiteral("文件名：") + directory.toHtmlEscaped() +
+                                           QStringLiteral("/<font color='red' size=6>") +
+                                           file.toHtmlEscaped() + QStringLiteral("</font></b>");
         const QString question =
             fileLine + QStringLiteral("<br><b>是否保存<font color='red' size=10>") +
             QString::number(yearSpinBox->value()) +
@@ -830,6 +1049,7 @@ void WindowMain::markMonthHolidays()
 {
     QList<int> badLines;
     m_calendar = HolidayCalendar::withUserFile(dataDirectory, &badLines);
+    m_untouchedKinds.kinds.clear(); // the user's own file may have changed
     const int year = yearSpinBox->value();
     const int month = monthSpinBox->value();
     // A loaded record may hold more kinds than the month has days; those
@@ -848,7 +1068,7 @@ void WindowMain::markMonthHolidays()
         ++counts[std::size_t(kind) - 1];
     }
     paintDayCells(holidayInfo);
-    getResult();
+    workChanged();
 
     QString message =
         QStringLiteral("已按法定节假日标记%1月的%2天：法定假日%3天，休息日%4天，工作日%5天")
@@ -908,6 +1128,18 @@ QString WindowMain::dayCellToolTip(int day) const
         return QString();
     const QDate date(yearSpinBox->value(), monthSpinBox->value(), day);
     return dayToolTip(calendar().day(date), *kind);
+}
+
+QString WindowMain::dayCellAccessibleName(int day) const
+{
+    if (day < 1 || day > holidayInfo.size())
+        return QString();
+    const QString date = QStringLiteral("%1年%2月%3日")
+                             .arg(yearSpinBox->value())
+                             .arg(monthSpinBox->value())
+                             .arg(day);
+    const std::optional<DayKind> kind = dayKindOf(holidayInfo.at(day - 1));
+    return kind ? date + u' ' + dayKindName(*kind) : date;
 }
 
 // Loaded at the first question, not at the start: ICU's calendar data cost

@@ -7,25 +7,33 @@
 // - construction -> fitFormToScreen (screenfit.h): the form's central widget
 //   sits in a scroll area; the window keeps the form's fixed size where the
 //   screen has room, and takes the room there is, scrolling, where it has not.
+// - every change of the month's work (an hours cell's text, one of the eight
+//   amounts, a day's kind, a new grid, a save, a load, the current file) ->
+//   workChanged: getResult works out hours, pay and total again, exactly as
+//   the calculate button does, and the title (once the change's events are
+//   handled) says the current file and, by its modified mark,
+//   holdsUnsavedWork(). While a record is applied the
+//   widgets' own signals wait, and the load calls workChanged once.
 // - yearSpinBox, monthSpinBox changed -> shownMonthChanged ->
 //   tableWidgetContentUpdate: the grid is rebuilt with default kinds and zero
-//   hours; the hours displays are emptied, nothing is recomputed. When the
-//   user made the change (MonthFieldInput tells) and the grid holds work no
+//   hours, then workChanged. When the user made the change (MonthFieldInput
+//   tells; typed text counts once committed) and the grid holds work no
 //   record file holds, leaveShownMonth asks first; 取消 puts the field back.
-// - baseSpinBox changed -> baseSpinBoxValueChanged: rates and base pay only.
-// - an hours cell's text, one of the seven bonus and deduction fields, or the
-//   calculate button -> getResult: hours, pay and total.
-// - the grid's context menu -> generateMenu -> menuActionChange -> getResult.
+// - baseSpinBox changed -> baseSpinBoxValueChanged (rates and base pay),
+//   then workChanged.
+// - the calculate button -> getResult.
+// - the grid's context menu, or Shift+F10 and the Menu key on an hours cell
+//   (GridKeys) -> execDayKindMenu -> menuActionChange -> workChanged.
 // - keys in the grid -> GridKeys: Tab, Shift+Tab and Enter go from day to day
 //   through the hours cells, which alone take the focus from the keyboard.
 // - save and load buttons, the 文件 menu -> selectSaveDataFileName,
 //   selectSaveAsDataFileName, selectLoadDataFileName. The save command writes
 //   over the current record file only while it holds the month shown;
-//   otherwise it asks for a file. A load first asks, as a month change does,
-//   then sets the widgets through their own setters, so the grid, the rates
-//   and the totals follow the restored values by the signals above (a new
-//   year and month together rebuild the grid once, not twice). A save or
-//   load the user asked for that fails says so in a warning box.
+//   otherwise it asks for a file, proposing the month's own name. A load
+//   first asks, as a month change does, then sets the widgets through their
+//   own setters (a new year and month together rebuild the grid once, not
+//   twice). A save or load the user asked for that fails says so in a
+//   warning box.
 // - closing, 退出 -> closeEvent: compare with the current record file, offer
 //   to save (Cancel, or a save that does not happen, keeps the window open),
 //   remember the file in config.txt.
@@ -34,14 +42,14 @@
 //   recomputed. Kinds set by hand are replaced only when the user says so.
 //   With autoMarkAction checked, shownMonthChanged does the same after each
 //   rebuild it runs (autoMarkNewMonth); a load does not.
-// - a day cell's tooltip is asked for -> dayCellToolTip: the day's kind as
-//   it is then, its rate and its holiday.
+// - a day cell's tooltip or accessible name is asked for -> dayCellToolTip,
+//   dayCellAccessibleName: the day's kind as it is then.
 // - 工具 menu: yearSummaryAction -> openYearSummary, a dialog over the year's
 //   record files whose double-clicked month comes back through loadRecordFile;
 //   exportPaySlipAction, printPaySlipAction -> selectPaySlipFileName,
 //   selectPaySlipPrinter: the shown month, recomputed, as a one-page slip.
-// - timeTimer, every 5 seconds -> statusbarTimeUpdate: the clock replaces
-//   whatever message the status bar shows.
+// - timeTimer, every 5 seconds -> statusbarTimeUpdate: the clock at the right
+//   of the status bar; messages stay until the next one.
 //
 // The pay arithmetic lives in pay.h, the record file in encryption.h and the
 // calendar of the law in holidaycalendar.h, the meaning of a record's fields
@@ -49,6 +57,7 @@
 // recordpricing.h prices a record the way this window shows it, without one;
 // tst_pricing holds the two together.
 
+#include "monthfields.h"
 #include "monthrecord.h"
 #include "pay.h"
 #include "ui_UI.h"
@@ -66,7 +75,9 @@ class MonthFieldInput;
 struct PaySlip;
 class QAbstractSpinBox;
 class QDoubleSpinBox;
+class QLabel;
 class QTableWidgetItem;
+class QTimer;
 
 class WindowMain : public QMainWindow, public Ui_MainWindow
 {
@@ -101,6 +112,16 @@ public:
     void markMonthHolidays();
     // The tooltip of the cell of `day` of the shown month.
     QString dayCellToolTip(int day) const;
+    // What a screen reader says of the cell of `day`: "2024年10月1日 法定假日".
+    QString dayCellAccessibleName(int day) const;
+    // Whether the grid or the fields hold work that no record file holds:
+    // the hours, kinds and eight amounts against the current record file
+    // when it holds the shown month, otherwise against the month untouched.
+    // The title's modified mark shows it.
+    bool holdsUnsavedWork() const;
+    // Every change that can alter the displays or holdsUnsavedWork() comes
+    // here: the month is worked out again and the title renewed.
+    void workChanged();
     void openYearSummary();
     // The shown month as a pay slip, after recomputing it as the calculate
     // button does, so that the slip's amounts belong to its grid.
@@ -133,6 +154,11 @@ private:
     void createDataDirectory();
     void connectRecomputation();
     void placeDay(int day);
+    void showDayKind(QTableWidgetItem *item, DayKind kind);
+    std::optional<DayKind> execDayKindMenu(const QPoint &globalPos);
+    void openDayKindMenuOfCell(int index);
+    void showKindLegend();
+    void updateTitle();
     // The hours cells in day order: the n-th belongs to day n.
     QList<QDoubleSpinBox *> hoursCells() const;
     QList<double> amounts() const;
@@ -144,7 +170,13 @@ private:
     bool saveTo(QString fileName);
     QString askSaveFileName();
     bool fileHoldsShownMonth() const;
+    // Whether the save command writes the current record file without asking.
+    bool saveWritesCurrentFile() const;
     std::optional<MonthRecord> readCurrentRecord() const;
+    MonthRecord shownRecord() const;
+    UnsavedWork shownUnsavedWork(const MonthRecord *saved) const;
+    MonthRecord untouchedShownMonth() const;
+    const NumberList &untouchedKinds() const;
     bool leaveShownMonth();
     void showMonthFields(int year, int month);
     void warnFailure(const QString &what, const QString &fileName, const QString &reason);
@@ -165,7 +197,23 @@ private:
         QString fileName;
         int year = 0;
         int month = 0;
+        MonthRecord record; // as read or written
     } m_held;
+    // The eight amounts the window started with, before any file.
+    NumberList m_startAmounts;
+    // The kinds of the shown month untouched, for the year, month and
+    // auto-mark choice they were worked out for.
+    mutable struct
+    {
+        int year = 0;
+        int month = 0;
+        bool autoMark = false;
+        NumberList kinds;
+    } m_untouchedKinds;
+    QString m_formTitle;
+    // Renews the title once the events of a change are handled.
+    QTimer *m_titleUpdate = nullptr;
+    QLabel *m_clock = nullptr;
     MonthFieldInput *m_monthFieldInput = nullptr;
     // Set while the month question is open or the window itself sets the
     // year and month fields: such changes of the fields ask nothing.

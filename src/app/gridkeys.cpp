@@ -1,6 +1,7 @@
 #include "gridkeys.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -66,6 +67,16 @@ bool GridKeys::eventFilter(QObject *watched, QEvent *event)
         if (auto *cell = qobject_cast<QDoubleSpinBox *>(watched))
             return cellKey(cell, static_cast<QKeyEvent *>(event));
     }
+    // A menu asked for from the keyboard; the mouse's right button keeps the
+    // cell's own editing menu.
+    if (event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent *>(event)->reason() != QContextMenuEvent::Mouse) {
+        const int index = m_cells().indexOf(qobject_cast<QDoubleSpinBox *>(watched));
+        if (index >= 0) {
+            emit dayMenuRequested(index);
+            return true;
+        }
+    }
     return false;
 }
 
@@ -90,6 +101,14 @@ bool GridKeys::cellKey(QDoubleSpinBox *cell, QKeyEvent *event)
         if (!plain)
             return false;
         index > 0 ? focusDay(index - 1, Qt::BacktabFocusReason) : leaveGrid(false);
+        return true;
+    case Qt::Key_Menu:
+        emit dayMenuRequested(index);
+        return true;
+    case Qt::Key_F10:
+        if (event->modifiers() != Qt::ShiftModifier)
+            return false;
+        emit dayMenuRequested(index);
         return true;
     case Qt::Key_Enter:
     case Qt::Key_Return:

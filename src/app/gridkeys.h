@@ -8,7 +8,9 @@
 // the grid itself holds the focus goes on to an hours cell. Tab on the last
 // day and Shift+Tab on the first leave the grid along the window's tab chain.
 // A key an hours cell refuses makes the cell flash, so that a refused digit is
-// never lost unseen after the digits before it were taken.
+// never lost unseen after the digits before it were taken. Shift+F10 and the
+// Menu key on an hours cell ask for its day's kind menu, since only the
+// mouse reaches a day cell.
 
 #include <QList>
 #include <QObject>
@@ -29,6 +31,10 @@ public:
 
     // Every hours cell is handed over as it is made.
     void watch(QDoubleSpinBox *cell);
+
+signals:
+    // The kind menu of the day of hours cell `index` (day order, from 0).
+    void dayMenuRequested(int index);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

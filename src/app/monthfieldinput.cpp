@@ -38,6 +38,9 @@ void MonthFieldInput::watch(QAbstractSpinBox *field)
     // A spin box takes the focus from the wheel before any filter sees the
     // event; without that, only a field the user chose has the focus.
     field->setFocusPolicy(Qt::StrongFocus);
+    // Typed digits count once committed (Enter, Tab, the focus leaving): "12"
+    // is one change to December, not a change to January on the way.
+    field->setKeyboardTracking(false);
     field->installEventFilter(this);
     // The text part of the field takes the mouse and the wheel first.
     if (auto *text = field->findChild<QLineEdit *>())

@@ -9,7 +9,8 @@ class QAbstractSpinBox;
 // arrows, the wheel, typing, the field's own menu) from one that code makes
 // with setValue(): only the user's may ask before the grid is thrown away.
 // Also keeps the wheel from turning a field that has no keyboard focus, so
-// that scrolling over the window never changes the month by accident.
+// that scrolling over the window never changes the month by accident, and
+// takes a typed value only once it is committed.
 class MonthFieldInput : public QObject
 {
 public:

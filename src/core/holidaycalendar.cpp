@@ -374,23 +374,30 @@ CalendarDay HolidayCalendar::day(const QDate &date) const
 // ---------------------------------------------------------------------------
 // The tooltip
 
+QString dayKindName(DayKind kind)
+{
+    switch (kind) {
+    case DayKind::Single:
+        return QStringLiteral("工作日");
+    case DayKind::Double:
+        return QStringLiteral("休息日");
+    case DayKind::Triple:
+        return QStringLiteral("法定假日");
+    }
+    return QString();
+}
+
+QString multiplierText(DayKind kind)
+{
+    return fixedText(overtimeMultiplier(kind), kind == DayKind::Single ? 1 : 0) +
+           QStringLiteral("倍");
+}
+
 QString dayToolTip(const CalendarDay &day, DayKind shown)
 {
     const QString separator = QStringLiteral(" · ");
-    const QString rate = fixedText(overtimeMultiplier(shown), shown == DayKind::Single ? 1 : 0) +
-                         QStringLiteral("倍");
-    QString label;
-    switch (shown) {
-    case DayKind::Single:
-        label = QStringLiteral("工作日");
-        break;
-    case DayKind::Double:
-        label = QStringLiteral("休息日");
-        break;
-    case DayKind::Triple:
-        label = QStringLiteral("法定假日");
-        break;
-    }
+    const QString rate = multiplierText(shown);
+    QString label = dayKindName(shown);
     const bool calendarsKind = shown == day.kind;
     // A made-up working day names its kind itself; shown as another kind the
     // name would contradict it. A holiday's name is a fact of the date and

@@ -120,4 +120,9 @@ private:
 // ("国庆节 · 法定假日 · 3倍", "国庆节 · 调休 · 2倍", "调休上班 · 1.5倍").
 QString dayToolTip(const CalendarDay &day, DayKind shown);
 
+// The name of a kind of day as the window says it: "工作日", "休息日", "法定假日".
+QString dayKindName(DayKind kind);
+// A kind's overtime rate as the window says it: "1.5倍", "2倍", "3倍".
+QString multiplierText(DayKind kind);
+
 #endif // HOLIDAYCALENDAR_H

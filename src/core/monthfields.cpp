@@ -39,37 +39,49 @@ namespace {
 std::pair<double, double> yearAndMonth(const MonthRecord &record)
 {
     const NumberList &fields = *record.find(fieldsKey);
-    return {numberValue(fields.at(0)), numberValue(fields.at(1))};
+    return {loadedFieldValue(MonthField::Year, fields.at(0)),
+            loadedFieldValue(MonthField::Month, fields.at(1))};
+}
+
+// Entry `index` of `list` under `key`, or of `fallback` where `list` ends.
+const RecordNumber &entryOr(const MonthRecord &record, const MonthRecord &fallback,
+                            const QString &key, int index)
+{
+    const NumberList &list = *record.find(key);
+    return index < list.size() ? list.at(index) : fallback.find(key)->at(index);
 }
 
 } // namespace
 
-bool holdsGridWork(const MonthRecord &shown)
+UnsavedWork unsavedWork(const MonthRecord &shown, const MonthRecord *saved,
+                        const MonthRecord &untouched)
 {
-    if (!holdsMonth(shown))
-        return false;
-    for (const RecordNumber &hours : *shown.find(hoursKey)) {
-        if (numberValue(hours) != 0)
-            return true;
-    }
-    const auto [year, month] = yearAndMonth(shown);
-    const NumberList &kinds = *shown.find(kindsKey);
-    const NumberList defaults = defaultDayKinds(int(year), int(month));
-    const int days = std::min(kinds.size(), defaults.size());
-    for (int day = 0; day < days; ++day) {
-        if (!equalNumbers(kinds.at(day), defaults.at(day)))
-            return true;
-    }
-    return false;
-}
+    UnsavedWork work;
+    if (!holdsMonth(shown) || !holdsMonth(untouched))
+        return work;
+    const bool savedCounts =
+        saved && holdsMonth(*saved) && yearAndMonth(*saved) == yearAndMonth(shown);
+    const MonthRecord &reference = savedCounts ? *saved : untouched;
 
-bool holdsSameGrid(const MonthRecord &saved, const MonthRecord &shown)
-{
-    if (!holdsMonth(saved) || !holdsMonth(shown))
-        return false;
-    return yearAndMonth(saved) == yearAndMonth(shown) &&
-           equalLists(*saved.find(hoursKey), *shown.find(hoursKey)) &&
-           equalLists(*saved.find(kindsKey), *shown.find(kindsKey));
+    const auto [year, month] = yearAndMonth(shown);
+    const int days = monthLength(int(year), int(month));
+    const NumberList &hours = *shown.find(hoursKey);
+    const NumberList &kinds = *shown.find(kindsKey);
+    if (hours.size() < days || kinds.size() < days || untouched.find(hoursKey)->size() < days ||
+        untouched.find(kindsKey)->size() < days)
+        return {true, true}; // not a record the window captured: nothing is taken as saved
+    for (int day = 0; day < days && !work.grid; ++day) {
+        work.grid = numberValue(hours.at(day)) !=
+                        loadedHoursValue(entryOr(reference, untouched, hoursKey, day)) ||
+                    !equalNumbers(kinds.at(day), entryOr(reference, untouched, kindsKey, day));
+    }
+    const NumberList &fields = *shown.find(fieldsKey);
+    const NumberList &referenceFields = *reference.find(fieldsKey);
+    for (int field = firstAmountField; field < fieldCount && !work.amounts; ++field) {
+        work.amounts = numberValue(fields.at(field)) !=
+                       loadedFieldValue(MonthField(field), referenceFields.at(field));
+    }
+    return work;
 }
 
 int wholeNumber(const RecordNumber &number)

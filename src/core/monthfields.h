@@ -8,9 +8,10 @@
 
 // What the keys and numbers of a month record mean to the window: which key
 // holds what, which lists make a month, how each field and hours cell takes a
-// stored number, and which part of a month a change of month throws away (the
-// grid's hours and day kinds; the ten fields stay). The window's form holds
-// the same ranges as its widgets' properties; a test keeps the two equal.
+// stored number, and what of a shown month no record file holds (the grid's
+// hours and day kinds, which a change of month throws away, and the amounts,
+// which stay). The window's form holds the same ranges as its widgets'
+// properties; a test keeps the two equal.
 
 const QString fieldsKey = QStringLiteral("spinBox");
 const QString hoursKey = QStringLiteral("workingHoursList");
@@ -80,13 +81,26 @@ inline bool holdsMonth(const MonthRecord &record)
 // rest days, every other day a working day.
 NumberList defaultDayKinds(int year, int month);
 
-// Whether the grid of `shown`, a record the window captured, holds work: an
-// hour other than 0 or a day whose kind is not the one the grid gives it.
-bool holdsGridWork(const MonthRecord &shown);
+// What of the month a window shows no record file holds. The grid counts
+// for the question asked before the grid is thrown away; the title's
+// modified mark counts the amounts as well.
+struct UnsavedWork
+{
+    bool grid = false;    // an hour or a day's kind
+    bool amounts = false; // the base salary, a bonus or a deduction
+    bool any() const { return grid || amounts; }
+};
 
-// Whether `saved` holds the grid of `shown`: the same year and month and,
-// number for number, the same hours and kinds.
-bool holdsSameGrid(const MonthRecord &saved, const MonthRecord &shown);
+// `shown` is the record the window captured, `untouched` the same month as
+// the window shows it before anything is typed: no hours, the kinds a new
+// month gets, the amounts it started with. `saved` is the current record
+// file's record, or null when there is none. Work is whatever differs from
+// `saved` when it holds the shown year and month, otherwise from
+// `untouched`, day by day over the month's days; numbers of `saved` count as
+// the window would take them, and days it has no number for count as
+// untouched. The year and month themselves are never work.
+UnsavedWork unsavedWork(const MonthRecord &shown, const MonthRecord *saved,
+                        const MonthRecord &untouched);
 
 // A stored number as a whole-number field's setter gets it: rounded to the
 // nearest whole number, ties to even, and brought into an int's range (a NaN,
