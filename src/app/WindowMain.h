@@ -37,6 +37,20 @@
 //   record files whose double-clicked month comes back through loadRecordFile;
 //   exportPaySlipAction, printPaySlipAction -> selectPaySlipFileName,
 //   selectPaySlipPrinter: the shown month, recomputed, as a one-page slip.
+// - every change of hours, kinds, amounts or month, every save and load ->
+//   workChanged. keepWorkForRecovery then has RecoveryKeeper write the work
+//   no record file holds (holdsUnsavedWork) to this window's recovery file
+//   within two seconds; dropRecoveredWork removes it once the work is saved
+//   or given up (a save, 不保存, a load, a close). At start, before the recent
+//   file is reopened, takeBackLeftOverWork offers the work a window left when
+//   it stopped without saving; 恢复 shows it as unsaved work, instead of the
+//   recent file.
+// - the current record file changes (a save to a new file, a load, a
+//   recovery) -> noteCurrentRecordFile writes config.txt at once.
+// - dataFolderAction, openDataFolderAction (工具 menu) -> chooseDataFolder,
+//   openDataFolder: dataDirectory follows the chosen folder (datafolder.h),
+//   and with it the file dialogs, the year summary, the calendar's user file
+//   and the recovery file.
 // - timeTimer, every 5 seconds -> statusbarTimeUpdate: the clock replaces
 //   whatever message the status bar shows.
 //
@@ -62,6 +76,8 @@ class HolidayCalendar;
 class MonthFieldInput;
 struct PaySlip;
 class QAbstractSpinBox;
+class RecoveryKeeper;
+struct RecoveredWork;
 class QDoubleSpinBox;
 class QTableWidgetItem;
 
@@ -104,6 +120,15 @@ public:
     PaySlip paySlip();
     void selectPaySlipFileName();
     void selectPaySlipPrinter();
+    // Whether the window holds work no record file holds: hours, kinds and the
+    // eight amounts, what the title's modified mark counts.
+    bool holdsUnsavedWork() const;
+    // Called after every change of hours, kinds, amounts or month, and after a
+    // save or a load.
+    void workChanged();
+    void chooseDataFolder();
+    void openDataFolder();
+    RecoveryKeeper *recoveryKeeper() const { return m_recoveryKeeper; }
 
     // The kind of each day of the shown month, index = day - 1.
     NumberList holidayInfo;
@@ -122,6 +147,7 @@ protected:
 
 private:
     void initUI();
+    MonthRecord capturedRecord() const;
     void getResult();
     void showResult(const QString &text);
     QDoubleSpinBox *QDoubleSpinBoxStyle();
@@ -149,6 +175,14 @@ private:
     void autoMarkNewMonth();
     bool confirmReplacingHandSetKinds(const QList<DayKind> &marked);
     const HolidayCalendar &calendar() const;
+    void connectWorkChanges();
+    void keepWorkForRecovery();
+    void dropRecoveredWork();
+    std::optional<RecoveredWork> unsavedWork() const;
+    bool takeBackLeftOverWork();
+    void takeBackWork(const RecoveredWork &work);
+    void noteCurrentRecordFile();
+    void useDataFolder(const QString &folder);
 
     // The hours cells of the shown month in day order; only the rebuild
     // creates and destroys them.
@@ -176,6 +210,12 @@ private:
     // While a record is applied, its year and month rebuild the grid but its
     // own kinds count, not the calendar's.
     bool m_applyingRecord = false;
+    RecoveryKeeper *m_recoveryKeeper = nullptr;
+    // The path config.txt holds, as this window last wrote or read it.
+    QString m_notedFile;
+    // The eight amounts the window started with: what counts as unsaved
+    // while no record file holds the month shown.
+    NumberList m_startAmounts;
 };
 
 #endif // WINDOWMAIN_H

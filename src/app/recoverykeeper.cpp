@@ -1,0 +1,139 @@
+#include "recoverykeeper.h"
+
+#include "monthfields.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace {
+
+const QString programTitle = QStringLiteral("工资计算");
+
+} // namespace
+
+RecoveryKeeper::RecoveryKeeper(QMainWindow *window, const QString &folder,
+                               std::function<std::optional<RecoveredWork>()> unsavedWork)
+    : QObject(window), m_window(window), m_file(std::make_unique<RecoveryFile>(folder)),
+      m_unsavedWork(std::move(unsavedWork)), m_timer(new QTimer(this))
+{
+    m_timer->setObjectName(QStringLiteral("recoveryTimer"));
+    m_timer->setSingleShot(true);
+    m_timer->setInterval(writeDelay);
+    connect(m_timer, &QTimer::timeout, this, &RecoveryKeeper::writeNow);
+}
+
+RecoveryKeeper::~RecoveryKeeper() = default;
+
+QString RecoveryKeeper::filePath() const
+{
+    return m_file->filePath();
+}
+
+void RecoveryKeeper::setFolder(const QString &folder)
+{
+    if (QDir(folder) == QDir(m_file->folder()))
+        return;
+    m_file->remove();
+    m_file = std::make_unique<RecoveryFile>(folder);
+    workChanged();
+}
+
+// Not restarted by each change: a steady typist would otherwise never be
+// kept.
+void RecoveryKeeper::workChanged()
+{
+    if (!m_timer->isActive())
+        m_timer->start();
+}
+
+void RecoveryKeeper::workSettled()
+{
+    m_timer->stop();
+    m_file->remove();
+}
+
+void RecoveryKeeper::writeNow()
+{
+    m_timer->stop();
+    const std::optional<RecoveredWork> work = m_unsavedWork();
+    if (!work) {
+        m_file->remove();
+        return;
+    }
+    QString reason;
+    if (!m_file->write(*work, &reason)) {
+        // Said where the clock will soon replace it: the user gave no command,
+        // and a box every two seconds would stop the typing it protects.
+        m_window->statusBar()->showMessage(
+            QStringLiteral("恢复文件无法写入：%1（%2）")
+                .arg(QDir::toNativeSeparators(m_file->folder()), reason));
+        return;
+    }
+    emit written();
+}
+
+bool RecoveryKeeper::offerLeftOverWork(const std::function<void(const RecoveredWork &)> &takeBack)
+{
+    const QString folder = m_file->folder();
+    purgeTrash(folder, QDateTime::currentDateTime());
+    for (LeftOverWork &leftOver : findLeftOverWork(folder)) {
+        QString reason;
+        const std::optional<RecoveredWork> work = leftOver.read(&reason);
+        if (!work) {
+            const QString trashedAs =
+                moveToTrash(leftOver.filePath(), folder, QDateTime::currentDateTime(), &reason);
+            QString text = QStringLiteral("上次未保存的数据无法恢复，恢复文件已损坏：");
+            if (!trashedAs.isEmpty())
+                text = QStringLiteral("上次未保存的数据无法恢复，恢复文件已损坏，已移到 %1：")
+                           .arg(QDir::toNativeSeparators(trashedAs));
+            warn(text, leftOver.filePath(), reason);
+            m_window->statusBar()->showMessage(QStringLiteral("恢复文件已损坏，未恢复！"));
+            continue;
+        }
+        if (askToTakeBack(*work)) {
+            takeBack(*work);
+            // The left file goes only once this window keeps the work itself.
+            writeNow();
+            if (!m_file->filePath().isEmpty() && QFileInfo::exists(m_file->filePath()))
+                leftOver.remove();
+            return true;
+        }
+        QString why;
+        if (moveToTrash(leftOver.filePath(), folder, QDateTime::currentDateTime(), &why)
+                .isEmpty()) {
+            warn(QStringLiteral("恢复文件无法移到回收站："), leftOver.filePath(), why);
+        }
+    }
+    return false;
+}
+
+// 恢复 or 丢弃, nothing else: closing the box would leave the question open.
+bool RecoveryKeeper::askToTakeBack(const RecoveredWork &work)
+{
+    const NumberList &fields = *work.month.find(fieldsKey);
+    const QString question = QStringLiteral("上次未保存的%1年%2月的数据（%3）可以恢复。是否恢复？")
+                                 .arg(int(loadedFieldValue(MonthField::Year, fields.at(0))))
+                                 .arg(int(loadedFieldValue(MonthField::Month, fields.at(1))))
+                                 .arg(work.written.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    QMessageBox box(QMessageBox::Question, programTitle, question, QMessageBox::NoButton, m_window);
+    QPushButton *takeBackButton = box.addButton(QStringLiteral("恢复"), QMessageBox::AcceptRole);
+    box.addButton(QStringLiteral("丢弃"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(takeBackButton);
+    box.exec();
+    return box.clickedButton() == takeBackButton;
+}
+
+void RecoveryKeeper::warn(const QString &what, const QString &fileName, const QString &reason)
+{
+    QMessageBox box(QMessageBox::Warning, programTitle,
+                    what + u'\n' + QDir::toNativeSeparators(fileName) + u'\n' + reason,
+                    QMessageBox::Ok, m_window);
+    // A file name is shown as it is, never read as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
