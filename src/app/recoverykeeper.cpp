@@ -4,10 +4,14 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QSpacerItem>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 
 namespace {
@@ -124,6 +128,17 @@ bool RecoveryKeeper::askToTakeBack(const RecoveredWork &work)
     QPushButton *takeBackButton = box.addButton(QStringLiteral("恢复"), QMessageBox::AcceptRole);
     box.addButton(QStringLiteral("丢弃"), QMessageBox::DestructiveRole);
     box.setDefaultButton(takeBackButton);
+    // One sentence, on one line where the screen has room: the box would
+    // otherwise wrap it at its own width, in the middle of a word.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        const QScreen *screen = m_window->screen();
+        const int room = screen ? screen->availableGeometry().width() * 9 / 10 : 800;
+        const int width = std::min(box.fontMetrics().horizontalAdvance(question) +
+                                       box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize) +
+                                       box.fontMetrics().averageCharWidth() * 12,
+                                   room);
+        grid->addItem(new QSpacerItem(width, 0), grid->rowCount(), 0, 1, grid->columnCount());
+    }
     box.exec();
     return box.clickedButton() == takeBackButton;
 }
