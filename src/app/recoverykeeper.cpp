@@ -116,6 +116,13 @@ bool RecoveryKeeper::offerLeftOverWork(const std::function<void(const RecoveredW
     return false;
 }
 
+// The questions of a start come before the window shows: centred on the
+// screen then, not on where the window would be.
+QWidget *RecoveryKeeper::boxParent() const
+{
+    return m_window->isVisible() ? m_window : nullptr;
+}
+
 // 恢复 or 丢弃, nothing else: closing the box would leave the question open.
 bool RecoveryKeeper::askToTakeBack(const RecoveredWork &work)
 {
@@ -124,7 +131,9 @@ bool RecoveryKeeper::askToTakeBack(const RecoveredWork &work)
                                  .arg(int(loadedFieldValue(MonthField::Year, fields.at(0))))
                                  .arg(int(loadedFieldValue(MonthField::Month, fields.at(1))))
                                  .arg(work.written.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
-    QMessageBox box(QMessageBox::Question, programTitle, question, QMessageBox::NoButton, m_window);
+    QMessageBox box(QMessageBox::Question, programTitle, question, QMessageBox::NoButton,
+                    boxParent());
+    box.setWindowIcon(m_window->windowIcon());
     QPushButton *takeBackButton = box.addButton(QStringLiteral("恢复"), QMessageBox::AcceptRole);
     box.addButton(QStringLiteral("丢弃"), QMessageBox::DestructiveRole);
     box.setDefaultButton(takeBackButton);
@@ -135,7 +144,7 @@ bool RecoveryKeeper::askToTakeBack(const RecoveredWork &work)
         const int room = screen ? screen->availableGeometry().width() * 9 / 10 : 800;
         const int width = std::min(box.fontMetrics().horizontalAdvance(question) +
                                        box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize) +
-                                       box.fontMetrics().averageCharWidth() * 12,
+                                       box.fontMetrics().averageCharWidth() * 6,
                                    room);
         grid->addItem(new QSpacerItem(width, 0), grid->rowCount(), 0, 1, grid->columnCount());
     }
@@ -147,7 +156,8 @@ void RecoveryKeeper::warn(const QString &what, const QString &fileName, const QS
 {
     QMessageBox box(QMessageBox::Warning, programTitle,
                     what + u'\n' + QDir::toNativeSeparators(fileName) + u'\n' + reason,
-                    QMessageBox::Ok, m_window);
+                    QMessageBox::Ok, boxParent());
+    box.setWindowIcon(m_window->windowIcon());
     // A file name is shown as it is, never read as markup.
     box.setTextFormat(Qt::PlainText);
     box.exec();

@@ -10,6 +10,7 @@
 
 class QMainWindow;
 class QTimer;
+class QWidget;
 
 // Keeps the window's unsaved work in its recovery file (recoveryfile.h), and
 // at start offers back the work a window left when it stopped without saving.
@@ -54,6 +55,7 @@ signals:
     void written();
 
 private:
+    QWidget *boxParent() const;
     bool askToTakeBack(const RecoveredWork &work);
     void warn(const QString &what, const QString &fileName, const QString &reason);
 
