@@ -27,6 +27,9 @@ RecoveryKeeper::RecoveryKeeper(QMainWindow *window, const QString &folder,
 {
     m_timer->setObjectName(QStringLiteral("recoveryTimer"));
     m_timer->setSingleShot(true);
+    // A coarse timer may run out up to 5 % early, two writes closer than
+    // writeDelay.
+    m_timer->setTimerType(Qt::PreciseTimer);
     m_timer->setInterval(writeDelay);
     connect(m_timer, &QTimer::timeout, this, &RecoveryKeeper::writeNow);
 }
