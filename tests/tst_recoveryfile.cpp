@@ -40,6 +40,7 @@ private slots:
     void dataFolderRefused_data();
     void dataFolderRefused();
     void dataFolderMissingFallsBack();
+    void conflictCopiesAreSameMonthFiles();
 };
 
 namespace {
@@ -387,6 +388,32 @@ void TestRecoveryFile::dataFolderMissingFallsBack()
     QVERIFY(QDir().mkpath(chosen));
     QCOMPARE(DataFolder(settings).path(), chosen);
     QDir(chosen).removeRecursively();
+}
+
+// A sync client that finds a month changed on two machines keeps both files;
+// the year summary shows them as two files of one month and counts neither,
+// while the recovery file and the trash beside them stay out.
+void TestRecoveryFile::conflictCopiesAreSameMonthFiles()
+{
+    QTemporaryDir folder;
+    const QStringList names = {"2024-10.gbd", "2024-10.sync-conflict-20261217-094100-ABCDEFG.gbd",
+                               "2024-10 (conflicted copy 2026-12-17).gbd"};
+    for (const QString &name : names)
+        QVERIFY(writeRecordFile(folder.filePath(name), octoberWork().month));
+    RecoveryFile recovery(folder.path());
+    QVERIFY(recovery.write(octoberWork()));
+    QVERIFY(!moveToTrash(recovery.filePath(), folder.path(), writtenAt).isEmpty());
+    QVERIFY(recovery.write(octoberWork()));
+
+    const QStringList files = recordFilesIn({folder.path()});
+    QCOMPARE(files.size(), names.size());
+    const YearSummary summary(*priceRecordFiles(files), 2024);
+    QCOMPARE(summary.rows().size(), names.size());
+    for (const SummaryRow &row : summary.rows()) {
+        QVERIFY(row.sharesMonth);
+        QVERIFY(!row.counted);
+    }
+    QCOMPARE(summary.totals().countedRows, 0);
 }
 
 QTEST_GUILESS_MAIN(TestRecoveryFile)
