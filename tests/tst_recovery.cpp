@@ -391,14 +391,17 @@ void TestRecovery::configFollowsTheCurrentFile()
 void TestRecovery::dataFolderChosen()
 {
     QTemporaryDir synced;
+    keepNow(*m_window);
+    QCOMPARE(recoveryFilesIn(m_cwd->filePath("data")).size(), 1);
     answerFileDialog(synced.path());
     m_window->dataFolderAction->trigger();
     QCOMPARE(m_window->dataDirectory, synced.path());
     QVERIFY(
         m_window->statusbar->currentMessage().contains(QDir::toNativeSeparators(synced.path())));
 
-    keepNow(*m_window);
+    // The work moves with the folder at once.
     QCOMPARE(QFileInfo(m_window->recoveryKeeper()->filePath()).absolutePath(), synced.path());
+    QCOMPARE(recoveryFilesIn(synced.path()).size(), 1);
     QVERIFY(recoveryFilesIn(m_cwd->filePath("data")).isEmpty());
 
     QString opened;

@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -45,9 +46,12 @@ void RecoveryKeeper::setFolder(const QString &folder)
 {
     if (QDir(folder) == QDir(m_file->folder()))
         return;
-    m_file->remove();
-    m_file = std::make_unique<RecoveryFile>(folder);
-    workChanged();
+    // Written there at once, and only then removed here: the work is never
+    // without a copy.
+    const std::unique_ptr<RecoveryFile> old =
+        std::exchange(m_file, std::make_unique<RecoveryFile>(folder));
+    writeNow();
+    old->remove();
 }
 
 // Not restarted by each change: a steady typist would otherwise never be
