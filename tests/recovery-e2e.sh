@@ -16,6 +16,9 @@
 #      start's question is answered 丢弃 (Tab, Space): the work goes to
 #      data/.trash/recovery-….gbd, the window shows October as saved, and its
 #      close request closes it at once.
+#   6. A fourth start, 1 hour on day 8, the recovery file appears; a second
+#      program on the same folder starts while the first runs: it opens its
+#      window without a question, and the first's file stays where it is.
 #
 # With SALARY_E2E_SHOTS set to a folder, the screen at the question is kept
 # there as recovery-question.png.
@@ -262,4 +265,30 @@ step "the close request closes at once: October is as saved"
 wmctrl -i -c "$main"
 wait_for "the program to end" program_ended
 [ "$(exit_status)" = 0 ] || fail "the program ended with status $(exit_status)"
+
+step "two windows on one folder: the second is not offered the first's work"
+start_program
+wait_for "the main window" has_window 工资计算
+main=$(window_titled 工资计算)
+wait_for "the main window to be active" is_active "$main"
+click_at "$main" 1 $(grid_cell 3 1)
+type_over 1
+wait_for "the first window's recovery file" recovery_holds "'workingHoursList': [9.5, 0.0, 6.5, 2.0, 0.0, 0.0, 0.0, 1.0,"
+first_file=$(recovery_file)
+(
+    cd "$work"
+    exec "$calc" >>"$scratch/calc.log" 2>&1
+) &
+second_pid=$!
+main_windows() { [ "$(xdotool search --onlyvisible --name '^工资计算$' 2>/dev/null | wc -l)" -eq 2 ]; }
+wait_for "the second main window" main_windows
+for window in $(xdotool search --onlyvisible --name '^工资计算$'); do
+    size=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
+    [ "${size%x*}" -ge 700 ] || fail "the second start asked a question ($size)"
+done
+[ -f "$first_file" ] || fail "the second start took the first window's recovery file"
+[ "$(find "$work/data/.trash" -name 'recovery-*.gbd' | wc -l)" -eq 1 ] ||
+    fail "the second start put the first window's work in the trash"
+kill "$second_pid"
+wait "$second_pid" 2>/dev/null || true
 step "passed"
