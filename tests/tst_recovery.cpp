@@ -348,8 +348,11 @@ void TestRecovery::damagedIsReportedAndSetAside()
     QCOMPARE(warning.icon, QMessageBox::Warning);
     QVERIFY2(warning.text.contains(QDir::toNativeSeparators(damaged)), qPrintable(warning.text));
     QVERIFY(warning.text.contains("不是工资记录文件"));
+    const QStringList trashed = QDir(m_cwd->filePath("data/.trash")).entryList(QDir::Files);
+    QCOMPARE(trashed.size(), 1);
+    QVERIFY(warning.text.contains(
+        QDir::toNativeSeparators(m_cwd->filePath("data/.trash/" + trashed.first()))));
     QVERIFY(!QFile::exists(damaged));
-    QCOMPARE(QDir(m_cwd->filePath("data/.trash")).entryList(QDir::Files).size(), 1);
     // The start went on to the recent file.
     QCOMPARE(m_window->dataFileName, m_october);
     QVERIFY(identicalRecords(m_window->saveData(), octoberRecord()));

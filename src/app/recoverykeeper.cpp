@@ -96,13 +96,17 @@ bool RecoveryKeeper::offerLeftOverWork(const std::function<void(const RecoveredW
         QString reason;
         const std::optional<RecoveredWork> work = leftOver.read(&reason);
         if (!work) {
-            const QString trashedAs =
-                moveToTrash(leftOver.filePath(), folder, QDateTime::currentDateTime(), &reason);
-            QString text = QStringLiteral("上次未保存的数据无法恢复，恢复文件已损坏：");
+            // Set aside, never loaded half: the reason says what is wrong
+            // with it, the last line where it went.
+            QString moveFailure;
+            const QString trashedAs = moveToTrash(leftOver.filePath(), folder,
+                                                  QDateTime::currentDateTime(), &moveFailure);
             if (!trashedAs.isEmpty())
-                text = QStringLiteral("上次未保存的数据无法恢复，恢复文件已损坏，已移到 %1：")
-                           .arg(QDir::toNativeSeparators(trashedAs));
-            warn(text, leftOver.filePath(), reason);
+                reason += u'\n' + QStringLiteral("已移到 ") + QDir::toNativeSeparators(trashedAs);
+            else
+                reason += u'\n' + QStringLiteral("无法移到回收站：") + moveFailure;
+            warn(QStringLiteral("上次未保存的数据无法恢复，恢复文件已损坏："), leftOver.filePath(),
+                 reason);
             m_window->statusBar()->showMessage(QStringLiteral("恢复文件已损坏，未恢复！"));
             continue;
         }
