@@ -4,6 +4,7 @@
 #include "recoveryfile.h"
 #include "recoverykeeper.h"
 #include "windowtest.h"
+#include "yearsummarydialog.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -411,6 +412,24 @@ void TestRecovery::dataFolderChosen()
     answerFileDialog(QString(), &opened);
     QVERIFY(!m_window->selectSaveAsDataFileName());
     QCOMPARE(opened, synced.path());
+
+    // The year summary reads the new folder, and the calendar takes the
+    // arrangements written there.
+    QStringList summaryFolders;
+    whenModalOpens([&](QWidget *widget) {
+        auto *dialog = qobject_cast<YearSummaryDialog *>(widget);
+        QVERIFY(dialog);
+        summaryFolders = dialog->folders();
+        dialog->reject();
+    });
+    m_window->yearSummaryAction->trigger();
+    QCOMPARE(summaryFolders, QStringList{synced.path()});
+    QFile arrangements(QDir(synced.path()).filePath("arrangements.txt"));
+    QVERIFY(arrangements.open(QIODevice::WriteOnly));
+    arrangements.write("2024-10-12 休 在同步文件夹里\n");
+    arrangements.close();
+    m_window->markHolidaysAction->trigger();
+    QCOMPARE(m_window->dayCellToolTip(12), "在同步文件夹里 · 休息日 · 2倍");
 
     QVERIFY(m_window->selectSaveDataFileName()); // october.gbd, where it is
     m_window.reset();
