@@ -19,12 +19,14 @@
 // Usage: salary-bench [--with-paint] [SCALE], SCALE multiplying the rounds.
 
 #include "WindowMain.h"
+#include "atomicwrite.h"
 #include "barewindow.h"
 #include "encryption.h"
 #include "monthgrid.h"
 #include "numbertext.h"
 #include "pay.h"
 #include "recordpricing.h"
+#include "recoverykeeper.h"
 #include "yearsummary.h"
 
 #include <QApplication>
@@ -478,6 +480,24 @@ int main(int argc, char *argv[])
             });
         },
         1.5, 100);
+
+    // The timer's write of unsaved work, off the keystroke's path; the floor
+    // captures the month, encodes it and writes it the same way, flushed to
+    // the disk, which is most of the time of both.
+    if (!window.holdsUnsavedWork())
+        qFatal("the window holds no unsaved work to keep");
+    const QString recoveryFloorFile = QDir::current().filePath(QStringLiteral("floor.gbd"));
+    add(
+        QStringLiteral("write the unsaved month to the recovery file (`RecoveryKeeper::writeNow`)"),
+        [&] { return timeBatch(1, [&] { window.recoveryKeeper()->writeNow(); }); },
+        [&] {
+            return timeBatch(1, [&] {
+                if (!writeFileAtomically(recoveryFloorFile,
+                                         cryption::encryption(window.saveData())))
+                    qFatal("writing failed");
+            });
+        },
+        1.25, 60);
 
     // Loads alternate between two months, so every value changes every time;
     // the floor reads the file too.

@@ -297,6 +297,9 @@ void TestClosePrompt::failedSaveKeepsWindowOpen()
     window.show();
     QDir(m_cwd->path()).mkdir("gone");
     saveMonth(window, "gone/month.gbd");
+    // The save notes its file at once; the failed one at closing changes nothing.
+    const QByteArray note = readAll(m_cwd->filePath("config.txt"));
+    QVERIFY(note.endsWith("gone/month.gbd"));
     QVERIFY(QDir(m_cwd->filePath("gone")).removeRecursively());
     hoursCell(window, 1)->setValue(1);
 
@@ -309,7 +312,7 @@ void TestClosePrompt::failedSaveKeepsWindowOpen()
     QVERIFY(warning.opened);
     QCOMPARE(warning.icon, QMessageBox::Warning);
     QCOMPARE(window.statusbar->currentMessage(), "数据保存失败，文件无法写入！");
-    QVERIFY(!QFile::exists(m_cwd->filePath("config.txt")));
+    QCOMPARE(readAll(m_cwd->filePath("config.txt")), note);
     QVERIFY(window.dataFileName.isEmpty());
 
     answerQuestion(&question, QMessageBox::No);
@@ -333,6 +336,7 @@ void TestClosePrompt::declinedCloseKeepsWindowOpen()
     window.show();
     const QString path = saveMonth(window, "month.gbd");
     const QByteArray saved = readAll(path);
+    const QByteArray note = readAll(m_cwd->filePath("config.txt"));
     hoursCell(window, 1)->setValue(6);
 
     BoxSeen prompt;
@@ -342,7 +346,7 @@ void TestClosePrompt::declinedCloseKeepsWindowOpen()
     QVERIFY(window.isVisible());
     QCOMPARE(hoursCell(window, 1)->value(), 6.0);
     QCOMPARE(readAll(path), saved);
-    QVERIFY(!QFile::exists(m_cwd->filePath("config.txt")));
+    QCOMPARE(readAll(m_cwd->filePath("config.txt")), note);
 
     Question question;
     answerQuestion(&question, QMessageBox::No);

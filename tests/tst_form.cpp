@@ -524,7 +524,7 @@ void TestForm::windowAndMenu()
     }
     QCOMPARE(ui.toolsMenu->title(), QString("工具"));
     const QList<QAction *> tools = ui.toolsMenu->actions();
-    QCOMPARE(tools.size(), 7);
+    QCOMPARE(tools.size(), 10);
     QCOMPARE(tools.at(0), ui.markHolidaysAction);
     QCOMPARE(tools.at(1), ui.autoMarkAction);
     QVERIFY(tools.at(2)->isSeparator());
@@ -532,6 +532,12 @@ void TestForm::windowAndMenu()
     QVERIFY(tools.at(4)->isSeparator());
     QCOMPARE(tools.at(5), ui.exportPaySlipAction);
     QCOMPARE(tools.at(6), ui.printPaySlipAction);
+    QVERIFY(tools.at(7)->isSeparator());
+    QCOMPARE(tools.at(8), ui.dataFolderAction);
+    QCOMPARE(tools.at(9), ui.openDataFolderAction);
+    QCOMPARE(ui.dataFolderAction->objectName(), QString("dataFolderAction"));
+    QCOMPARE(ui.dataFolderAction->text(), QString("数据文件夹…"));
+    QCOMPARE(ui.openDataFolderAction->text(), QString("打开数据文件夹"));
     QCOMPARE(ui.markHolidaysAction->text(), QString("按法定节假日标记本月"));
     QCOMPARE(ui.markHolidaysAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+H")));
     QCOMPARE(ui.autoMarkAction->text(), QString("新月份自动标记"));

@@ -1,6 +1,7 @@
 #include "WindowMain.h"
 
 #include "atomicwrite.h"
+#include "datafolder.h"
 #include "encryption.h"
 #include "gridkeys.h"
 #include "holidaycalendar.h"
@@ -10,10 +11,12 @@
 #include "numbertext.h"
 #include "payslip.h"
 #include "screenfit.h"
+#include "recoverykeeper.h"
 #include "yearsummarydialog.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDesktopServices>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -34,6 +37,7 @@
 #include <QStyledItemDelegate>
 #include <QTextCodec>
 #include <QTimer>
+#include <QUrl>
 #include <utility>
 
 namespace {
@@ -234,8 +238,13 @@ WindowMain::WindowMain()
     m_titleUpdate->setInterval(0);
     connect(m_titleUpdate, &QTimer::timeout, this, &WindowMain::updateTitle);
     configName = QStringLiteral("config.txt");
-    dataDirectory = QDir::current().filePath(QStringLiteral("data"));
+    const DataFolder dataFolder(windowSettings());
+    dataDirectory = dataFolder.path();
     createDataDirectory();
+    if (!dataFolder.missingChoice().isEmpty())
+        statusbar->showMessage(QStringLiteral("数据文件夹%1不存在，使用%2")
+                                   .arg(QDir::toNativeSeparators(dataFolder.missingChoice()),
+                                        QDir::toNativeSeparators(dataDirectory)));
     oneBGColor = QColor(singleColor);
     twoBGColor = QColor(doubleColor);
     threeBGColor = QColor(tripleColor);
@@ -273,6 +282,8 @@ WindowMain::WindowMain()
     connect(yearSummaryAction, &QAction::triggered, this, &WindowMain::openYearSummary);
     connect(exportPaySlipAction, &QAction::triggered, this, &WindowMain::selectPaySlipFileName);
     connect(printPaySlipAction, &QAction::triggered, this, &WindowMain::selectPaySlipPrinter);
+    connect(dataFolderAction, &QAction::triggered, this, &WindowMain::chooseDataFolder);
+    connect(openDataFolderAction, &QAction::triggered, this, &WindowMain::openDataFolder);
 
     sDSpinBoxs = {yearSpinBox,        monthSpinBox,           baseSpinBox,
                   workingYearSpinBox, typeWorkerSpinBox,      fullWorkSpinBox,
@@ -288,9 +299,11 @@ WindowMain::WindowMain()
     connect(timeTimer, &QTimer::timeout, this, &WindowMain::statusbarTimeUpdate);
     timeTimer->start(clockInterval);
 
+    m_recoveryKeeper = new RecoveryKeeper(this, dataDirectory, [this] { return workToRecover(); });
     for (const QAbstractSpinBox *field : sDSpinBoxs.mid(firstAmountField))
         m_startAmounts << fieldValue(field);
-    recentlyData();
+    if (!takeBackLeftOverWork())
+        recentlyData();
     // The displays show the month from the start, as the calculate button would.
     workChanged();
 }
@@ -300,9 +313,10 @@ WindowMain::~WindowMain() = default;
 void WindowMain::createDataDirectory()
 {
     // When data cannot be made (a file of that name, a read-only folder) the
-    // window still opens; a save there then fails with its own message.
-    if (!QFileInfo(QStringLiteral("data")).isDir())
-        QDir::current().mkdir(QStringLiteral("data"));
+    // window still opens; a save there then fails with its own message. A
+    // chosen folder is in use only when it is there.
+    if (!QFileInfo(dataDirectory).isDir())
+        QDir().mkdir(dataDirectory);
 }
 
 // The base salary's rates are renewed by its first connection, made before
@@ -329,6 +343,7 @@ void WindowMain::workChanged()
     // window is painted: comparing the month with its file at every key
     // would cost more than working the month out.
     m_titleUpdate->start();
+    keepWorkForRecovery();
 }
 
 // The file's name stands in the title only while the file holds the month
@@ -425,6 +440,7 @@ void WindowMain::tableWidgetContentUpdate()
     holidayInfo = defaultDayKinds(m_gridYear, m_gridMonth);
     for (int day = 1; day <= holidayInfo.size(); ++day)
         placeDay(day);
+    workChanged();
 }
 
 void WindowMain::shownMonthChanged()
@@ -482,6 +498,7 @@ bool WindowMain::leaveShownMonth()
     m_asking = false;
     switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Discard:
+        dropRecoveredWork();
         return true;
     case QMessageBox::Save:
         // A save that does not happen leaves the month as a cancel does.
@@ -758,6 +775,8 @@ bool WindowMain::saveTo(QString fileName)
         return false;
     }
     dataFileName = fileName;
+    dropRecoveredWork();
+    noteCurrentRecordFile();
     workChanged();
     return true;
 }
@@ -862,6 +881,8 @@ void WindowMain::selectLoadDataFileName()
                                                         dataDirectory, recordFileFilter);
     if (chosen.isEmpty()) {
         statusbar->showMessage(messageLoadCancelled);
+        // After 不保存 the work is still on screen: it is kept again.
+        keepWorkForRecovery();
         return;
     }
     loadRecordFile(chosen);
@@ -870,12 +891,15 @@ void WindowMain::selectLoadDataFileName()
 void WindowMain::loadRecordFile(const QString &fileName)
 {
     QString reason;
-    if (loadData(fileName, &reason)) {
-        dataFileName = fileName;
-        workChanged();
-    } else {
+    if (!loadData(fileName, &reason)) {
         warnFailure(messageLoadFailed, fileName, reason);
+        keepWorkForRecovery();
+        return;
     }
+    dataFileName = fileName;
+    dropRecoveredWork();
+    noteCurrentRecordFile();
+    workChanged();
 }
 
 // A file that is not a month record changes nothing, so it never becomes the
@@ -959,7 +983,10 @@ void WindowMain::recentlyData()
     if (!note.exists() || !note.open(QIODevice::ReadOnly))
         return;
     const std::optional<QString> path = noteText(note.readAll());
-    if (!path || path->isEmpty() || !QFileInfo::exists(*path))
+    if (!path || path->isEmpty())
+        return;
+    m_notedFile = *path;
+    if (!QFileInfo::exists(*path))
         return;
     dataFileName = *path;
     if (!loadData(dataFileName))
@@ -1025,6 +1052,7 @@ void WindowMain::closeEvent(QCloseEvent *event)
             return;
         }
     }
+    dropRecoveredWork();
     saveDataRecentlyData();
     event->accept();
 }
@@ -1089,8 +1117,13 @@ void WindowMain::markMonthHolidays()
         QStringList lines;
         for (int line : badLines)
             lines << QString::number(line);
-        message += QStringLiteral("；data/%1 第%2行无法识别")
-                       .arg(userArrangementFileName, lines.join(QStringLiteral("、")));
+        // Named from the working directory when it is under it, as data/ is.
+        const QString userFile = QDir(dataDirectory).filePath(userArrangementFileName);
+        QString shown = QDir::current().relativeFilePath(userFile);
+        if (shown.startsWith(QStringLiteral("..")))
+            shown = userFile;
+        message += QStringLiteral("；%1 第%2行无法识别")
+                       .arg(QDir::toNativeSeparators(shown), lines.join(QStringLiteral("、")));
     }
     statusbar->showMessage(message);
 }
@@ -1233,5 +1266,99 @@ void WindowMain::selectPaySlipPrinter()
                     printer.outputFileName().isEmpty() ? printer.printerName()
                                                        : printer.outputFileName(),
                     QStringLiteral("打印机没有接受工资单"));
+    }
+}
+
+// Only starts the keeper's timer: the keystroke never waits for the disk.
+void WindowMain::keepWorkForRecovery()
+{
+    if (m_recoveryKeeper)
+        m_recoveryKeeper->workChanged();
+}
+
+void WindowMain::dropRecoveredWork()
+{
+    if (m_recoveryKeeper)
+        m_recoveryKeeper->workSettled();
+}
+
+std::optional<RecoveredWork> WindowMain::workToRecover() const
+{
+    if (!holdsUnsavedWork())
+        return std::nullopt;
+    QDateTime now = QDateTime::currentDateTime();
+    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    return RecoveredWork{shownRecord(), dataFileName, now};
+}
+
+bool WindowMain::takeBackLeftOverWork()
+{
+    return m_recoveryKeeper->offerLeftOverWork(
+        [this](const RecoveredWork &work) { takeBackWork(work); });
+}
+
+// The month comes back as the unsaved work it was, over the record file that
+// was current then; a save writes that file without a dialog only while it
+// still holds the month shown.
+void WindowMain::takeBackWork(const RecoveredWork &work)
+{
+    applyRecord(work.month);
+    dataFileName = work.currentRecordFile;
+    m_held = {};
+    if (const auto saved = readCurrentRecord(); saved && holdsMonth(*saved)) {
+        const NumberList &fields = *saved->find(fieldsKey);
+        m_held = {dataFileName, int(loadedFieldValue(MonthField::Year, fields.at(0))),
+                  int(loadedFieldValue(MonthField::Month, fields.at(1))), *saved};
+    }
+    noteCurrentRecordFile();
+    workChanged();
+}
+
+// config.txt follows the current record file at once, so that a start after
+// a crash reopens the file last used.
+void WindowMain::noteCurrentRecordFile()
+{
+    if (dataFileName.isEmpty() || dataFileName == m_notedFile)
+        return;
+    if (writeFileAtomically(configName, noteBytes(dataFileName)))
+        m_notedFile = dataFileName;
+}
+
+void WindowMain::chooseDataFolder()
+{
+    QFileDialog dialog(this, QStringLiteral("数据文件夹"), dataDirectory);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString chosen = dialog.selectedFiles().constFirst();
+    DataFolder dataFolder(windowSettings());
+    QSettings settings = windowSettings();
+    QString reason;
+    if (!dataFolder.choose(chosen, settings, &reason)) {
+        const QString message = QStringLiteral("数据文件夹无法使用，仍使用原来的文件夹！");
+        statusbar->showMessage(message);
+        warnFailure(message, chosen, reason);
+        return;
+    }
+    useDataFolder(dataFolder.path());
+    statusbar->showMessage(
+        QStringLiteral("数据文件夹：%1").arg(QDir::toNativeSeparators(dataDirectory)));
+}
+
+void WindowMain::useDataFolder(const QString &folder)
+{
+    dataDirectory = folder;
+    // The calendar's user file is the new folder's, read at the next question.
+    m_calendar.reset();
+    m_recoveryKeeper->setFolder(folder);
+}
+
+void WindowMain::openDataFolder()
+{
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(dataDirectory))) {
+        const QString message = QStringLiteral("无法打开数据文件夹！");
+        statusbar->showMessage(message);
+        warnFailure(message, dataDirectory, QStringLiteral("桌面没有打开文件夹的程序"));
     }
 }

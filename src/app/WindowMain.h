@@ -48,6 +48,19 @@
 //   record files whose double-clicked month comes back through loadRecordFile;
 //   exportPaySlipAction, printPaySlipAction -> selectPaySlipFileName,
 //   selectPaySlipPrinter: the shown month, recomputed, as a one-page slip.
+// - after the changes above, workChanged -> keepWorkForRecovery:
+//   RecoveryKeeper writes the work no record file holds (holdsUnsavedWork) to
+//   this window's recovery file within two seconds; dropRecoveredWork removes
+//   it once the work is saved or given up (a save, 不保存, a load, a close).
+//   At start, before the recent file is reopened, takeBackLeftOverWork offers
+//   the work a window left when it stopped without saving; 恢复 shows it as
+//   unsaved work, instead of the recent file.
+// - the current record file changes (a save to a new file, a load, a
+//   recovery) -> noteCurrentRecordFile writes config.txt at once.
+// - dataFolderAction, openDataFolderAction (工具 menu) -> chooseDataFolder,
+//   openDataFolder: dataDirectory follows the chosen folder (datafolder.h),
+//   and with it the file dialogs, the year summary, the calendar's user file
+//   and the recovery file.
 // - timeTimer, every 5 seconds -> statusbarTimeUpdate: the clock at the right
 //   of the status bar; messages stay until the next one.
 //
@@ -74,6 +87,8 @@ class HolidayCalendar;
 class MonthFieldInput;
 struct PaySlip;
 class QAbstractSpinBox;
+class RecoveryKeeper;
+struct RecoveredWork;
 class QDoubleSpinBox;
 class QLabel;
 class QTableWidgetItem;
@@ -128,6 +143,9 @@ public:
     PaySlip paySlip();
     void selectPaySlipFileName();
     void selectPaySlipPrinter();
+    void chooseDataFolder();
+    void openDataFolder();
+    RecoveryKeeper *recoveryKeeper() const { return m_recoveryKeeper; }
 
     // The kind of each day of the shown month, index = day - 1.
     NumberList holidayInfo;
@@ -184,6 +202,13 @@ private:
     void autoMarkNewMonth();
     bool confirmReplacingHandSetKinds(const QList<DayKind> &marked);
     const HolidayCalendar &calendar() const;
+    void keepWorkForRecovery();
+    void dropRecoveredWork();
+    std::optional<RecoveredWork> workToRecover() const;
+    bool takeBackLeftOverWork();
+    void takeBackWork(const RecoveredWork &work);
+    void noteCurrentRecordFile();
+    void useDataFolder(const QString &folder);
 
     // The hours cells of the shown month in day order; only the rebuild
     // creates and destroys them.
@@ -227,6 +252,9 @@ private:
     // While a record is applied, its year and month rebuild the grid but its
     // own kinds count, not the calendar's.
     bool m_applyingRecord = false;
+    RecoveryKeeper *m_recoveryKeeper = nullptr;
+    // The path config.txt holds, as this window last wrote or read it.
+    QString m_notedFile;
 };
 
 #endif // WINDOWMAIN_H

@@ -1,0 +1,68 @@
+#ifndef RECOVERYKEEPER_H
+#define RECOVERYKEEPER_H
+
+#include "recoveryfile.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QMainWindow;
+class QTimer;
+class QWidget;
+
+// Keeps the window's unsaved work in its recovery file (recoveryfile.h), and
+// at start offers back the work a window left when it stopped without saving.
+//
+// A change only starts a timer: the file is written when it runs out, at
+// most writeDelay after the change and never more often, so typing never
+// waits for the disk. The work the window holds then is written; when it
+// holds none any more, the file goes.
+class RecoveryKeeper : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int writeDelay = 2000; // ms
+
+    // `unsavedWork` gives the work to keep, or std::nullopt when the window
+    // holds none that a record file does not hold.
+    RecoveryKeeper(QMainWindow *window, const QString &folder,
+                   std::function<std::optional<RecoveredWork>()> unsavedWork);
+    ~RecoveryKeeper() override;
+
+    // This window's recovery file, empty until the first write.
+    QString filePath() const;
+    // The data folder moved: the work goes to a file there.
+    void setFolder(const QString &folder);
+
+    // Something the window shows changed.
+    void workChanged();
+    // The work was saved or given up: the file goes.
+    void workSettled();
+    // Writes the work now, as the timer does when it runs out.
+    void writeNow();
+
+    // Asks about each file left in the folder by a window no longer running,
+    // the last written first, until one is taken back through `takeBack`;
+    // returns whether one was. Files it does not get to stay for the next
+    // start; a damaged one is reported and set aside in the trash.
+    bool offerLeftOverWork(const std::function<void(const RecoveredWork &)> &takeBack);
+
+signals:
+    // After each write of the file, for the tests that count them.
+    void written();
+
+private:
+    QWidget *boxParent() const;
+    bool askToTakeBack(const RecoveredWork &work);
+    void warn(const QString &what, const QString &fileName, const QString &reason);
+
+    QMainWindow *m_window;
+    std::unique_ptr<RecoveryFile> m_file;
+    std::function<std::optional<RecoveredWork>()> m_unsavedWork;
+    QTimer *m_timer;
+};
+
+#endif // RECOVERYKEEPER_H

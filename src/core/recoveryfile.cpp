@@ -1,0 +1,266 @@
+#include "recoveryfile.h"
+
+#include "atomicwrite.h"
+#include "encryption.h"
+#include "monthfields.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace {
+
+const QString slotPrefix = QStringLiteral(".recovery-");
+const QString recordSuffix = QStringLiteral(".gbd");
+const QString lockSuffix = QStringLiteral(".lock");
+const QString trashPrefix = QStringLiteral("recovery-");
+const QString trashDateFormat = QStringLiteral("yyyy-MM-dd-HHmmss");
+
+const QString notARecordFile = QStringLiteral("不是工资记录文件");
+const QString noMonth = QStringLiteral("没有完整的月份数据");
+const QString noTime = QStringLiteral("没有写入时间");
+const QString noCurrentFile = QStringLiteral("没有当前记录文件的路径");
+
+QString slotLockPath(const QString &recoveryPath)
+{
+    return recoveryPath.left(recoveryPath.size() - recordSuffix.size()) + lockSuffix;
+}
+
+// A lock is stale only when the process that took it is gone: a window may
+// run for days, so the lock's age says nothing.
+std::unique_ptr<QLockFile> takeLock(const QString &path)
+{
+    auto lock = std::make_unique<QLockFile>(path);
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0))
+        return nullptr;
+    return lock;
+}
+
+std::optional<QString> pathOf(const NumberList &codePoints)
+{
+    QVector<uint> units;
+    for (const RecordNumber &number : codePoints) {
+        const qint64 *point = std::get_if<qint64>(&number);
+        if (!point || *point <= 0 || *point > 0x10FFFF || (*point >= 0xD800 && *point <= 0xDFFF))
+            return std::nullopt;
+        units << uint(*point);
+    }
+    return QString::fromUcs4(units.constData(), units.size());
+}
+
+std::optional<QDateTime> timeOf(const NumberList &parts)
+{
+    if (parts.size() != 6)
+        return std::nullopt;
+    int values[6];
+    for (int part = 0; part < 6; ++part) {
+        const qint64 *value = std::get_if<qint64>(&parts.at(part));
+        if (!value || *value < 0 || *value > 9999)
+            return std::nullopt;
+        values[part] = int(*value);
+    }
+    const QDate date(values[0], values[1], values[2]);
+    const QTime time(values[3], values[4], values[5]);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time);
+}
+
+QString trashFolder(const QString &folder)
+{
+    return QDir(folder).filePath(trashFolderName);
+}
+
+} // namespace
+
+MonthRecord recoveryRecord(const RecoveredWork &work)
+{
+    MonthRecord record = work.month;
+    NumberList path;
+    for (uint point : work.currentRecordFile.toUcs4())
+        path << qint64(point);
+    const QDate date = work.written.date();
+    const QTime time = work.written.time();
+    record.insert(recoveryFileKey, path);
+    record.insert(recoveryTimeKey,
+                  {qint64(date.year()), qint64(date.month()), qint64(date.day()),
+                   qint64(time.hour()), qint64(time.minute()), qint64(time.second())});
+    return record;
+}
+
+std::optional<RecoveredWork> recoveredWork(const MonthRecord &record, QString *reason)
+{
+    const auto fail = [reason](const QString &why) {
+        if (reason)
+            *reason = why;
+        return std::nullopt;
+    };
+    if (!holdsMonth(record))
+        return fail(noMonth);
+    const NumberList *timeParts = record.find(recoveryTimeKey);
+    const std::optional<QDateTime> written = timeParts ? timeOf(*timeParts) : std::nullopt;
+    if (!written)
+        return fail(noTime);
+    const NumberList *codePoints = record.find(recoveryFileKey);
+    const std::optional<QString> path = codePoints ? pathOf(*codePoints) : std::nullopt;
+    if (!path)
+        return fail(noCurrentFile);
+
+    RecoveredWork work{{}, *path, *written};
+    for (const auto &[key, values] : record.entries()) {
+        if (key != recoveryFileKey && key != recoveryTimeKey)
+            work.month.insert(key, values);
+    }
+    return work;
+}
+
+std::optional<RecoveredWork> readRecoveryFile(const QString &path, QString *reason)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (reason)
+            *reason = file.errorString();
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (reason)
+            *reason = file.errorString();
+        return std::nullopt;
+    }
+    const std::optional<MonthRecord> record = decodeRecordFile(bytes);
+    if (!record) {
+        if (reason)
+            *reason = notARecordFile;
+        return std::nullopt;
+    }
+    return recoveredWork(*record, reason);
+}
+
+QString moveToTrash(const QString &path, const QString &folder, const QDateTime &now,
+                    QString *reason)
+{
+    const QString trash = trashFolder(folder);
+    if (!QDir().mkpath(trash)) {
+        if (reason)
+            *reason = QStringLiteral("无法建立文件夹 %1").arg(QDir::toNativeSeparators(trash));
+        return QString();
+    }
+    const QString stem = trashPrefix + now.toString(trashDateFormat);
+    QString target = QDir(trash).filePath(stem + recordSuffix);
+    for (int copy = 2; QFileInfo::exists(target); ++copy)
+        target = QDir(trash).filePath(stem + u'-' + QString::number(copy) + recordSuffix);
+    QFile file(path);
+    if (!file.rename(target)) {
+        if (reason)
+            *reason = file.errorString();
+        return QString();
+    }
+    return target;
+}
+
+void purgeTrash(const QString &folder, const QDateTime &now)
+{
+    static const QRegularExpression trashed(
+        QStringLiteral("^recovery-(\\d{4}-\\d{2}-\\d{2})-\\d{6}(-\\d+)?\\.gbd$"));
+    const QDir trash(trashFolder(folder));
+    const QStringList names = trash.entryList({trashPrefix + u'*'}, QDir::Files | QDir::Hidden);
+    for (const QString &name : names) {
+        const QRegularExpressionMatch match = trashed.match(name);
+        if (!match.hasMatch())
+            continue;
+        const QDate day = QDate::fromString(match.captured(1), Qt::ISODate);
+        if (day.isValid() && day.daysTo(now.date()) > trashDays)
+            QFile::remove(trash.filePath(name));
+    }
+}
+
+LeftOverWork::LeftOverWork(const QString &filePath, std::unique_ptr<QLockFile> lock)
+    : m_filePath(filePath), m_lock(std::move(lock))
+{
+}
+
+LeftOverWork::LeftOverWork(LeftOverWork &&other) noexcept = default;
+LeftOverWork &LeftOverWork::operator=(LeftOverWork &&other) noexcept = default;
+LeftOverWork::~LeftOverWork() = default;
+
+std::optional<RecoveredWork> LeftOverWork::read(QString *reason) const
+{
+    return readRecoveryFile(m_filePath, reason);
+}
+
+bool LeftOverWork::remove()
+{
+    return QFile::remove(m_filePath);
+}
+
+std::vector<LeftOverWork> findLeftOverWork(const QString &folder)
+{
+    const QDir dir(folder);
+    const QFileInfoList files = dir.entryInfoList({slotPrefix + u'*' + recordSuffix},
+                                                  QDir::Files | QDir::Hidden, QDir::Time);
+    std::vector<LeftOverWork> found;
+    for (const QFileInfo &file : files) {
+        if (auto lock = takeLock(slotLockPath(file.filePath())))
+            found.emplace_back(file.filePath(), std::move(lock));
+    }
+    return found;
+}
+
+RecoveryFile::RecoveryFile(const QString &folder) : m_folder(folder) {}
+
+RecoveryFile::~RecoveryFile() = default;
+
+// The first slot that no running window holds and no window left work in.
+bool RecoveryFile::claimSlot(QString *reason)
+{
+    const QDir dir(m_folder);
+    if (!dir.exists()) {
+        if (reason)
+            *reason = QStringLiteral("文件夹不存在");
+        return false;
+    }
+    for (int slot = 1; slot < 1000; ++slot) {
+        const QString path = dir.filePath(slotPrefix + QString::number(slot) + recordSuffix);
+        auto lock = takeLock(slotLockPath(path));
+        if (!lock) {
+            if (QFileInfo::exists(slotLockPath(path)))
+                continue; // a running window's
+            // No lock file could be made: the folder cannot be written.
+            if (reason)
+                *reason = QStringLiteral("无法在文件夹中建立文件");
+            return false;
+        }
+        if (QFileInfo::exists(path))
+            continue;
+        m_filePath = path;
+        m_lock = std::move(lock);
+        return true;
+    }
+    if (reason)
+        *reason = QStringLiteral("文件夹中的恢复文件太多");
+    return false;
+}
+
+bool RecoveryFile::write(const RecoveredWork &work, QString *reason)
+{
+    if (m_filePath.isEmpty() && !claimSlot(reason))
+        return false;
+    const std::optional<QByteArray> bytes = encodeRecordFile(recoveryRecord(work));
+    if (!bytes) {
+        if (reason)
+            *reason = notARecordFile;
+        return false;
+    }
+    return writeFileAtomically(m_filePath, *bytes, reason);
+}
+
+void RecoveryFile::remove()
+{
+    if (!m_filePath.isEmpty())
+        QFile::remove(m_filePath);
+}
