@@ -165,6 +165,11 @@ kill_program() {
 
 window_titled() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
 has_window() { [ -n "$(window_titled "$1")" ]; }
+# The main window's title names the current record file and marks unsaved
+# work: "工资计算", "2024-10.gbd - 工资计算", "2024-10.gbd* - 工资计算".
+main_title='^([^ ]+\*? - )?工资计算\*?$'
+main_window() { xdotool search --onlyvisible --name "$main_title" 2>/dev/null | head -n 1; }
+has_main_window() { [ -n "$(main_window)" ]; }
 is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 active_title() { xdotool getactivewindow getwindowname 2>/dev/null; }
 
@@ -206,8 +211,8 @@ answer_question() { # KEYS...
 
 step "first start: October from config.txt"
 start_program
-wait_for "the window titled 工资计算" has_window 工资计算
-main=$(window_titled 工资计算)
+wait_for "the main window" has_main_window
+main=$(main_window)
 wait_for "the window to be active" is_active "$main"
 
 step "工龄奖 300, 6.5 hours on day 3, 2 hours on day 4"
@@ -233,8 +238,8 @@ kill_program
 step "second start: 恢复 (Return), then Ctrl+S"
 start_program
 answer_question Return
-wait_for "the main window" has_window 工资计算
-main=$(window_titled 工资计算)
+wait_for "the main window" has_main_window
+main=$(main_window)
 wait_for "the main window to be active" is_active "$main"
 [ ! -f "$left" ] || fail "the recovered file is still offered"
 xdotool key ctrl+s
@@ -252,8 +257,8 @@ kill_program
 step "third start: 丢弃 (Tab, Space)"
 start_program
 answer_question Tab space
-wait_for "the main window" has_window 工资计算
-main=$(window_titled 工资计算)
+wait_for "the main window" has_main_window
+main=$(main_window)
 wait_for "the main window to be active" is_active "$main"
 trashed=$(find "$work/data/.trash" -name 'recovery-*.gbd' | head -n 1)
 [ -n "$trashed" ] || fail "丢弃 left nothing in data/.trash"
@@ -268,8 +273,8 @@ wait_for "the program to end" program_ended
 
 step "two windows on one folder: the second is not offered the first's work"
 start_program
-wait_for "the main window" has_window 工资计算
-main=$(window_titled 工资计算)
+wait_for "the main window" has_main_window
+main=$(main_window)
 wait_for "the main window to be active" is_active "$main"
 click_at "$main" 1 $(grid_cell 3 1)
 type_over 1
@@ -280,9 +285,9 @@ first_file=$(recovery_file)
     exec "$calc" >>"$scratch/calc.log" 2>&1
 ) &
 second_pid=$!
-main_windows() { [ "$(xdotool search --onlyvisible --name '^工资计算$' 2>/dev/null | wc -l)" -eq 2 ]; }
+main_windows() { [ "$(xdotool search --onlyvisible --name "$main_title" 2>/dev/null | wc -l)" -eq 2 ]; }
 wait_for "the second main window" main_windows
-for window in $(xdotool search --onlyvisible --name '^工资计算$'); do
+for window in $(xdotool search --onlyvisible --name "$main_title"); do
     size=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
     [ "${size%x*}" -ge 700 ] || fail "the second start asked a question ($size)"
 done
