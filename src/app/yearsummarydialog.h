@@ -11,8 +11,10 @@
 //   the folder out and the table as it was.
 // - yearSpinBox changed -> showYear: the table, the chart and the list of
 //   unreadable files are rebuilt from the priced files, without reading again.
+//   Each counted month carries its income tax and take-home pay, by tax.ini
+//   of the first folder (read with the files); a note says why a month has none.
 // - 计入所选文件 -> countSelectedFile: of the files that share a month, the
-//   selected one enters the totals and the chart.
+//   selected one enters the totals, the chart and the tax of the months after.
 // - a month row double-clicked -> chosenFile() is that file and the dialog
 //   closes as accepted; the window loads it by its own load command.
 
@@ -53,6 +55,7 @@ private:
     void showYear();
     void fillTable();
     QString otherYearsNote() const;
+    QString taxNote() const;
     void fillChart();
     void fillProblems();
     void updateCountButton();
@@ -65,6 +68,7 @@ private:
     QStringList m_folders;
     QVector<PricedFile> m_priced;
     YearSummary m_summary;
+    TaxSettingsFile m_taxSettings;
     QString m_chosenFile;
 };
 

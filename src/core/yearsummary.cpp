@@ -175,6 +175,7 @@ SummaryTotals YearSummary::totals() const
     double total = 0;
     Cents tax = 0;
     Cents net = 0;
+    bool taxed = false;
     SummaryTotals totals;
     for (const SummaryRow &row : m_rows) {
         if (!row.counted)
@@ -189,6 +190,7 @@ SummaryTotals YearSummary::totals() const
         deductions += row.pay.deductions.toDouble();
         total += row.pay.total.toDouble();
         if (row.tax && row.tax->computed()) {
+            taxed = true;
             tax += row.tax->tax;
             net += row.tax->takeHome;
         }
@@ -201,8 +203,10 @@ SummaryTotals YearSummary::totals() const
     totals.bonuses = fixedText(bonuses, 2);
     totals.deductions = fixedText(deductions, 2);
     totals.total = fixedText(total, 2);
-    totals.tax = centsText(tax);
-    totals.net = centsText(net);
+    if (taxed) {
+        totals.tax = centsText(tax);
+        totals.net = centsText(net);
+    }
     return totals;
 }
 

@@ -73,7 +73,8 @@ struct SummaryTotals
     QString bonuses;
     QString deductions;
     QString total;
-    QString tax; // of the counted rows whose tax is worked out
+    // Of the counted rows whose tax is worked out; empty when there is none.
+    QString tax;
     QString net;
 };
 
