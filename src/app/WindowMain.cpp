@@ -9,6 +9,9 @@
 #include "monthgrid.h"
 #include "numbertext.h"
 #include "payslip.h"
+#include "recordpricing.h"
+#include "taxsettingsdialog.h"
+#include "yearsummary.h"
 #include "yearsummarydialog.h"
 
 #include <QCloseEvent>
@@ -51,6 +54,8 @@ const QString messageSlipWritten = QStringLiteral("工资单导出成功");
 const QString messageSlipFailed = QStringLiteral("工资单导出失败，文件无法写入！");
 const QString messageSlipPrinted = QStringLiteral("工资单已送往打印机");
 const QString messageSlipNotPrinted = QStringLiteral("工资单打印失败！");
+const QString messageTaxSettingsSaved = QStringLiteral("个税设置已保存");
+const QString messageTaxSettingsFailed = QStringLiteral("个税设置保存失败，文件无法写入！");
 const QString recordFileFilter = QStringLiteral("text(*.gbd)");
 const QString cellFontFamily = QStringLiteral("微软雅黑");
 
@@ -228,6 +233,7 @@ WindowMain::WindowMain()
     connect(yearSummaryAction, &QAction::triggered, this, &WindowMain::openYearSummary);
     connect(exportPaySlipAction, &QAction::triggered, this, &WindowMain::selectPaySlipFileName);
     connect(printPaySlipAction, &QAction::triggered, this, &WindowMain::selectPaySlipPrinter);
+    connect(taxSettingsAction, &QAction::triggered, this, &WindowMain::selectTaxSettings);
 
     sDSpinBoxs = {yearSpinBox,        monthSpinBox,           baseSpinBox,
                   workingYearSpinBox, typeWorkerSpinBox,      fullWorkSpinBox,
@@ -476,6 +482,7 @@ void WindowMain::getResult()
         payDisplays[kind]->setText(pays[kind]);
     }
     showResult(totalText(pays, amounts()));
+    showTakeHome();
 }
 
 // The result's font shrinks until the text fits the label's share of its row,
@@ -495,6 +502,95 @@ void WindowMain::showResult(const QString &text)
     if (resultLabel->font() != font)
         resultLabel->setFont(font);
     resultLabel->setText(text);
+}
+
+// The month is priced again from the record the window would save: the
+// pricing the year summary and salary-record use, which gives the total the
+// window has just shown (tst_pricing holds the two together), and the figures
+// of each field that the tax needs.
+void WindowMain::showTakeHome()
+{
+    m_shownPay = priceRecord(saveData());
+    refreshTakeHome();
+}
+
+// Works the tax of the month last priced out again, with the settings and the
+// earlier months as the data folder holds them now (read when forgotten).
+void WindowMain::refreshTakeHome()
+{
+    m_shownTax.reset();
+    if (!m_shownPay) {
+        takeHomeLabel->clear();
+        return;
+    }
+    const MonthPay &pay = *m_shownPay;
+    if (!m_taxYear || m_taxYear->year != pay.year) {
+        const YearSummary summary = dataFolderSummary(pay.year);
+        m_taxYear = TaxYear{pay.year, readTaxSettings(taxSettingsPath(), pay.year),
+                            summary.taxInput(pay.year)};
+    }
+    QString text;
+    QStringList details;
+    if (!m_taxYear->settings.problems.isEmpty()) {
+        text = taxProblemText(TaxProblem{TaxProblem::SettingsInvalid, 0}, pay.year);
+        for (const TaxSettingProblem &problem : m_taxYear->settings.problems)
+            details << taxSettingProblemText(problem);
+    } else {
+        TaxYearInput months = m_taxYear->months;
+        if (const auto figures = taxFiguresOf(pay))
+            months.at(std::size_t(pay.month - 1)) = {TaxMonthInput::Counted, *figures};
+        const MonthTax tax = yearTax(pay.year, m_taxYear->settings.settings, months, pay.month)
+                                 .at(std::size_t(pay.month - 1));
+        if (tax.computed()) {
+            m_shownTax = tax;
+            text = QStringLiteral("个税 %1　实发 %2")
+                       .arg(groupedCentsText(tax.tax), groupedCentsText(tax.takeHome));
+            if (tax.bonusTax > 0)
+                details << QStringLiteral("其中工资个税 %1，年终奖单独计税 %2")
+                               .arg(groupedCentsText(tax.wageTax), groupedCentsText(tax.bonusTax));
+        } else {
+            text = taxProblemText(*tax.problem, pay.year);
+        }
+    }
+    // A long reason is cut to the label's width; the tooltip has it whole.
+    const QString shown = takeHomeLabel->fontMetrics().elidedText(
+        text, Qt::ElideRight, takeHomeLabel->contentsRect().width());
+    takeHomeLabel->setText(shown);
+    takeHomeLabel->setToolTip((QStringList(text) + details).join(u'\n'));
+}
+
+void WindowMain::forgetTaxYear()
+{
+    m_taxYear.reset();
+}
+
+QString WindowMain::taxSettingsPath() const
+{
+    return QDir(dataDirectory).filePath(taxSettingsFileName);
+}
+
+// The one place the window reads the year's record files of its data folder.
+YearSummary WindowMain::dataFolderSummary(int year) const
+{
+    const auto priced = priceRecordFiles(recordFilesIn({dataDirectory}));
+    return YearSummary(priced.value_or(QVector<PricedFile>()), year);
+}
+
+void WindowMain::selectTaxSettings()
+{
+    const int year = yearSpinBox->value();
+    TaxSettingsDialog dialog(year, readTaxSettings(taxSettingsPath(), year), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QString reason;
+    if (!writeTaxSettings(taxSettingsPath(), year, dialog.settings(), &reason)) {
+        statusbar->showMessage(messageTaxSettingsFailed);
+        warnFailure(messageTaxSettingsFailed, taxSettingsPath(), reason);
+        return;
+    }
+    statusbar->showMessage(messageTaxSettingsSaved);
+    forgetTaxYear();
+    refreshTakeHome();
 }
 
 void WindowMain::generateMenu(const QPoint &pos)
@@ -571,6 +667,8 @@ bool WindowMain::writeRecordFile(const QString &fileName, const MonthRecord &rec
     }
     m_held = {fileName, yearSpinBox->value(), monthSpinBox->value()};
     statusbar->showMessage(messageSaved);
+    forgetTaxYear();
+    refreshTakeHome();
     return true;
 }
 
@@ -680,8 +778,11 @@ bool WindowMain::loadData(const QString &fileName, QString *reason)
             *reason = why;
         return false;
     }
+    // The folder may have changed since the tax last read it.
+    forgetTaxYear();
     applyRecord(*record);
     m_held = {fileName, yearSpinBox->value(), monthSpinBox->value()};
+    refreshTakeHome();
     return true;
 }
 
@@ -926,7 +1027,11 @@ void WindowMain::openYearSummary()
     dialog.addFolder(dataDirectory);
     // The month the user picked replaces the grid as a load does, so unsaved
     // work is asked about first.
-    if (dialog.exec() == QDialog::Accepted && !dialog.chosenFile().isEmpty() && leaveShownMonth())
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.chosenFile().isEmpty();
+    // The files, and which of them counts, may have changed meanwhile.
+    forgetTaxYear();
+    refreshTakeHome();
+    if (chosen && leaveShownMonth())
         loadRecordFile(dialog.chosenFile());
 }
 

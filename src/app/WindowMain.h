@@ -37,6 +37,14 @@
 //   record files whose double-clicked month comes back through loadRecordFile;
 //   exportPaySlipAction, printPaySlipAction -> selectPaySlipFileName,
 //   selectPaySlipPrinter: the shown month, recomputed, as a one-page slip.
+// - every recomputation (getResult) -> showTakeHome: takeHomeLabel shows the
+//   month's income tax and take-home pay (incometax.h), or why there is none.
+//   The earlier months of the year come from the data folder's record files
+//   and the settings from its tax.ini, both kept (TaxYear) until a save, a
+//   load, the settings dialog or the year summary may have changed them, or
+//   another year is shown; the shown month counts with the window's values.
+// - taxSettingsAction (工具 menu) -> selectTaxSettings: the shown year's
+//   section of tax.ini in a dialog, written when accepted.
 // - timeTimer, every 5 seconds -> statusbarTimeUpdate: the clock replaces
 //   whatever message the status bar shows.
 //
@@ -48,6 +56,7 @@
 
 #include "monthrecord.h"
 #include "pay.h"
+#include "taxsettings.h"
 #include "ui_UI.h"
 
 #include <QColor>
@@ -64,6 +73,7 @@ struct PaySlip;
 class QAbstractSpinBox;
 class QDoubleSpinBox;
 class QTableWidgetItem;
+class YearSummary;
 
 class WindowMain : public QMainWindow, public Ui_MainWindow
 {
@@ -104,6 +114,7 @@ public:
     PaySlip paySlip();
     void selectPaySlipFileName();
     void selectPaySlipPrinter();
+    void selectTaxSettings();
 
     // The kind of each day of the shown month, index = day - 1.
     NumberList holidayInfo;
@@ -124,6 +135,11 @@ private:
     void initUI();
     void getResult();
     void showResult(const QString &text);
+    void showTakeHome();
+    void refreshTakeHome();
+    void forgetTaxYear();
+    QString taxSettingsPath() const;
+    YearSummary dataFolderSummary(int year) const;
     QDoubleSpinBox *QDoubleSpinBoxStyle();
     QTableWidgetItem *tableWidgetItemStyle(const QString &text);
 
@@ -176,6 +192,20 @@ private:
     // While a record is applied, its year and month rebuild the grid but its
     // own kinds count, not the calendar's.
     bool m_applyingRecord = false;
+    // The month as the last recomputation priced it, and its tax: what the
+    // total and takeHomeLabel show.
+    std::optional<MonthPay> m_shownPay;
+    std::optional<MonthTax> m_shownTax;
+    // What the data folder gives the tax of one year: its settings and the
+    // counted records of its months. Read at the first need, forgotten when
+    // the files or the settings may have changed.
+    struct TaxYear
+    {
+        int year = 0;
+        YearTaxSettings settings;
+        TaxYearInput months;
+    };
+    std::optional<TaxYear> m_taxYear;
 };
 
 #endif // WINDOWMAIN_H
