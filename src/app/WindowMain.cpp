@@ -519,6 +519,7 @@ void WindowMain::showTakeHome()
 void WindowMain::refreshTakeHome()
 {
     m_shownTax.reset();
+    m_takeHomeProblem.clear();
     if (!m_shownPay) {
         takeHomeLabel->clear();
         return;
@@ -552,6 +553,8 @@ void WindowMain::refreshTakeHome()
             text = taxProblemText(*tax.problem, pay.year);
         }
     }
+    if (!m_shownTax)
+        m_takeHomeProblem = text;
     // A long reason is cut to the label's width; the tooltip has it whole.
     const QString shown = takeHomeLabel->fontMetrics().elidedText(
         text, Qt::ElideRight, takeHomeLabel->contentsRect().width());
@@ -1064,6 +1067,11 @@ PaySlip WindowMain::paySlip()
     slip.rightSections = {slipSection(groupBox_2, formLayout_2),
                           slipSection(groupBox_3, formLayout_3)};
     slip.total = {captionOf(label_15), resultLabel->text()};
+    if (m_shownTax)
+        slip.takeHome = {{QStringLiteral("个税"), groupedCentsText(m_shownTax->tax)},
+                         {QStringLiteral("实发"), groupedCentsText(m_shownTax->takeHome)}};
+    else if (!m_takeHomeProblem.isEmpty())
+        slip.takeHome = {{QStringLiteral("个税"), m_takeHomeProblem}};
     return slip;
 }
 

@@ -196,6 +196,7 @@ private:
     // total and takeHomeLabel show.
     std::optional<MonthPay> m_shownPay;
     std::optional<MonthTax> m_shownTax;
+    QString m_takeHomeProblem; // why there is no tax, when there is none
     // What the data folder gives the tax of one year: its settings and the
     // counted records of its months. Read at the first need, forgotten when
     // the files or the settings may have changed.
