@@ -25,6 +25,7 @@
 #include "numbertext.h"
 #include "pay.h"
 #include "recordpricing.h"
+#include "taxsettings.h"
 #include "yearsummary.h"
 
 #include <QApplication>
@@ -561,6 +562,40 @@ int main(int argc, char *argv[])
             });
         },
         1.5, 20);
+
+    // The income tax of a year of twelve record files, with the settings of
+    // tax.ini beside them, against pricing the same files.
+    QDir().mkdir(QStringLiteral("taxyear"));
+    QStringList taxYearFiles;
+    for (int month = 1; month <= 12; ++month) {
+        MonthRecord record = sampleMonth(month % 2, 2025);
+        NumberList fields = *record.find(QStringLiteral("spinBox"));
+        fields[1] = qint64(month);
+        record.insert(QStringLiteral("spinBox"), fields);
+        taxYearFiles << QStringLiteral("taxyear/2025-%1.gbd").arg(month, 2, 10, QLatin1Char('0'));
+        writeFile(taxYearFiles.last(), cryption::encryption(record));
+    }
+    writeFile(QStringLiteral("taxyear/tax.ini"),
+              "[2025]\nspecial_deductions=2000\npretax=meal,social\nannual_bonus_month=12\n");
+    add(
+        QStringLiteral("income tax of a year of 12 record files (`YearSummary::setTaxSettings`), "
+                       "against pricing them"),
+        [&] {
+            return timeBatch(10, [&] {
+                const auto priced = priceRecordFiles(recordFilesIn({QStringLiteral("taxyear")}));
+                YearSummary summary(priced.value(), 2025);
+                summary.setTaxSettings(TaxSettingsFile::read(QStringLiteral("taxyear/tax.ini")));
+                if (summary.rows().size() != 12 || summary.totals().tax.isEmpty())
+                    qFatal("the tax of the year is missing");
+            });
+        },
+        [&] {
+            return timeBatch(10, [&] {
+                if (priceRecordFiles(taxYearFiles).value().size() != 12)
+                    qFatal("pricing failed");
+            });
+        },
+        1.2, 100);
 
     // salary-record as a whole process, libraries loaded and all.
     add(
