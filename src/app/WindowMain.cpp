@@ -504,13 +504,32 @@ void WindowMain::showResult(const QString &text)
     resultLabel->setText(text);
 }
 
-// The month is priced again from the record the window would save: the
-// pricing the year summary and salary-record use, which gives the total the
-// window has just shown (tst_pricing holds the two together), and the figures
-// of each field that the tax needs.
+// The tax takes the month as the window shows it: the texts the
+// recomputation has just written and the fields' values, the same texts
+// priceRecord gives the year summary and salary-record for the month's file
+// (tst_pricing holds the two together). A load recomputes once for each value
+// it changes; the line waits for its end (loadData).
 void WindowMain::showTakeHome()
 {
-    m_shownPay = priceRecord(saveData());
+    if (m_applyingRecord) {
+        m_takeHomeWaits = true;
+        return;
+    }
+    m_shownPay.reset();
+    if (!resultLabel->text().isEmpty()) {
+        MonthPay pay;
+        pay.year = yearSpinBox->value();
+        pay.month = monthSpinBox->value();
+        pay.basePay = basePayText(baseSpinBox->value());
+        pay.pay = {singleSalaryLineEdit->text(), doubleSalaryLineEdit->text(),
+                   threeSalaryLineEdit->text()};
+        pay.total = resultLabel->text();
+        for (std::size_t i = 0; i < pay.bonusFields.size(); ++i)
+            pay.bonusFields.at(i) = shownValue(sDSpinBoxs.at(firstBonusField + int(i)));
+        for (std::size_t i = 0; i < pay.deductionFields.size(); ++i)
+            pay.deductionFields.at(i) = shownValue(sDSpinBoxs.at(firstDeductionField + int(i)));
+        m_shownPay = pay;
+    }
     refreshTakeHome();
 }
 
@@ -519,9 +538,10 @@ void WindowMain::showTakeHome()
 void WindowMain::refreshTakeHome()
 {
     m_shownTax.reset();
-    m_takeHomeProblem.clear();
     if (!m_shownPay) {
+        m_takeHomeProblem.clear();
         takeHomeLabel->clear();
+        takeHomeLabel->setToolTip(QString());
         return;
     }
     const MonthPay &pay = *m_shownPay;
@@ -553,13 +573,16 @@ void WindowMain::refreshTakeHome()
             text = taxProblemText(*tax.problem, pay.year);
         }
     }
-    if (!m_shownTax)
+    const QString tip = (QStringList(text) + details).join(u'\n');
+    if (m_shownTax) {
+        takeHomeLabel->setText(text);
+    } else if (tip != takeHomeLabel->toolTip()) {
+        // A long reason is cut to the label's width; the tooltip has it whole.
         m_takeHomeProblem = text;
-    // A long reason is cut to the label's width; the tooltip has it whole.
-    const QString shown = takeHomeLabel->fontMetrics().elidedText(
-        text, Qt::ElideRight, takeHomeLabel->contentsRect().width());
-    takeHomeLabel->setText(shown);
-    takeHomeLabel->setToolTip((QStringList(text) + details).join(u'\n'));
+        takeHomeLabel->setText(takeHomeLabel->fontMetrics().elidedText(
+            text, Qt::ElideRight, takeHomeLabel->contentsRect().width()));
+    }
+    takeHomeLabel->setToolTip(tip);
 }
 
 void WindowMain::forgetTaxYear()
@@ -785,7 +808,12 @@ bool WindowMain::loadData(const QString &fileName, QString *reason)
     forgetTaxYear();
     applyRecord(*record);
     m_held = {fileName, yearSpinBox->value(), monthSpinBox->value()};
-    refreshTakeHome();
+    // When the load changed nothing that recomputes, the total is still the
+    // one last worked out, and so is the month the line speaks of.
+    if (std::exchange(m_takeHomeWaits, false))
+        showTakeHome();
+    else
+        refreshTakeHome();
     return true;
 }
 

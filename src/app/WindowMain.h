@@ -197,6 +197,9 @@ private:
     std::optional<MonthPay> m_shownPay;
     std::optional<MonthTax> m_shownTax;
     QString m_takeHomeProblem; // why there is no tax, when there is none
+    // A recomputation happened while a record was applied: the line follows
+    // at the load's end.
+    bool m_takeHomeWaits = false;
     // What the data folder gives the tax of one year: its settings and the
     // counted records of its months. Read at the first need, forgotten when
     // the files or the settings may have changed.

@@ -97,41 +97,33 @@ Cents taxByTable(const Table &table, Cents amount, Cents bracketAmount)
     return 0;
 }
 
-std::optional<Cents> centsOfDigits(const QString &digits, int decimals)
-{
-    if (digits.isEmpty() || digits.size() > 15)
-        return std::nullopt;
-    Cents value = 0;
-    for (const QChar c : digits) {
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        value = value * 10 + (c.unicode() - u'0');
-    }
-    for (int i = decimals; i < 2; ++i)
-        value *= 10;
-    return value;
-}
-
 } // namespace
 
+// Read in place, without copies: the window reads a dozen texts at each
+// keystroke.
 std::optional<Cents> centsOf(const QString &text)
 {
-    QString digits = text.trimmed();
-    const bool negative = digits.startsWith(u'-');
-    if (negative)
-        digits.remove(0, 1);
-    const int point = int(digits.indexOf(u'.'));
-    int decimals = 0;
-    if (point >= 0) {
-        decimals = int(digits.size()) - point - 1;
-        if (decimals > 2 || point == 0)
+    const QStringView view = QStringView(text).trimmed();
+    const bool negative = view.startsWith(u'-');
+    Cents value = 0;
+    int digits = 0;
+    int decimals = -1; // digits after the point, -1 before it
+    for (const QChar c : view.mid(negative ? 1 : 0)) {
+        if (c == u'.' && decimals < 0 && digits > 0) {
+            decimals = 0;
+            continue;
+        }
+        if (c < u'0' || c > u'9' || ++digits > 15 || decimals == 2)
             return std::nullopt;
-        digits.remove(point, 1);
+        value = value * 10 + (c.unicode() - u'0');
+        if (decimals >= 0)
+            ++decimals;
     }
-    const auto value = centsOfDigits(digits, decimals);
-    if (!value)
+    if (digits == 0)
         return std::nullopt;
-    return negative ? -*value : *value;
+    for (int i = std::max(decimals, 0); i < 2; ++i)
+        value *= 10;
+    return negative ? -value : value;
 }
 
 QString centsText(Cents amount)
