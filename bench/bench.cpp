@@ -208,12 +208,13 @@ QList<QLineEdit *> resultDisplays(const Ui_MainWindow &form)
             form.singleSalaryLineEdit, form.doubleSalaryLineEdit, form.threeSalaryLineEdit};
 }
 
+// The total, then the line of the tax and take-home pay under it.
 QStringList resultTexts(const WindowMain &window)
 {
     QStringList texts;
     for (const QLineEdit *display : resultDisplays(window))
         texts << display->text();
-    return texts << window.resultLabel->text();
+    return texts << window.resultLabel->text() << window.takeHomeLabel->text();
 }
 
 void setResultTexts(BareWindow &bare, const QStringList &texts)
@@ -221,7 +222,8 @@ void setResultTexts(BareWindow &bare, const QStringList &texts)
     const QList<QLineEdit *> displays = resultDisplays(bare);
     for (int i = 0; i < displays.size(); ++i)
         displays.at(i)->setText(texts.at(i));
-    bare.resultLabel->setText(texts.last());
+    bare.resultLabel->setText(texts.at(displays.size()));
+    bare.takeHomeLabel->setText(texts.at(displays.size() + 1));
 }
 
 // The values of a record on the bare window, with no handler behind them.

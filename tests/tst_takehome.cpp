@@ -8,7 +8,9 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 
 // The line under the result: the shown month's income tax and take-home pay,
 // current whenever the total is, from the earlier months in the data folder
@@ -30,6 +32,9 @@ private slots:
     void badSettingsAreNamed();
     void yearSummaryClosingReadsTheFolderAgain();
     void paySlipEndsWithTaxAndTakeHome();
+    void dialogOffersTheYearsRules_data();
+    void dialogOffersTheYearsRules();
+    void dialogGivesBackWhatItShows();
 
 private:
     QString writeMonth(int month, int base = 30000);
@@ -261,6 +266,66 @@ void TestTakeHome::paySlipEndsWithTaxAndTakeHome()
     slip = m_window->paySlip();
     QCOMPARE(slip.takeHome.size(), 1);
     QCOMPARE(slip.takeHome.at(0).value, QString("个税未计算：2025年3月没有记录文件"));
+}
+
+void TestTakeHome::dialogOffersTheYearsRules_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<bool>("firstIncome");
+    QTest::addColumn<bool>("lowIncome");
+    QTest::addColumn<bool>("annualBonus");
+    QTest::newRow("2019: neither flag yet") << 2019 << false << false << true;
+    QTest::newRow("2020: first income only") << 2020 << true << false << true;
+    QTest::newRow("2027: the bonus rule's last year") << 2027 << true << true << true;
+    QTest::newRow("2028: the bonus is wages") << 2028 << true << true << false;
+}
+
+// A rule that does not apply in the year is not offered, and says why; one
+// the file holds for such a year is dropped, so that saving gives a section
+// the year can use.
+void TestTakeHome::dialogOffersTheYearsRules()
+{
+    QFETCH(int, year);
+    QFETCH(bool, firstIncome);
+    QFETCH(bool, lowIncome);
+    QFETCH(bool, annualBonus);
+    YearTaxSettings read;
+    read.settings.firstIncome = true;
+    read.settings.lowIncome = true;
+    read.settings.annualBonusMonth = 12;
+    TaxSettingsDialog dialog(year, read);
+    QCOMPARE(dialog.findChild<QCheckBox *>("firstIncomeCheckBox")->isEnabled(), firstIncome);
+    QCOMPARE(dialog.findChild<QCheckBox *>("lowIncomeCheckBox")->isEnabled(), lowIncome);
+    QCOMPARE(dialog.findChild<QSpinBox *>("annualBonusMonthSpinBox")->isEnabled(), annualBonus);
+    QVERIFY(yearRuleProblems(year, dialog.settings()).isEmpty());
+    QCOMPARE(dialog.settings().annualBonusMonth, annualBonus ? 12 : 0);
+    if (!annualBonus)
+        QVERIFY(dialog.findChild<QLabel *>("annualBonusMonthNote")->text().contains("2028"));
+}
+
+void TestTakeHome::dialogGivesBackWhatItShows()
+{
+    const QByteArray ini = "[2025]\nstart_month=3\nfirst_record_month=5\nprior_income=12345.67\n"
+                           "prior_pretax=100\nprior_tax=0.5\nfirst_income=true\n"
+                           "special_deductions=1500\nother_deductions=99.99\n"
+                           "pretax=meal,other\nannual_bonus_month=12\n";
+    const YearTaxSettings read = taxSettingsOfYear(ini, 2025);
+    QVERIFY(read.problems.isEmpty());
+    TaxSettingsDialog dialog(2025, read);
+    QVERIFY(dialog.settings() == read.settings);
+    // The first record month cannot go before the start.
+    auto *start = dialog.findChild<QSpinBox *>("startMonthSpinBox");
+    auto *first = dialog.findChild<QSpinBox *>("firstRecordMonthSpinBox");
+    start->setValue(7);
+    QCOMPARE(first->value(), 7);
+    first->setValue(1);
+    QCOMPARE(first->value(), 7);
+
+    // What the file holds wrongly is listed, with its key.
+    TaxSettingsDialog wrong(2025, taxSettingsOfYear("[2025]\npretax=food\n", 2025));
+    auto *problems = wrong.findChild<QLabel *>("problemLabel");
+    QVERIFY(!problems->isHidden());
+    QVERIFY(problems->text().contains("pretax=food"));
 }
 
 QTEST_MAIN(TestTakeHome)

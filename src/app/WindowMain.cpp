@@ -504,8 +504,8 @@ void WindowMain::showResult(const QString &text)
     resultLabel->setText(text);
 }
 
-// The tax takes the month as the window shows it: the texts the
-// recomputation has just written and the fields' values, the same texts
+// The tax takes the month as the window shows it: the pay and total texts the
+// recomputation has just written and the fields' values, the same amounts
 // priceRecord gives the year summary and salary-record for the month's file
 // (tst_pricing holds the two together). A load recomputes once for each value
 // it changes; the line waits for its end (loadData).
@@ -515,20 +515,30 @@ void WindowMain::showTakeHome()
         m_takeHomeWaits = true;
         return;
     }
-    m_shownPay.reset();
-    if (!resultLabel->text().isEmpty()) {
-        MonthPay pay;
-        pay.year = yearSpinBox->value();
-        pay.month = monthSpinBox->value();
-        pay.basePay = basePayText(baseSpinBox->value());
-        pay.pay = {singleSalaryLineEdit->text(), doubleSalaryLineEdit->text(),
-                   threeSalaryLineEdit->text()};
-        pay.total = resultLabel->text();
-        for (std::size_t i = 0; i < pay.bonusFields.size(); ++i)
-            pay.bonusFields.at(i) = shownValue(sDSpinBoxs.at(firstBonusField + int(i)));
-        for (std::size_t i = 0; i < pay.deductionFields.size(); ++i)
-            pay.deductionFields.at(i) = shownValue(sDSpinBoxs.at(firstDeductionField + int(i)));
-        m_shownPay = pay;
+    m_shownMonth.reset();
+    MonthAmounts shown;
+    bool read = true;
+    const QLineEdit *const payDisplays[] = {singleSalaryLineEdit, doubleSalaryLineEdit,
+                                            threeSalaryLineEdit};
+    for (std::size_t kind = 0; kind < shown.pay.size(); ++kind) {
+        const auto pay = centsOf(payDisplays[kind]->text());
+        read = read && pay;
+        shown.pay.at(kind) = pay.value_or(0);
+    }
+    const auto total = centsOf(resultLabel->text());
+    if (read && total) {
+        // The fields' values are the amounts the total added, base salary first.
+        const QList<double> fields = amounts();
+        const auto field = [&fields](int index) {
+            return fieldCents(fields.at(index - firstAmountField));
+        };
+        shown.basePay = field(firstAmountField);
+        for (std::size_t i = 0; i < shown.bonuses.size(); ++i)
+            shown.bonuses.at(i) = field(firstBonusField + int(i));
+        for (std::size_t i = 0; i < shown.deductions.size(); ++i)
+            shown.deductions.at(i) = field(firstDeductionField + int(i));
+        shown.total = *total;
+        m_shownMonth = ShownMonth{yearSpinBox->value(), monthSpinBox->value(), taxFigures(shown)};
     }
     refreshTakeHome();
 }
@@ -538,13 +548,13 @@ void WindowMain::showTakeHome()
 void WindowMain::refreshTakeHome()
 {
     m_shownTax.reset();
-    if (!m_shownPay) {
+    if (!m_shownMonth) {
         m_takeHomeProblem.clear();
         takeHomeLabel->clear();
         takeHomeLabel->setToolTip(QString());
         return;
     }
-    const MonthPay &pay = *m_shownPay;
+    const ShownMonth &pay = *m_shownMonth;
     if (!m_taxYear || m_taxYear->year != pay.year) {
         const YearSummary summary = dataFolderSummary(pay.year);
         m_taxYear = TaxYear{pay.year, readTaxSettings(taxSettingsPath(), pay.year),
@@ -558,8 +568,7 @@ void WindowMain::refreshTakeHome()
             details << taxSettingProblemText(problem);
     } else {
         TaxYearInput months = m_taxYear->months;
-        if (const auto figures = taxFiguresOf(pay))
-            months.at(std::size_t(pay.month - 1)) = {TaxMonthInput::Counted, *figures};
+        months.at(std::size_t(pay.month - 1)) = {TaxMonthInput::Counted, pay.figures};
         const MonthTax tax = yearTax(pay.year, m_taxYear->settings.settings, months, pay.month)
                                  .at(std::size_t(pay.month - 1));
         if (tax.computed()) {
@@ -573,16 +582,21 @@ void WindowMain::refreshTakeHome()
             text = taxProblemText(*tax.problem, pay.year);
         }
     }
-    const QString tip = (QStringList(text) + details).join(u'\n');
+    // The tooltip says what the line cannot: a reason whole, the bonus's share.
+    const QString tip =
+        m_shownTax && details.isEmpty() ? QString() : (QStringList(text) + details).join(u'\n');
     if (m_shownTax) {
+        m_takeHomeProblem.clear();
         takeHomeLabel->setText(text);
-    } else if (tip != takeHomeLabel->toolTip()) {
-        // A long reason is cut to the label's width; the tooltip has it whole.
+    } else if (text != m_takeHomeProblem) {
+        // A long reason is cut to the label's width.
         m_takeHomeProblem = text;
         takeHomeLabel->setText(takeHomeLabel->fontMetrics().elidedText(
             text, Qt::ElideRight, takeHomeLabel->contentsRect().width()));
     }
-    takeHomeLabel->setToolTip(tip);
+    // Each change of a tooltip is an event: sent only when it changes.
+    if (tip != takeHomeLabel->toolTip())
+        takeHomeLabel->setToolTip(tip);
 }
 
 void WindowMain::forgetTaxYear()

@@ -194,7 +194,13 @@ private:
     bool m_applyingRecord = false;
     // The month as the last recomputation priced it, and its tax: what the
     // total and takeHomeLabel show.
-    std::optional<MonthPay> m_shownPay;
+    struct ShownMonth
+    {
+        int year;
+        int month;
+        TaxMonthFigures figures;
+    };
+    std::optional<ShownMonth> m_shownMonth;
     std::optional<MonthTax> m_shownTax;
     QString m_takeHomeProblem; // why there is no tax, when there is none
     // A recomputation happened while a record was applied: the line follows

@@ -3,6 +3,7 @@
 #include "numbertext.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -152,33 +153,46 @@ bool TaxSettings::operator==(const TaxSettings &other) const
            annualBonusMonth == other.annualBonusMonth;
 }
 
-std::optional<TaxMonthFigures> taxFiguresOf(const MonthPay &pay)
+Cents fieldCents(double value)
+{
+    return Cents(std::llround(value * 100));
+}
+
+TaxMonthFigures taxFigures(const MonthAmounts &amounts)
 {
     TaxMonthFigures figures;
-    QStringList incomeTexts{pay.basePay};
-    for (const QString &text : pay.pay)
-        incomeTexts << text;
-    for (const QString &text : pay.bonusFields)
-        incomeTexts << text;
-    for (const QString &text : incomeTexts) {
-        const auto amount = centsOf(text);
-        if (!amount)
-            return std::nullopt;
-        figures.income += *amount;
-    }
-    const auto otherBonus = centsOf(pay.bonusFields.back());
-    const auto total = centsOf(pay.total);
-    if (!otherBonus || !total)
-        return std::nullopt;
-    figures.otherBonus = *otherBonus;
-    figures.total = *total;
-    for (int field = 0; field < pretaxFieldCount; ++field) {
-        const auto amount = centsOf(pay.deductionFields.at(std::size_t(field)));
-        if (!amount)
-            return std::nullopt;
-        figures.deductions.at(std::size_t(field)) = std::abs(*amount);
-    }
+    figures.income = amounts.basePay;
+    for (Cents pay : amounts.pay)
+        figures.income += pay;
+    for (Cents bonus : amounts.bonuses)
+        figures.income += bonus;
+    figures.otherBonus = amounts.bonuses.back();
+    for (std::size_t field = 0; field < figures.deductions.size(); ++field)
+        figures.deductions.at(field) = std::abs(amounts.deductions.at(field));
+    figures.total = amounts.total;
     return figures;
+}
+
+std::optional<TaxMonthFigures> taxFiguresOf(const MonthPay &pay)
+{
+    MonthAmounts amounts;
+    bool read = true;
+    const auto take = [&read](const QString &text, Cents &into) {
+        const auto cents = centsOf(text);
+        read = read && cents;
+        into = cents.value_or(0);
+    };
+    take(pay.basePay, amounts.basePay);
+    for (std::size_t kind = 0; kind < amounts.pay.size(); ++kind)
+        take(pay.pay.at(kind), amounts.pay.at(kind));
+    for (std::size_t bonus = 0; bonus < amounts.bonuses.size(); ++bonus)
+        take(pay.bonusFields.at(bonus), amounts.bonuses.at(bonus));
+    for (std::size_t field = 0; field < amounts.deductions.size(); ++field)
+        take(pay.deductionFields.at(field), amounts.deductions.at(field));
+    take(pay.total, amounts.total);
+    if (!read)
+        return std::nullopt;
+    return taxFigures(amounts);
 }
 
 Cents cumulativeTax(int year, Cents taxable)
