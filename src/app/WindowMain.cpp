@@ -9,7 +9,6 @@
 #include "monthgrid.h"
 #include "numbertext.h"
 #include "payslip.h"
-#include "recordpricing.h"
 #include "taxsettingsdialog.h"
 #include "yearsummary.h"
 #include "yearsummarydialog.h"
@@ -543,7 +542,7 @@ void WindowMain::showTakeHome()
     refreshTakeHome();
 }
 
-// Works the tax of the month last priced out again, with the settings and the
+// Works the tax of the month last recomputed out again, with the settings and the
 // earlier months as the data folder holds them now (read when forgotten).
 void WindowMain::refreshTakeHome()
 {
