@@ -217,6 +217,10 @@ void TestIncomeTax::takeHomeIsTotalLessTax()
     QCOMPARE(centsText(taxes[0].takeHome), QString("24945.00"));
     QCOMPARE(centsText(taxes[2].takeHome), QString("23650.00"));
     QCOMPARE(groupedCentsText(taxes[0].takeHome), QString("24,945.00"));
+    QCOMPARE(groupedCentsText(5), QString("0.05"));
+    QCOMPARE(groupedCentsText(-99999), QString("-999.99"));
+    QCOMPARE(groupedCentsText(100000), QString("1,000.00"));
+    QCOMPARE(groupedCentsText(-123456789012), QString("-1,234,567,890.12"));
 }
 
 void TestIncomeTax::annualBonusAlone_data()

@@ -526,16 +526,16 @@ void WindowMain::showTakeHome()
     }
     const auto total = centsOf(resultLabel->text());
     if (read && total) {
-        // The fields' values are the amounts the total added, base salary first.
-        const QList<double> fields = amounts();
-        const auto field = [&fields](int index) {
-            return fieldCents(fields.at(index - firstAmountField));
-        };
-        shown.basePay = field(firstAmountField);
+        // The amounts the total added, read from their fields.
+        shown.basePay = fieldCents(baseSpinBox->value());
+        const QSpinBox *const bonuses[] = {workingYearSpinBox, typeWorkerSpinBox, fullWorkSpinBox,
+                                           otherAddSpinBox};
         for (std::size_t i = 0; i < shown.bonuses.size(); ++i)
-            shown.bonuses.at(i) = field(firstBonusField + int(i));
+            shown.bonuses.at(i) = fieldCents(bonuses[i]->value());
+        const QDoubleSpinBox *const deductions[] = {boardExpensesDoubleBox,
+                                                    socialInsuranceDoubleBox, subtractDoubleBox};
         for (std::size_t i = 0; i < shown.deductions.size(); ++i)
-            shown.deductions.at(i) = field(firstDeductionField + int(i));
+            shown.deductions.at(i) = fieldCents(deductions[i]->value());
         shown.total = *total;
         m_shownMonth = ShownMonth{yearSpinBox->value(), monthSpinBox->value(), taxFigures(shown)};
     }
@@ -572,8 +572,8 @@ void WindowMain::refreshTakeHome()
                                  .at(std::size_t(pay.month - 1));
         if (tax.computed()) {
             m_shownTax = tax;
-            text = QStringLiteral("个税 %1　实发 %2")
-                       .arg(groupedCentsText(tax.tax), groupedCentsText(tax.takeHome));
+            text = QStringLiteral("个税 ") + groupedCentsText(tax.tax) + QStringLiteral("　实发 ") +
+                   groupedCentsText(tax.takeHome);
             if (tax.bonusTax > 0)
                 details << QStringLiteral("其中工资个税 %1，年终奖单独计税 %2")
                                .arg(groupedCentsText(tax.wageTax), groupedCentsText(tax.bonusTax));

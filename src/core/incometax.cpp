@@ -134,13 +134,28 @@ QString centsText(Cents amount)
     return fixedText(double(amount) / 100, 2);
 }
 
+// Written digit by digit from the whole cents: the window writes it at each
+// keystroke, and no rounding is involved.
 QString groupedCentsText(Cents amount)
 {
-    QString text = centsText(amount);
-    const int sign = text.startsWith(u'-') ? 1 : 0;
-    for (int at = int(text.indexOf(u'.')) - 3; at > sign; at -= 3)
-        text.insert(at, u',');
-    return text;
+    const bool negative = amount < 0;
+    quint64 rest = negative ? quint64(-(amount + 1)) + 1 : quint64(amount);
+    char digits[40];
+    char *at = digits + sizeof digits;
+    for (int place = 0; place < 2; ++place, rest /= 10)
+        *--at = char('0' + rest % 10);
+    *--at = '.';
+    int written = 0;
+    do {
+        if (written > 0 && written % 3 == 0)
+            *--at = ',';
+        *--at = char('0' + rest % 10);
+        rest /= 10;
+        ++written;
+    } while (rest > 0);
+    if (negative)
+        *--at = '-';
+    return QString::fromLatin1(at, int(digits + sizeof digits - at));
 }
 
 bool TaxSettings::operator==(const TaxSettings &other) const
