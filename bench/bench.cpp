@@ -27,6 +27,7 @@
 #include "pay.h"
 #include "recordpricing.h"
 #include "recoverykeeper.h"
+#include "taxsettings.h"
 #include "yearsummary.h"
 
 #include <QApplication>
@@ -209,12 +210,13 @@ QList<QLineEdit *> resultDisplays(const Ui_MainWindow &form)
             form.singleSalaryLineEdit, form.doubleSalaryLineEdit, form.threeSalaryLineEdit};
 }
 
+// The total, then the line of the tax and take-home pay under it.
 QStringList resultTexts(const WindowMain &window)
 {
     QStringList texts;
     for (const QLineEdit *display : resultDisplays(window))
         texts << display->text();
-    return texts << window.resultLabel->text();
+    return texts << window.resultLabel->text() << window.takeHomeLabel->text();
 }
 
 void setResultTexts(BareWindow &bare, const QStringList &texts)
@@ -222,7 +224,8 @@ void setResultTexts(BareWindow &bare, const QStringList &texts)
     const QList<QLineEdit *> displays = resultDisplays(bare);
     for (int i = 0; i < displays.size(); ++i)
         displays.at(i)->setText(texts.at(i));
-    bare.resultLabel->setText(texts.last());
+    bare.resultLabel->setText(texts.at(displays.size()));
+    bare.takeHomeLabel->setText(texts.at(displays.size() + 1));
 }
 
 // The values of a record on the bare window, with no handler behind them.
@@ -581,6 +584,39 @@ int main(int argc, char *argv[])
             });
         },
         1.5, 20);
+
+    // The income tax of a year of twelve record files, with the settings of
+    // tax.ini beside them, against pricing the same files.
+    QDir().mkdir(QStringLiteral("taxyear"));
+    QStringList taxYearFiles;
+    for (int month = 1; month <= 12; ++month) {
+        MonthRecord record = sampleMonth(month % 2, 2025);
+        NumberList fields = *record.find(QStringLiteral("spinBox"));
+        fields[1] = qint64(month);
+        record.insert(QStringLiteral("spinBox"), fields);
+        taxYearFiles << QStringLiteral("taxyear/2025-%1.gbd").arg(month, 2, 10, QLatin1Char('0'));
+        writeFile(taxYearFiles.last(), cryption::encryption(record));
+    }
+    writeFile(QStringLiteral("taxyear/tax.ini"),
+              "[2025]\nspecial_deductions=2000\npretax=meal,social\nannual_bonus_month=12\n");
+    add(
+        QStringLiteral("income tax of a year of 12 record files (`YearSummary::setTaxSettings`), "
+                       "against pricing them"),
+        [&] {
+            return timeBatch(10, [&] {
+                YearSummary summary(priceRecordFiles(taxYearFiles).value(), 2025);
+                summary.setTaxSettings(TaxSettingsFile::read(QStringLiteral("taxyear/tax.ini")));
+                if (summary.rows().size() != 12 || !summary.rows().last().tax->computed())
+                    qFatal("the tax of the year is missing");
+            });
+        },
+        [&] {
+            return timeBatch(10, [&] {
+                if (priceRecordFiles(taxYearFiles).value().size() != 12)
+                    qFatal("pricing failed");
+            });
+        },
+        1.2, 100);
 
     // salary-record as a whole process, libraries loaded and all.
     add(

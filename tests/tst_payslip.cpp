@@ -145,7 +145,9 @@ void TestPaySlip::exportedSlipIsOnePageWithTheMonth()
     const QString text = QString::fromUtf8(run("pdftotext", {"-layout", pdf, "-"}));
     for (const char *expected :
          {"2024年10月工资单", "5574.86", "38.79", "51.72", "77.59", "4.5", "18.0", "213", "931",
-          "349", "伙食费", "-455.80", "-12.34", "计算结果", "星期一"})
+          "349", "伙食费", "-455.80", "-12.34", "计算结果", "星期一",
+          // Under the total, the tax, here why there is none: only October is in data/.
+          "个税", "2024年1月没有记录文件"})
         QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
 
     const QImage page = pagePicture(pdf);

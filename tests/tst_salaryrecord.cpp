@@ -69,6 +69,8 @@ private slots:
     void summaryWritesTheCsv();
     void summaryWritesTheXlsx();
     void summaryCountsTheKeptChoice();
+    void summaryTaxesTheYear_data();
+    void summaryTaxesTheYear();
 
 private:
     Run run(const QStringList &arguments, const QByteArray &input = QByteArray());
@@ -589,18 +591,20 @@ QByteArray secondExampleIn(int month)
 
 const QByteArray summaryHeader =
     "year,month,file,base,single_hours,double_hours,triple_hours,single_pay,double_pay,"
-    "triple_pay,bonuses,deductions,total,counted\n";
+    "triple_pay,bonuses,deductions,total,counted,tax,net\n";
 
 // The rows of the folder that fillDataFolder() writes, for 2024.
 QByteArray yearRows()
 {
+    // No tax.ini: the default settings. Neither file of March counts, so the
+    // tax stops there.
     QByteArray rows =
-        "2024,1,data/01.gbd,1000,7.5,8.0,0,65,92,0,600.00,-470.75,1286.25,1\n"
-        "2024,2,data/02.gbd,1200,0.0,0.0,0,0,0,0,0.00,0.00,1200.00,1\n"
-        "2024,3,data/03.gbd,1300,0.0,0.0,0,0,0,0,0.00,0.00,1300.00,0\n"
-        "2024,3,data/03b.gbd,4500,5.5,18.0,4.5,213,931,349,350.00,-768.14,5574.86,0\n";
+        "2024,1,data/01.gbd,1000,7.5,8.0,0,65,92,0,600.00,-470.75,1286.25,1,0.00,1286.25\n"
+        "2024,2,data/02.gbd,1200,0.0,0.0,0,0,0,0,0.00,0.00,1200.00,1,0.00,1200.00\n"
+        "2024,3,data/03.gbd,1300,0.0,0.0,0,0,0,0,0.00,0.00,1300.00,0,,\n"
+        "2024,3,data/03b.gbd,4500,5.5,18.0,4.5,213,931,349,350.00,-768.14,5574.86,0,,\n";
     for (int month = 4; month <= 12; ++month)
-        rows += QStringLiteral("2024,%1,data/%2.gbd,%3,0.0,0.0,0,0,0,0,0.00,0.00,%3.00,1\n")
+        rows += QStringLiteral("2024,%1,data/%2.gbd,%3,0.0,0.0,0,0,0,0,0.00,0.00,%3.00,1,,\n")
                     .arg(month)
                     .arg(month, 2, 10, QLatin1Char('0'))
                     .arg(1000 + 100 * month)
@@ -635,17 +639,22 @@ void TestSalaryRecord::summaryPrintsTheYear()
                                     "Base64 text ends in the middle of a group of four "
                                     "characters\n"));
     const QList<QByteArray> lines = result.out.split('\n');
-    QCOMPARE(lines.size(), 17); // header, 13 files, totals, note, and the last line's end
+    // header, 13 files, totals, two notes, and the last line's end
+    QCOMPARE(lines.size(), 18);
     QVERIFY(lines.at(0).startsWith("month "));
+    QVERIFY(lines.at(0).simplified().endsWith(" total counted tax net file"));
     QVERIFY(lines.at(1).startsWith("2024-01 "));
-    QVERIFY(lines.at(1).endsWith("  1286.25        1  data/01.gbd"));
+    QVERIFY(lines.at(1).simplified().endsWith(" 1286.25 1 0.00 1286.25 data/01.gbd"));
     QVERIFY(lines.at(3).startsWith("2024-03* "));
     QVERIFY(lines.at(4).startsWith("2024-03* "));
     QVERIFY(lines.at(13).startsWith("2024-12 "));
     // Both Marches are left out: 1286.25, 1200, and 1400 to 2200 by 100.
     QCOMPARE(lines.at(14).simplified(),
-             QByteArray("total 18400 7.5 8.0 0.0 65 92 0 600.00 -470.75 18686.25"));
+             QByteArray("total 18400 7.5 8.0 0.0 65 92 0 600.00 -470.75 18686.25 0.00 2486.25"));
+    QVERIFY(!lines.at(14).endsWith(' '));
     QVERIFY(lines.at(15).startsWith("* "));
+    QCOMPARE(lines.at(16), QByteArray("tax: the tax of 2024 is not computed from 2024-03 on: "
+                                      "several files hold that month"));
     QVERIFY(!result.out.contains("2023"));
 }
 
@@ -659,13 +668,13 @@ void TestSalaryRecord::summaryWritesTheCsv_data()
                               << summaryHeader + yearRows();
     QTest::newRow("every year, the older first")
         << QStringList{"summary", "--csv", "year.csv", "data"}
-        << summaryHeader + "2023,7,data/2023-07.gbd,2000,0.0,0.0,0,0,0,0,0.00,0.00,2000.00,1\n" +
+        << summaryHeader + "2023,7,data/2023-07.gbd,2000,0.0,0.0,0,0,0,0,0.00,0.00,2000.00,1,,\n" +
                yearRows();
     QTest::newRow("files named one by one keep their names")
         << QStringList{"summary", "--csv", "year.csv", "data/02.gbd", "./data/01.gbd"}
         << summaryHeader +
-               "2024,1,./data/01.gbd,1000,7.5,8.0,0,65,92,0,600.00,-470.75,1286.25,1\n" +
-               "2024,2,data/02.gbd,1200,0.0,0.0,0,0,0,0,0.00,0.00,1200.00,1\n";
+               "2024,1,./data/01.gbd,1000,7.5,8.0,0,65,92,0,600.00,-470.75,1286.25,1,0.00,1286.25\n" +
+               "2024,2,data/02.gbd,1200,0.0,0.0,0,0,0,0,0.00,0.00,1200.00,1,0.00,1200.00\n";
 }
 
 void TestSalaryRecord::summaryWritesTheCsv()
@@ -701,8 +710,11 @@ void TestSalaryRecord::summaryWritesTheXlsx()
     QVERIFY(unzip.waitForFinished(30000));
     QCOMPARE(unzip.exitCode(), 0);
     const QByteArray sheet = unzip.readAllStandardOutput();
-    // Header, thirteen files and the totals: rows 1 to 15, numbers as numbers.
-    QVERIFY2(sheet.contains("<dimension ref=\"A1:N15\"/>"), sheet.constData());
+    // Header, thirteen files and the totals: rows 1 to 15, numbers as numbers;
+    // counted in N, tax and net in O and P.
+    QVERIFY2(sheet.contains("<dimension ref=\"A1:P15\"/>"), sheet.constData());
+    QVERIFY(
+        sheet.contains("<c r=\"O2\" s=\"2\"><v>0</v></c><c r=\"P2\" s=\"2\"><v>1286.25</v></c>"));
     QVERIFY(sheet.contains("<c r=\"D2\"><v>1000</v></c><c r=\"E2\"><v>7.5</v></c>"));
     QVERIFY(sheet.contains("<c r=\"M5\" s=\"2\"><v>5574.86</v></c>"));
     // The totals leave out both files of March (rows 4 and 5).
@@ -731,6 +743,86 @@ void TestSalaryRecord::summaryCountsTheKeptChoice()
     QVERIFY(csv.out.contains("\n2024,3,data/03.gbd,1300,0.0,0.0,0,0,0,0,0.00,0.00,1300.00,0\n"));
     QVERIFY(csv.out.contains(
         "\n2024,3,data/03b.gbd,4500,5.5,18.0,4.5,213,931,349,350.00,-768.14,5574.86,1\n"));
+}
+
+namespace {
+
+// The published example of cumulative withholding: 30,000 a month with 4,500
+// of social insurance.
+QByteArray publishedMonth(int month)
+{
+    NumberList fields{qint64(2025), qint64(month), qint64(30000), qint64(0), qint64(0),
+                      qint64(0),    qint64(0),     0.0,           -4500.0,   0.0};
+    MonthRecord record;
+    record.insert("spinBox", fields);
+    record.insert("workingHoursList", {});
+    record.insert("holidayInfo", {});
+    return cryption::encryption(record);
+}
+
+} // namespace
+
+void TestSalaryRecord::summaryTaxesTheYear_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("settingsFile"); // its name, then its text
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QByteArray>("err");
+
+    const QByteArray published =
+        summaryHeader +
+        "2025,1,data/2025-01.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,555.00,24945.00\n"
+        "2025,2,data/2025-02.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,625.00,24875.00\n"
+        "2025,3,data/2025-03.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,1850.00,23650.00\n";
+    QTest::newRow("tax.ini in the folder")
+        << QStringList{"summary", "--csv", "-", "data"} << QByteArray("data/tax.ini")
+        << QByteArray("[2025]\nspecial_deductions=2000\n") << 0 << published << QByteArray();
+    QTest::newRow("tax.ini beside the first file")
+        << QStringList{"summary",          "--csv",           "-", "data/2025-01.gbd",
+                       "data/2025-02.gbd", "data/2025-03.gbd"}
+        << QByteArray("data/tax.ini") << QByteArray("[2025]\nspecial_deductions=2000\n") << 0
+        << published << QByteArray();
+    QTest::newRow("--tax-settings names the file")
+        << QStringList{"summary", "--tax-settings", "mine.ini", "--csv", "-", "data"}
+        << QByteArray("mine.ini") << QByteArray("[2025]\nspecial_deductions=2000\n") << 0
+        << published << QByteArray();
+    QTest::newRow("a bad value is named and no tax is worked out")
+        << QStringList{"summary", "--csv", "-", "data"} << QByteArray("data/tax.ini")
+        << QByteArray("[2025]\nspecial_deductions=2,000\n") << 1
+        << summaryHeader + "2025,1,data/2025-01.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,,\n"
+                       "2025,2,data/2025-02.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,,\n"
+                       "2025,3,data/2025-03.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,,\n"
+        << QByteArray("salary-record: data/tax.ini: [2025] line 2: special_deductions=2,000: an "
+                      "amount of 0 or more, at most two decimals, is wanted\n");
+    QTest::newRow("a missing --tax-settings file is an error")
+        << QStringList{"summary", "--tax-settings", "none.ini", "--csv", "-", "data"}
+        << QByteArray("data/tax.ini") << QByteArray("[2025]\nspecial_deductions=2000\n") << 1
+        << summaryHeader + "2025,1,data/2025-01.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,,\n"
+                       "2025,2,data/2025-02.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,,\n"
+                       "2025,3,data/2025-03.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,,\n"
+        << QByteArray("salary-record: cannot read none.ini: there is no such file\n");
+}
+
+void TestSalaryRecord::summaryTaxesTheYear()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, settingsFile);
+    QFETCH(QByteArray, settings);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, csv);
+    QFETCH(QByteArray, err);
+    QVERIFY(QDir(m_dir->path()).mkdir("data"));
+    for (int month = 1; month <= 3; ++month)
+        writeFile(QStringLiteral("data/2025-%1.gbd").arg(month, 2, 10, QLatin1Char('0')),
+                  publishedMonth(month));
+    writeFile(QString::fromUtf8(settingsFile), settings);
+
+    const Run result = run(arguments);
+    QCOMPARE(result.err, err);
+    QCOMPARE(result.exitCode, exitCode);
+    QCOMPARE(result.out, csv);
 }
 
 QTEST_GUILESS_MAIN(TestSalaryRecord)

@@ -245,10 +245,10 @@ void TestYearSummary::csvOfTheCommand()
                                priced("dup.gbd", secondExample(2))});
     QCOMPARE(summaryCsv(summary),
              QByteArray("year,month,file,base,single_hours,double_hours,triple_hours,"
-                        "single_pay,double_pay,triple_pay,bonuses,deductions,total,counted\n"
-                        "2024,1,1.gbd,1000,7.5,8.0,0,65,92,0,600.00,-470.75,1286.25,1\n"
-                        "2024,2,2.gbd,4500,5.5,18.0,4.5,213,931,349,350.00,-768.14,5574.86,0\n"
-                        "2024,2,dup.gbd,4500,5.5,18.0,4.5,213,931,349,350.00,-768.14,5574.86,0\n"));
+                        "single_pay,double_pay,triple_pay,bonuses,deductions,total,counted,tax,net\n"
+                        "2024,1,1.gbd,1000,7.5,8.0,0,65,92,0,600.00,-470.75,1286.25,1,,\n"
+                        "2024,2,2.gbd,4500,5.5,18.0,4.5,213,931,349,350.00,-768.14,5574.86,0,,\n"
+                        "2024,2,dup.gbd,4500,5.5,18.0,4.5,213,931,349,350.00,-768.14,5574.86,0,,\n"));
 }
 
 // Summing the exported totals of the rows marked 是 gives the totals row, and
@@ -260,9 +260,9 @@ void TestYearSummary::csvOfTheDialog()
                          priced("/home/u/elsewhere/dup.gbd", secondExample(2))});
     summary.countRow(1);
     SummaryExport format;
-    format.header =
-        QStringList{"年份",       "月份",       "文件",       "底薪", "单倍", "双倍", "三倍",
-                    "单倍加班费", "双倍加班费", "三倍加班费", "奖",   "减项", "合计", "计入"};
+    format.header = QStringList{"年份",       "月份",       "文件",       "底薪", "单倍", "双倍",
+                                "三倍",       "单倍加班费", "双倍加班费", "三倍加班费", "奖",
+                                "减项",       "合计",       "计入",       "个税", "实发"};
     format.byteOrderMark = true;
     format.totalsLabel = QStringLiteral("合计");
     format.countedText = QStringLiteral("是");
@@ -274,13 +274,14 @@ void TestYearSummary::csvOfTheDialog()
     QCOMPARE(lines.size(), 6);
     QCOMPARE(lines.at(0), format.header.join(u','));
     QCOMPARE(lines.at(1), QStringLiteral("2024,1,1.gbd,1000,7.5,8.0,0,65,92,0,600.00,-470.75,"
-                                         "1286.25,是"));
+                                         "1286.25,是,,"));
     QCOMPARE(lines.at(2), QStringLiteral("2024,2,2.gbd,4500,5.5,18.0,4.5,213,931,349,350.00,"
-                                         "-768.14,5574.86,是"));
+                                         "-768.14,5574.86,是,,"));
     QCOMPARE(lines.at(3), QStringLiteral("2024,2,../elsewhere/dup.gbd,4500,5.5,18.0,4.5,213,931,"
-                                         "349,350.00,-768.14,5574.86,否"));
+                                         "349,350.00,-768.14,5574.86,否,,"));
+    // Without tax settings the summary has no tax, and its totals none either.
     QCOMPARE(lines.at(4), QStringLiteral("合计,,,5500,13.0,26.0,4.5,278,1023,349,950.00,-1238.89,"
-                                         "6861.11,"));
+                                         "6861.11,,,"));
     QCOMPARE(lines.at(5), QString());
 }
 

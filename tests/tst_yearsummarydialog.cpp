@@ -39,6 +39,8 @@ private slots:
     void cancelledReadingKeepsNothing();
     void exportButtonsWriteTheTable_data();
     void exportButtonsWriteTheTable();
+    void taxFollowsTheCountedMonths();
+    void badTaxSettingsAreNamed();
 
 private:
     YearSummaryDialog *openDialog();
@@ -419,35 +421,92 @@ void TestYearSummaryDialog::exportButtonsWriteTheTable()
         const QStringList lines = QString::fromUtf8(bytes.mid(3)).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 1 + 12 + 1);
         QVERIFY(lines.at(0).startsWith("年份,月份,文件,底薪"));
-        QVERIFY(lines.at(0).endsWith(",合计,计入"));
+        QVERIFY(lines.at(0).endsWith(",合计,计入,个税,实发"));
         QVERIFY(lines.at(1).startsWith("2024,1,2024-01.gbd,"));
         // Both files of March say they are not counted, and the totals row
         // adds exactly the rows marked 是.
+        const int countedColumn = int(SummaryColumn::Counted);
         QVERIFY(lines.at(3).startsWith("2024,3,2024-03-corrected.gbd,"));
-        QVERIFY(lines.at(3).endsWith(",否"));
-        QVERIFY(lines.at(4).endsWith(",否"));
+        QCOMPARE(lines.at(3).split(',').at(countedColumn), QString("否"));
+        QCOMPARE(lines.at(4).split(',').at(countedColumn), QString("否"));
         double counted = 0;
         for (int line = 1; line <= 12; ++line) {
             const QStringList fields = lines.at(line).split(',');
             QCOMPARE(fields.size(), summaryColumnCount);
-            if (fields.constLast() == "是")
+            if (fields.at(countedColumn) == "是")
                 counted += fields.at(int(SummaryColumn::Total)).toDouble();
             else
-                QCOMPARE(fields.constLast(), QString("否"));
+                QCOMPARE(fields.at(countedColumn), QString("否"));
         }
         const QStringList totals = lines.constLast().split(',');
         QCOMPARE(totals.constFirst(), QString("合计"));
         QCOMPARE(totals.at(int(SummaryColumn::Total)), totalsCell(SummaryColumn::Total));
         QVERIFY(qAbs(totals.at(int(SummaryColumn::Total)).toDouble() - counted) < 0.005);
+        QCOMPARE(totals.at(int(SummaryColumn::Tax)), totalsCell(SummaryColumn::Tax));
+        QCOMPARE(totals.at(int(SummaryColumn::Net)), totalsCell(SummaryColumn::Net));
     } else {
         // The dialog's own titles and totals label, and the totals as formulas.
         QVERIFY(bytes.startsWith("PK\x03\x04"));
         const QString strings = QString::fromUtf8(unzipped(path, "xl/sharedStrings.xml"));
-        for (const char *text :
-             {"年份", "底薪", "合计", "计入", "是", "否", "2024-03-corrected.gbd"})
+        for (const char *text : {"年份", "底薪", "合计", "计入", "是", "否", "个税", "实发",
+                                 "2024-03-corrected.gbd"})
             QVERIFY2(strings.contains(QString::fromUtf8(text)), text);
         QVERIFY(unzipped(path, "xl/worksheets/sheet1.xml").contains("<f>SUM("));
     }
+}
+
+// A month's tax needs every earlier month: until one file of March counts,
+// the months from March on have none, and the note says why; the take-home
+// is the total less the tax, in the table and as the chart's second line.
+void TestYearSummaryDialog::taxFollowsTheCountedMonths()
+{
+    QFile settings(m_directory->filePath("data/tax.ini"));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("[2024]\nspecial_deductions=0\npretax=meal,social,other\n");
+    settings.close();
+    openDialog();
+    auto *note = m_dialog->findChild<QLabel *>("noteLabel");
+    QVERIFY(note->text().contains("个税未计算：2024年3月有多个记录文件"));
+    QVERIFY(!cell(0, SummaryColumn::Tax).isEmpty());
+    for (int row = 2; row < monthRows(); ++row)
+        QCOMPARE(cell(row, SummaryColumn::Tax), QString());
+
+    auto *table = m_dialog->findChild<QTableWidget *>("monthTable");
+    table->setCurrentCell(3, 2);
+    QTest::mouseClick(m_dialog->findChild<QPushButton *>("countFileButton"), Qt::LeftButton);
+    QVERIFY(!note->isVisible());
+    QCOMPARE(cell(2, SummaryColumn::Tax), QString());
+    double taxes = 0;
+    for (int row : {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11}) {
+        const QString tax = cell(row, SummaryColumn::Tax);
+        QVERIFY2(!tax.isEmpty(), qPrintable(QString::number(row)));
+        QCOMPARE(centsOf(cell(row, SummaryColumn::Net)).value(),
+                 centsOf(cell(row, SummaryColumn::Total)).value() - centsOf(tax).value());
+        taxes += tax.toDouble();
+    }
+    QVERIFY(taxes > 0);
+    QVERIFY(qAbs(cell(monthRows(), SummaryColumn::Tax).toDouble() - taxes) < 0.005);
+
+    const QList<QAbstractSeries *> series =
+        m_dialog->findChild<QChartView *>("chartView")->chart()->series();
+    auto *net = qobject_cast<QLineSeries *>(series.at(series.size() - 2));
+    QVERIFY(net);
+    QCOMPARE(net->name(), QString("实发"));
+    QCOMPARE(net->count(), 11);
+    QCOMPARE(net->at(2).y(), cell(3, SummaryColumn::Net).toDouble());
+}
+
+void TestYearSummaryDialog::badTaxSettingsAreNamed()
+{
+    QFile settings(m_directory->filePath("data/tax.ini"));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("[2024]\nspecial_deductions=lots\n");
+    settings.close();
+    openDialog();
+    const QString note = m_dialog->findChild<QLabel *>("noteLabel")->text();
+    QVERIFY2(note.contains("special_deductions=lots"), qPrintable(note));
+    QCOMPARE(cell(0, SummaryColumn::Tax), QString());
+    QCOMPARE(cell(monthRows(), SummaryColumn::Tax), QString());
 }
 
 QTEST_MAIN(TestYearSummaryDialog)

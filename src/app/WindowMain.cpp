@@ -12,6 +12,8 @@
 #include "payslip.h"
 #include "screenfit.h"
 #include "recoverykeeper.h"
+#include "taxsettingsdialog.h"
+#include "yearsummary.h"
 #include "yearsummarydialog.h"
 
 #include <QCloseEvent>
@@ -63,6 +65,8 @@ const QString messageSlipWritten = QStringLiteral("工资单导出成功");
 const QString messageSlipFailed = QStringLiteral("工资单导出失败，文件无法写入！");
 const QString messageSlipPrinted = QStringLiteral("工资单已送往打印机");
 const QString messageSlipNotPrinted = QStringLiteral("工资单打印失败！");
+const QString messageTaxSettingsSaved = QStringLiteral("个税设置已保存");
+const QString messageTaxSettingsFailed = QStringLiteral("个税设置保存失败，文件无法写入！");
 const QString recordFileFilter = QStringLiteral("text(*.gbd)");
 const QString cellFontFamily = QStringLiteral("微软雅黑");
 
@@ -284,6 +288,7 @@ WindowMain::WindowMain()
     connect(printPaySlipAction, &QAction::triggered, this, &WindowMain::selectPaySlipPrinter);
     connect(dataFolderAction, &QAction::triggered, this, &WindowMain::chooseDataFolder);
     connect(openDataFolderAction, &QAction::triggered, this, &WindowMain::openDataFolder);
+    connect(taxSettingsAction, &QAction::triggered, this, &WindowMain::selectTaxSettings);
 
     sDSpinBoxs = {yearSpinBox,        monthSpinBox,           baseSpinBox,
                   workingYearSpinBox, typeWorkerSpinBox,      fullWorkSpinBox,
@@ -607,6 +612,7 @@ void WindowMain::getResult()
         payDisplays[kind]->setText(pays[kind]);
     }
     showResult(totalText(pays, amounts()));
+    showTakeHome();
 }
 
 // The result's font shrinks until the text fits the label's share of its row,
@@ -626,6 +632,129 @@ void WindowMain::showResult(const QString &text)
     if (resultLabel->font() != font)
         resultLabel->setFont(font);
     resultLabel->setText(text);
+}
+
+// The tax takes the month as the window shows it: the pay and total texts the
+// recomputation has just written and the fields' values, the same amounts
+// priceRecord gives the year summary and salary-record for the month's file
+// (tst_pricing holds the two together).
+void WindowMain::showTakeHome()
+{
+    m_shownMonth.reset();
+    MonthAmounts shown;
+    bool read = true;
+    const QLineEdit *const payDisplays[] = {singleSalaryLineEdit, doubleSalaryLineEdit,
+                                            threeSalaryLineEdit};
+    for (std::size_t kind = 0; kind < shown.pay.size(); ++kind) {
+        const auto pay = centsOf(payDisplays[kind]->text());
+        read = read && pay;
+        shown.pay.at(kind) = pay.value_or(0);
+    }
+    const auto total = centsOf(resultLabel->text());
+    if (read && total) {
+        // The amounts the total added, read from their fields.
+        shown.basePay = fieldCents(baseSpinBox->value());
+        const QSpinBox *const bonuses[] = {workingYearSpinBox, typeWorkerSpinBox, fullWorkSpinBox,
+                                           otherAddSpinBox};
+        for (std::size_t i = 0; i < shown.bonuses.size(); ++i)
+            shown.bonuses.at(i) = fieldCents(bonuses[i]->value());
+        const QDoubleSpinBox *const deductions[] = {boardExpensesDoubleBox,
+                                                    socialInsuranceDoubleBox, subtractDoubleBox};
+        for (std::size_t i = 0; i < shown.deductions.size(); ++i)
+            shown.deductions.at(i) = fieldCents(deductions[i]->value());
+        shown.total = *total;
+        m_shownMonth = ShownMonth{yearSpinBox->value(), monthSpinBox->value(), taxFigures(shown)};
+    }
+    refreshTakeHome();
+}
+
+// Works the tax of the month last recomputed out again, with the settings and the
+// earlier months as the data folder holds them now (read when forgotten).
+void WindowMain::refreshTakeHome()
+{
+    m_shownTax.reset();
+    if (!m_shownMonth) {
+        m_takeHomeProblem.clear();
+        takeHomeLabel->clear();
+        takeHomeLabel->setToolTip(QString());
+        return;
+    }
+    const ShownMonth &pay = *m_shownMonth;
+    if (!m_taxYear || m_taxYear->year != pay.year) {
+        const YearSummary summary = dataFolderSummary(pay.year);
+        m_taxYear = TaxYear{pay.year, readTaxSettings(taxSettingsPath(), pay.year),
+                            summary.taxInput(pay.year)};
+    }
+    QString text;
+    QStringList details;
+    if (!m_taxYear->settings.problems.isEmpty()) {
+        text = taxProblemText(TaxProblem{TaxProblem::SettingsInvalid, 0}, pay.year);
+        for (const TaxSettingProblem &problem : m_taxYear->settings.problems)
+            details << taxSettingProblemText(problem);
+    } else {
+        TaxYearInput months = m_taxYear->months;
+        months.at(std::size_t(pay.month - 1)) = {TaxMonthInput::Counted, pay.figures};
+        const MonthTax tax = yearTax(pay.year, m_taxYear->settings.settings, months, pay.month)
+                                 .at(std::size_t(pay.month - 1));
+        if (tax.computed()) {
+            m_shownTax = tax;
+            text = QStringLiteral("个税 ") + groupedCentsText(tax.tax) + QStringLiteral("　实发 ") +
+                   groupedCentsText(tax.takeHome);
+            if (tax.bonusTax > 0)
+                details << QStringLiteral("其中工资个税 %1，年终奖单独计税 %2")
+                               .arg(groupedCentsText(tax.wageTax), groupedCentsText(tax.bonusTax));
+        } else {
+            text = taxProblemText(*tax.problem, pay.year);
+        }
+    }
+    // The tooltip says what the line cannot: a reason whole, the bonus's share.
+    const QString tip =
+        m_shownTax && details.isEmpty() ? QString() : (QStringList(text) + details).join(u'\n');
+    if (m_shownTax) {
+        m_takeHomeProblem.clear();
+        takeHomeLabel->setText(text);
+    } else if (text != m_takeHomeProblem) {
+        // A long reason is cut to the label's width.
+        m_takeHomeProblem = text;
+        takeHomeLabel->setText(takeHomeLabel->fontMetrics().elidedText(
+            text, Qt::ElideRight, takeHomeLabel->contentsRect().width()));
+    }
+    // Each change of a tooltip is an event: sent only when it changes.
+    if (tip != takeHomeLabel->toolTip())
+        takeHomeLabel->setToolTip(tip);
+}
+
+void WindowMain::forgetTaxYear()
+{
+    m_taxYear.reset();
+}
+
+QString WindowMain::taxSettingsPath() const
+{
+    return QDir(dataDirectory).filePath(taxSettingsFileName);
+}
+
+// The one place the window reads the year's record files of its data folder.
+YearSummary WindowMain::dataFolderSummary(int year) const
+{
+    return countedYearSummary({dataDirectory}, year);
+}
+
+void WindowMain::selectTaxSettings()
+{
+    const int year = yearSpinBox->value();
+    TaxSettingsDialog dialog(year, readTaxSettings(taxSettingsPath(), year), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QString reason;
+    if (!writeTaxSettings(taxSettingsPath(), year, dialog.settings(), &reason)) {
+        statusbar->showMessage(messageTaxSettingsFailed);
+        warnFailure(messageTaxSettingsFailed, taxSettingsPath(), reason);
+        return;
+    }
+    statusbar->showMessage(messageTaxSettingsSaved);
+    forgetTaxYear();
+    refreshTakeHome();
 }
 
 void WindowMain::generateMenu(const QPoint &pos)
@@ -742,6 +871,7 @@ bool WindowMain::writeRecordFile(const QString &fileName, const MonthRecord &rec
     }
     m_held = {fileName, yearSpinBox->value(), monthSpinBox->value(), record};
     statusbar->showMessage(messageSaved);
+    forgetTaxYear();
     workChanged();
     return true;
 }
@@ -924,6 +1054,8 @@ bool WindowMain::loadData(const QString &fileName, QString *reason)
             *reason = why;
         return false;
     }
+    // The folder may have changed since the tax last read it.
+    forgetTaxYear();
     applyRecord(*record);
     m_held = {fileName, yearSpinBox->value(), monthSpinBox->value(), *record};
     workChanged();
@@ -1193,7 +1325,11 @@ void WindowMain::openYearSummary()
     dialog.addFolder(dataDirectory);
     // The month the user picked replaces the grid as a load does, so unsaved
     // work is asked about first.
-    if (dialog.exec() == QDialog::Accepted && !dialog.chosenFile().isEmpty() && leaveShownMonth())
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.chosenFile().isEmpty();
+    // The files, and which of them counts, may have changed meanwhile.
+    forgetTaxYear();
+    refreshTakeHome();
+    if (chosen && leaveShownMonth())
         loadRecordFile(dialog.chosenFile());
 }
 
@@ -1226,6 +1362,11 @@ PaySlip WindowMain::paySlip()
     slip.rightSections = {slipSection(groupBox_2, formLayout_2),
                           slipSection(groupBox_3, formLayout_3)};
     slip.total = {captionOf(label_15), resultLabel->text()};
+    if (m_shownTax)
+        slip.takeHome = {{QStringLiteral("个税"), groupedCentsText(m_shownTax->tax)},
+                         {QStringLiteral("实发"), groupedCentsText(m_shownTax->takeHome)}};
+    else if (!m_takeHomeProblem.isEmpty())
+        slip.takeHome = {{QStringLiteral("个税"), m_takeHomeProblem}};
     return slip;
 }
 
@@ -1352,6 +1493,9 @@ void WindowMain::useDataFolder(const QString &folder)
     // The calendar's user file is the new folder's, read at the next question.
     m_calendar.reset();
     m_recoveryKeeper->setFolder(folder);
+    // The tax of the shown month follows the new folder's files and tax.ini.
+    forgetTaxYear();
+    refreshTakeHome();
 }
 
 void WindowMain::openDataFolder()

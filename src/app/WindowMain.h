@@ -61,6 +61,14 @@
 //   openDataFolder: dataDirectory follows the chosen folder (datafolder.h),
 //   and with it the file dialogs, the year summary, the calendar's user file
 //   and the recovery file.
+// - every recomputation (getResult) -> showTakeHome: takeHomeLabel shows the
+//   month's income tax and take-home pay (incometax.h), or why there is none.
+//   The earlier months of the year come from the data folder's record files
+//   and the settings from its tax.ini, both kept (TaxYear) until a save, a
+//   load, the settings dialog or the year summary may have changed them, or
+//   another year is shown; the shown month counts with the window's values.
+// - taxSettingsAction (工具 menu) -> selectTaxSettings: the shown year's
+//   section of tax.ini in a dialog, written when accepted.
 // - timeTimer, every 5 seconds -> statusbarTimeUpdate: the clock at the right
 //   of the status bar; messages stay until the next one.
 //
@@ -73,6 +81,7 @@
 #include "monthfields.h"
 #include "monthrecord.h"
 #include "pay.h"
+#include "taxsettings.h"
 #include "ui_UI.h"
 
 #include <QColor>
@@ -93,6 +102,7 @@ class QDoubleSpinBox;
 class QLabel;
 class QTableWidgetItem;
 class QTimer;
+class YearSummary;
 
 class WindowMain : public QMainWindow, public Ui_MainWindow
 {
@@ -146,6 +156,7 @@ public:
     void chooseDataFolder();
     void openDataFolder();
     RecoveryKeeper *recoveryKeeper() const { return m_recoveryKeeper; }
+    void selectTaxSettings();
 
     // The kind of each day of the shown month, index = day - 1.
     NumberList holidayInfo;
@@ -166,6 +177,11 @@ private:
     void initUI();
     void getResult();
     void showResult(const QString &text);
+    void showTakeHome();
+    void refreshTakeHome();
+    void forgetTaxYear();
+    QString taxSettingsPath() const;
+    YearSummary dataFolderSummary(int year) const;
     QDoubleSpinBox *QDoubleSpinBoxStyle();
     QTableWidgetItem *tableWidgetItemStyle(const QString &text);
 
@@ -255,6 +271,27 @@ private:
     RecoveryKeeper *m_recoveryKeeper = nullptr;
     // The path config.txt holds, as this window last wrote or read it.
     QString m_notedFile;
+    // The month as the last recomputation priced it, and its tax: what the
+    // total and takeHomeLabel show.
+    struct ShownMonth
+    {
+        int year;
+        int month;
+        TaxMonthFigures figures;
+    };
+    std::optional<ShownMonth> m_shownMonth;
+    std::optional<MonthTax> m_shownTax;
+    QString m_takeHomeProblem; // why there is no tax, when there is none
+    // What the data folder gives the tax of one year: its settings and the
+    // counted records of its months. Read at the first need, forgotten when
+    // the files or the settings may have changed.
+    struct TaxYear
+    {
+        int year = 0;
+        YearTaxSettings settings;
+        TaxYearInput months;
+    };
+    std::optional<TaxYear> m_taxYear;
 };
 
 #endif // WINDOWMAIN_H

@@ -150,15 +150,26 @@ int drawColumn(QPainter &painter, const QList<PaySlipSection> &sections, int lef
     return y;
 }
 
-void drawTotal(QPainter &painter, const PaySlipLine &total, int y)
+void drawTotal(QPainter &painter, const PaySlip &slip, int y)
 {
     painter.setPen(QPen(ink, 3));
     painter.drawLine(margin, y, margin + contentWidth, y);
     painter.setPen(ink);
     painter.setFont(fontOf(36, true));
     const QRect row(margin, y + 8, contentWidth, 56);
-    painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter, total.caption);
-    painter.drawText(row, Qt::AlignRight | Qt::AlignVCenter, total.value);
+    painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter, slip.total.caption);
+    painter.drawText(row, Qt::AlignRight | Qt::AlignVCenter, slip.total.value);
+    y += 8 + 56 + 4;
+    painter.setFont(fontOf(24));
+    for (const PaySlipLine &line : slip.takeHome) {
+        const QRect lineRow(margin, y, contentWidth, 40);
+        const QString value = painter.fontMetrics().elidedText(
+            line.value, Qt::ElideRight,
+            contentWidth - painter.fontMetrics().horizontalAdvance(line.caption) - 40);
+        painter.drawText(lineRow, Qt::AlignLeft | Qt::AlignVCenter, line.caption);
+        painter.drawText(lineRow, Qt::AlignRight | Qt::AlignVCenter, value);
+        y += 40;
+    }
 }
 
 bool drawOn(QPagedPaintDevice &device, const PaySlip &slip)
@@ -190,7 +201,7 @@ void drawPaySlip(QPainter &painter, const QRect &page, const PaySlip &slip)
     const int leftEnd = drawColumn(painter, slip.leftSections, margin, columnWidth, y);
     const int rightEnd =
         drawColumn(painter, slip.rightSections, margin + columnWidth + columnGap, columnWidth, y);
-    drawTotal(painter, slip.total, std::max(leftEnd, rightEnd));
+    drawTotal(painter, slip, std::max(leftEnd, rightEnd));
     painter.restore();
 }
 

@@ -51,6 +51,8 @@ struct PaySlip
     QList<PaySlipSection> leftSections;
     QList<PaySlipSection> rightSections;
     PaySlipLine total;
+    // Under the total: the income tax and the take-home pay, or why there is none.
+    QList<PaySlipLine> takeHome;
 };
 
 // Draws the slip to fill `page` (in the painter's device coordinates) as far

@@ -8,6 +8,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -87,7 +88,8 @@ const QStringList &columnTitles()
         QStringLiteral("底薪"),       QStringLiteral("单倍时数"),   QStringLiteral("双倍时数"),
         QStringLiteral("三倍时数"),   QStringLiteral("单倍加班费"), QStringLiteral("双倍加班费"),
         QStringLiteral("三倍加班费"), QStringLiteral("奖金"),       QStringLiteral("扣款"),
-        QStringLiteral("合计"),       QStringLiteral("计入"),
+        QStringLiteral("合计"),       QStringLiteral("计入"),       QStringLiteral("个税"),
+        QStringLiteral("实发"),
     };
     return titles;
 }
@@ -177,6 +179,8 @@ bool YearSummaryDialog::readFolders()
         return false;
     m_priced = *priced;
     m_counted = CountedFiles::readFor(m_priced);
+    // The settings are read with the files, so that the tax belongs to them.
+    m_taxSettings = TaxSettingsFile::read(QDir(m_folders.value(0)).filePath(taxSettingsFileName));
     ui->messageLabel->clear();
     return true;
 }
@@ -185,6 +189,7 @@ void YearSummaryDialog::showYear()
 {
     m_summary = YearSummary(m_priced, ui->yearSpinBox->value());
     m_counted.applyTo(m_summary);
+    m_summary.setTaxSettings(m_taxSettings);
     fillTable();
     fillChart();
     fillProblems();
@@ -237,10 +242,13 @@ void YearSummaryDialog::fillTable()
     }
     fitColumns();
 
-    ui->noteLabel->setText(
-        waiting ? QStringLiteral("有的月份不止一个文件（黄色行），选中要计入的那个文件，"
-                                 "再按“计入所选文件”；在此之前这些文件都不计入合计。")
-                : otherYearsNote());
+    QStringList notes{waiting
+                          ? QStringLiteral("有的月份不止一个文件（黄色行），选中要计入的那个文件，"
+                                           "再按“计入所选文件”；在此之前这些文件都不计入合计。")
+                          : otherYearsNote()};
+    notes << taxNote();
+    notes.removeAll(QString());
+    ui->noteLabel->setText(notes.join(u'\n'));
     ui->noteLabel->setVisible(!ui->noteLabel->text().isEmpty());
     updateCountButton();
 }
@@ -303,6 +311,28 @@ bool YearSummaryDialog::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+// Why some months have no tax: the settings' problems, or the first month
+// that holds the rest back.
+QString YearSummaryDialog::taxNote() const
+{
+    QStringList lines;
+    for (const YearTaxNote &note : m_summary.taxNotes()) {
+        if (!note.settingProblems.isEmpty()) {
+            QStringList problems;
+            for (const TaxSettingProblem &problem : note.settingProblems)
+                problems << taxSettingProblemText(problem);
+            lines << QStringLiteral("个税未计算：%1 中%2年的设置有误（%3），请在主窗口“工具”→"
+                                    "“个税设置…”中改正。")
+                         .arg(taxSettingsFileName)
+                         .arg(note.year)
+                         .arg(problems.join(QStringLiteral("；")));
+        } else if (note.problem) {
+            lines << taxProblemText(*note.problem, note.year);
+        }
+    }
+    return lines.join(u'\n');
+}
+
 // The window opens the dialog on the year it shows, which may have no files
 // yet while earlier years have.
 QString YearSummaryDialog::otherYearsNote() const
@@ -322,8 +352,8 @@ QString YearSummaryDialog::otherYearsNote() const
 void YearSummaryDialog::fillChart()
 {
     constexpr int months = 12;
-    std::array<double, months> base{}, overtime{}, bonuses{}, deductions{}, totals{};
-    std::array<bool, months> shown{};
+    std::array<double, months> base{}, overtime{}, bonuses{}, deductions{}, totals{}, net{};
+    std::array<bool, months> shown{}, taxed{};
     for (const SummaryRow &row : m_summary.rows()) {
         const int month = row.pay.month - 1;
         if (!row.counted || month < 0 || month >= months)
@@ -335,6 +365,10 @@ void YearSummaryDialog::fillChart()
         bonuses[month] += row.pay.bonuses.toDouble();
         deductions[month] += row.pay.deductions.toDouble();
         totals[month] += row.pay.total.toDouble();
+        if (row.tax && row.tax->computed()) {
+            taxed[month] = true;
+            net[month] += double(row.tax->takeHome) / 100;
+        }
     }
 
     auto *bars = new QStackedBarSeries;
@@ -362,18 +396,25 @@ void YearSummaryDialog::fillChart()
     line->setName(QStringLiteral("合计"));
     line->setPen(QPen(QColor(0x30, 0x30, 0x30), 2.5));
     line->setPointsVisible(true);
+    auto *netLine = new QLineSeries;
+    netLine->setName(QStringLiteral("实发"));
+    netLine->setPen(QPen(QColor(0x2A, 0x6F, 0x97), 2.5, Qt::DashLine));
+    netLine->setPointsVisible(true);
     double top = 0;
     double bottom = 0;
     for (int month = 0; month < months; ++month) {
         top = std::max({top, base[month] + overtime[month] + bonuses[month], totals[month]});
-        bottom = std::min({bottom, deductions[month], totals[month]});
+        bottom = std::min({bottom, deductions[month], totals[month], net[month]});
         if (shown[month])
             line->append(month, totals[month]);
+        if (taxed[month])
+            netLine->append(month, net[month]);
     }
 
     auto *chart = new QChart;
     chart->setTitle(QStringLiteral("%1年各月工资").arg(ui->yearSpinBox->value()));
     chart->addSeries(bars);
+    chart->addSeries(netLine);
     chart->addSeries(line);
     auto *monthsAxis = new QBarCategoryAxis;
     for (int month = 1; month <= months; ++month)

@@ -11,9 +11,12 @@
 //   the folder out and the table as it was.
 // - yearSpinBox changed -> showYear: the table, the chart and the list of
 //   unreadable files are rebuilt from the priced files, without reading again.
+//   Each counted month carries its income tax and take-home pay, by tax.ini
+//   of the first folder (read with the files); a note says why a month has none.
 // - 计入所选文件 -> countSelectedFile: of the files that share a month, the
-//   selected one enters the totals and the chart, and the choice is kept in
-//   its folder (countedfiles.h), read again with the folders.
+//   selected one enters the totals, the chart and the tax of the months
+//   after, and the choice is kept in its folder (countedfiles.h), read again
+//   with the folders.
 // - a month row double-clicked -> chosenFile() is that file and the dialog
 //   closes as accepted; the window loads it by its own load command.
 
@@ -65,6 +68,7 @@ private:
     void fitColumns();
     void widenFileColumn();
     QString otherYearsNote() const;
+    QString taxNote() const;
     void fillChart();
     void keepLabelsWhole(QtCharts::QBarCategoryAxis &months, const QtCharts::QValueAxis &amounts);
     void fillProblems();
@@ -82,6 +86,7 @@ private:
     // The table's columns as their contents need them: all, and the files'.
     int m_contentWidth = 0;
     int m_fileWidth = 0;
+    TaxSettingsFile m_taxSettings;
     QString m_chosenFile;
 };
 

@@ -9,10 +9,12 @@
 #include "numbertext.h"
 #include "recordpricing.h"
 #include "recordproblems.h"
+#include "taxsettings.h"
 #include "yearsummary.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QRegularExpression>
 #include <QTextCodec>
@@ -63,19 +65,23 @@ const Command commands[] = {
      "(shipped, and data/arrangements.txt under the working directory).\n"
      "NAME is the holiday, 调休上班 for a weekend made a working day, or empty.",
      runCalendar},
-    {"summary", "[--year YYYY] [--csv|--xlsx FILE] PATH...",
+    {"summary", "[--year YYYY] [--csv|--xlsx FILE] [--tax-settings FILE] PATH...",
      "Prints the months of the record files side by side, in month order:\n"
      "base pay, hours and pay of each kind, bonuses, deductions and total,\n"
-     "then their totals. A folder PATH gives its .gbd files. --year keeps\n"
-     "the months of one year. --csv or --xlsx writes the table to FILE\n"
-     "(\"-\" is standard output) instead; the CSV is UTF-8 with the header\n"
+     "the income tax withheld and the take-home pay, then their totals. A\n"
+     "folder PATH gives its .gbd files. --year keeps the months of one year.\n"
+     "--csv or --xlsx writes the table to FILE (\"-\" is standard output)\n"
+     "instead; the CSV is UTF-8 with the header\n"
      "year,month,file,base,single_hours,double_hours,triple_hours,\n"
-     "single_pay,double_pay,triple_pay,bonuses,deductions,total,counted\n"
-     "and no totals row; counted is 1 for a file in the totals, else 0.\n"
+     "single_pay,double_pay,triple_pay,bonuses,deductions,total,counted,tax,net\n"
+     "and no totals row; counted is 1 for a file in the totals, else 0. The\n"
+     "tax settings come from --tax-settings FILE, else from tax.ini in the\n"
+     "folder of the first PATH (the PATH itself when it is a folder); tax and\n"
+     "net are empty where they cannot be worked out, and a note says why.\n"
      "Files that hold the same month are marked and left out of the totals,\n"
      "but for the one chosen in the window's year summary (kept in the\n"
-     "folder's counted.txt); files that cannot be read are named on\n"
-     "standard error and make the exit status 1.",
+     "folder's counted.txt); files that cannot be read, and settings that\n"
+     "cannot be used, are named on standard error and make the exit status 1.",
      runSummary},
 };
 
@@ -442,6 +448,7 @@ struct SummaryArguments
         Xlsx
     } output = Table;
     QString outputPath;
+    std::optional<QString> taxSettingsPath;
     QStringList paths;
 };
 
@@ -474,7 +481,8 @@ std::optional<SummaryArguments> summaryArguments(const QStringList &arguments, Q
         const bool isYear = argument == QLatin1String("--year");
         const bool isCsv = argument == QLatin1String("--csv");
         const bool isXlsx = argument == QLatin1String("--xlsx");
-        if (!isYear && !isCsv && !isXlsx) {
+        const bool isTaxSettings = argument == QLatin1String("--tax-settings");
+        if (!isYear && !isCsv && !isXlsx && !isTaxSettings) {
             *problem = QStringLiteral("summary has no option %1").arg(argument);
             return std::nullopt;
         }
@@ -484,7 +492,13 @@ std::optional<SummaryArguments> summaryArguments(const QStringList &arguments, Q
             return std::nullopt;
         }
         const QString &value = arguments.at(++i);
-        if (isYear) {
+        if (isTaxSettings) {
+            if (parsed.taxSettingsPath) {
+                *problem = QStringLiteral("summary takes --tax-settings only once");
+                return std::nullopt;
+            }
+            parsed.taxSettingsPath = value;
+        } else if (isYear) {
             if (yearGiven) {
                 *problem = QStringLiteral("summary takes --year only once");
                 return std::nullopt;
@@ -559,14 +573,51 @@ QString summaryTable(const YearSummary &summary)
                        : last ? cells.at(i)
                               : cells.at(i).rightJustified(widths.at(i)));
         }
-        text += padded.join(QStringLiteral("  ")) + u'\n';
+        QString line = padded.join(QStringLiteral("  "));
+        while (line.endsWith(u' '))
+            line.chop(1); // the totals' empty tax and net
+        text += line + u'\n';
     }
     if (shared)
         text += QStringLiteral("* more than one file holds this month; only the one counted (1) "
                                "is in the totals, as chosen with 计入所选文件 in the year "
                                "summary (%1 in its folder)\n")
                     .arg(countedFilesName());
+    for (const YearTaxNote &note : summary.taxNotes()) {
+        if (note.problem && note.problem->kind != TaxProblem::SettingsInvalid)
+            text += QStringLiteral("tax: %1\n").arg(taxProblemEnglish(*note.problem, note.year));
+    }
     return text;
+}
+
+// The settings file of a summary: the one named, or tax.ini beside the
+// first PATH's record files.
+QString taxSettingsPathOf(const SummaryArguments &arguments)
+{
+    if (arguments.taxSettingsPath)
+        return *arguments.taxSettingsPath;
+    const QString &first = arguments.paths.first();
+    const QString folder = QFileInfo(first).isDir() ? first : QFileInfo(first).path();
+    return QDir(folder).filePath(taxSettingsFileName);
+}
+
+// Gives the summary its tax settings; returns the exit status of the
+// settings: failed when a year's settings cannot be used, each problem named.
+int addTaxSettings(YearSummary &summary, const SummaryArguments &arguments, const Streams &streams)
+{
+    const QString path = taxSettingsPathOf(arguments);
+    if (arguments.taxSettingsPath && !QFileInfo::exists(path))
+        return fail(streams, QStringLiteral("cannot read %1: there is no such file").arg(path));
+    summary.setTaxSettings(TaxSettingsFile::read(path));
+    int status = RecordCommandDone;
+    for (const YearTaxNote &note : summary.taxNotes()) {
+        for (const TaxSettingProblem &problem : note.settingProblems)
+            status = fail(streams, QStringLiteral("%1: [%2] %3")
+                                       .arg(path)
+                                       .arg(note.year)
+                                       .arg(taxSettingProblemEnglish(problem)));
+    }
+    return status;
 }
 
 int runSummary(const QStringList &arguments, const Streams &streams)
@@ -576,10 +627,12 @@ int runSummary(const QStringList &arguments, const Streams &streams)
     if (!parsed)
         return usageError(streams, problem);
 
-    const YearSummary summary = countedYearSummary(parsed->paths, parsed->year);
+    YearSummary summary = countedYearSummary(parsed->paths, parsed->year);
     int status = RecordCommandDone;
     for (const PricedFile &file : summary.unreadable())
         status = fail(streams, file.failure.reason);
+    if (addTaxSettings(summary, *parsed, streams) != RecordCommandDone)
+        status = RecordCommandFailed;
 
     QByteArray output;
     switch (parsed->output) {

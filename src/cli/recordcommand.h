@@ -12,8 +12,9 @@ class QIODevice;
 //   salary-record encode [IN] [-o OUT]  the record file of a record literal
 //   salary-record pay FILE...           what the window shows for each file
 //   salary-record calendar YEAR[-MM]    the kind and name of each day
-//   salary-record summary [--year YYYY] [--csv|--xlsx FILE] PATH...
-//                                       the months of the files side by side
+//   salary-record summary [--year YYYY] [--csv|--xlsx FILE] [--tax-settings FILE] PATH...
+//                                       the months of the files side by side,
+//                                       with the income tax and take-home pay
 //
 // Texts on the terminal and in IN are UTF-8. Keys beyond ASCII are printed in
 // UTF-8 and written to files through GBK, so that decode and encode invert

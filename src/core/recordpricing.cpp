@@ -79,6 +79,10 @@ std::optional<MonthPay> priceRecord(const MonthRecord &record)
     pay.total = totalText(pay.pay, amounts);
     pay.bonuses = fixedText(sum(values, firstBonusField, firstDeductionField), 2);
     pay.deductions = fixedText(sum(values, firstDeductionField, fieldCount), 2);
+    for (std::size_t i = 0; i < pay.bonusFields.size(); ++i)
+        pay.bonusFields.at(i) = fixedText(values.at(firstBonusField + int(i)), 0);
+    for (std::size_t i = 0; i < pay.deductionFields.size(); ++i)
+        pay.deductionFields.at(i) = fixedText(values.at(firstDeductionField + int(i)), 2);
     return pay;
 }
 

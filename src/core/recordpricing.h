@@ -28,6 +28,10 @@ struct MonthPay
     // the window adds into the total besides the base salary and the pay.
     QString bonuses;
     QString deductions;
+    // Each bonus and deduction as its field shows it: the four bonuses whole,
+    // the three deductions with two decimals, in the record's order.
+    std::array<QString, 4> bonusFields;
+    std::array<QString, 3> deductionFields;
 };
 
 // std::nullopt when the window would not take the record (it holds no month,

@@ -74,7 +74,7 @@ YearSummary::YearSummary(const QVector<PricedFile> &files, std::optional<int> ye
         if (!file.pay)
             m_unreadable << file;
         else if (!year || file.pay->year == *year)
-            m_rows << SummaryRow{file.path, *file.pay};
+            m_rows << SummaryRow{file.path, *file.pay, false, true, std::nullopt};
     }
     std::stable_sort(m_rows.begin(), m_rows.end(), [](const SummaryRow &a, const SummaryRow &b) {
         return std::tie(a.pay.year, a.pay.month, a.path) <
@@ -98,6 +98,72 @@ void YearSummary::countRow(int row)
             other.counted = false;
     }
     m_rows[row].counted = true;
+    computeTax();
+}
+
+void YearSummary::setTaxSettings(const TaxSettingsFile &settings)
+{
+    m_taxSettings = settings;
+    computeTax();
+}
+
+TaxYearInput YearSummary::taxInput(int year) const
+{
+    TaxYearInput months;
+    for (const SummaryRow &row : m_rows) {
+        if (row.pay.year != year || row.pay.month < 1 || row.pay.month > 12)
+            continue;
+        TaxMonthInput &month = months.at(std::size_t(row.pay.month - 1));
+        if (row.counted) {
+            if (const auto figures = taxFiguresOf(row.pay))
+                month = {TaxMonthInput::Counted, *figures};
+        } else if (month.state == TaxMonthInput::NoRecord) {
+            month.state = TaxMonthInput::Undecided;
+        }
+    }
+    return months;
+}
+
+void YearSummary::computeTax()
+{
+    if (!m_taxSettings)
+        return;
+    std::optional<int> year;
+    std::array<MonthTax, 12> taxes;
+    for (SummaryRow &row : m_rows) {
+        row.tax.reset();
+        if (!row.counted)
+            continue;
+        if (row.pay.year != year) {
+            year = row.pay.year;
+            const YearTaxSettings settings = m_taxSettings->year(*year);
+            if (settings.problems.isEmpty()) {
+                taxes = yearTax(*year, settings.settings, taxInput(*year));
+            } else {
+                for (MonthTax &tax : taxes)
+                    tax.problem = TaxProblem{TaxProblem::SettingsInvalid, 0};
+            }
+        }
+        row.tax = taxes.at(std::size_t(row.pay.month - 1));
+    }
+}
+
+QList<YearTaxNote> YearSummary::taxNotes() const
+{
+    QList<YearTaxNote> notes;
+    if (!m_taxSettings)
+        return notes;
+    for (const SummaryRow &row : m_rows) {
+        if (!row.tax || row.tax->computed())
+            continue;
+        if (!notes.isEmpty() && notes.last().year == row.pay.year)
+            continue;
+        YearTaxNote note{row.pay.year, {}, row.tax->problem};
+        if (row.tax->problem->kind == TaxProblem::SettingsInvalid)
+            note.settingProblems = m_taxSettings->year(row.pay.year).problems;
+        notes << note;
+    }
+    return notes;
 }
 
 QVector<SummaryRow> YearSummary::countedRows() const
@@ -116,6 +182,9 @@ SummaryTotals YearSummary::totals() const
     double bonuses = 0;
     double deductions = 0;
     double total = 0;
+    Cents tax = 0;
+    Cents net = 0;
+    bool taxed = false;
     SummaryTotals totals;
     for (const SummaryRow &row : m_rows) {
         if (!row.counted)
@@ -129,6 +198,11 @@ SummaryTotals YearSummary::totals() const
         bonuses += row.pay.bonuses.toDouble();
         deductions += row.pay.deductions.toDouble();
         total += row.pay.total.toDouble();
+        if (row.tax && row.tax->computed()) {
+            taxed = true;
+            tax += row.tax->tax;
+            net += row.tax->takeHome;
+        }
     }
     totals.basePay = fixedText(basePay, 0);
     for (std::size_t kind = 0; kind < 3; ++kind) {
@@ -138,6 +212,10 @@ SummaryTotals YearSummary::totals() const
     totals.bonuses = fixedText(bonuses, 2);
     totals.deductions = fixedText(deductions, 2);
     totals.total = fixedText(total, 2);
+    if (taxed) {
+        totals.tax = centsText(tax);
+        totals.net = centsText(net);
+    }
     return totals;
 }
 
@@ -164,14 +242,17 @@ QStringList summaryRowTexts(const SummaryRow &row, const SummaryExport &format)
             pay.bonuses,
             pay.deductions,
             pay.total,
-            row.counted ? format.countedText : format.uncountedText};
+            row.counted ? format.countedText : format.uncountedText,
+            row.tax && row.tax->computed() ? centsText(row.tax->tax) : QString(),
+            row.tax && row.tax->computed() ? centsText(row.tax->takeHome) : QString()};
 }
 
 QStringList summaryTotalsTexts(const SummaryTotals &totals, const QString &label)
 {
     return {label,           QString(),         QString(),     totals.basePay, totals.hours[0],
             totals.hours[1], totals.hours[2],   totals.pay[0], totals.pay[1],  totals.pay[2],
-            totals.bonuses,  totals.deductions, totals.total,  QString()};
+            totals.bonuses,  totals.deductions, totals.total,  QString(),      totals.tax,
+            totals.net};
 }
 
 const QStringList &summaryColumnNames()
@@ -182,7 +263,8 @@ const QStringList &summaryColumnNames()
                                    QStringLiteral("triple_hours"), QStringLiteral("single_pay"),
                                    QStringLiteral("double_pay"),   QStringLiteral("triple_pay"),
                                    QStringLiteral("bonuses"),      QStringLiteral("deductions"),
-                                   QStringLiteral("total"),        QStringLiteral("counted")};
+                                   QStringLiteral("total"),        QStringLiteral("counted"),
+                                   QStringLiteral("tax"),          QStringLiteral("net")};
     return names;
 }
 
@@ -363,6 +445,8 @@ bool writeXlsxFile(const YearSummary &summary, const QByteArray &fileName,
         const auto row = lxw_row_t(firstRow + i);
         for (int column = 0; column < summaryColumnCount; ++column) {
             const QByteArray text = texts.at(column).toUtf8();
+            if (text.isEmpty() && !isTextColumn(column))
+                continue; // a month without a tax
             bool number = false;
             text.toDouble(&number);
             if (isTextColumn(column) || !number)

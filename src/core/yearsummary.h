@@ -2,6 +2,7 @@
 #define YEARSUMMARY_H
 
 #include "recordpricing.h"
+#include "taxsettings.h"
 
 #include <QList>
 #include <QString>
@@ -19,6 +20,9 @@
 // Two files of the same month are both listed and marked, and neither enters
 // the totals until the caller says which one counts (YearSummary::countRow).
 // A file that cannot be priced is listed apart, with the reason.
+//
+// Given the tax settings, each counted row also carries the month's income
+// tax and take-home pay (incometax.h), from the counted rows of its year.
 
 // The record files of `paths`: a folder gives its *.gbd files (not those of
 // its subfolders), by name; anything else is taken as a file, so that one
@@ -52,6 +56,9 @@ struct SummaryRow
     MonthPay pay;
     bool sharesMonth = false; // another file of the summary holds the same month
     bool counted = true;      // enters the totals
+    // The month's tax, when the summary has tax settings and the row counts;
+    // its problem says why it has none.
+    std::optional<MonthTax> tax;
 };
 
 // The totals of the counted rows, as texts: base pay and pay in whole
@@ -66,6 +73,17 @@ struct SummaryTotals
     QString bonuses;
     QString deductions;
     QString total;
+    // Of the counted rows whose tax is worked out; empty when there is none.
+    QString tax;
+    QString net;
+};
+
+// Why some of a year's counted rows have no tax.
+struct YearTaxNote
+{
+    int year = 0;
+    QList<TaxSettingProblem> settingProblems; // the year's settings cannot be used
+    std::optional<TaxProblem> problem;        // the first month without a tax, otherwise
 };
 
 class YearSummary
@@ -87,16 +105,29 @@ public:
     QVector<SummaryRow> countedRows() const;
     SummaryTotals totals() const;
 
+    // Works out the tax of every counted row by the settings of its year;
+    // countRow works it out again.
+    void setTaxSettings(const TaxSettingsFile &settings);
+    // What the counted rows of `year` give its tax.
+    TaxYearInput taxInput(int year) const;
+    // For each year of the rows whose counted rows lack a tax, why.
+    QList<YearTaxNote> taxNotes() const;
+
 private:
+    void computeTax();
+
     QVector<SummaryRow> m_rows;
     QVector<PricedFile> m_unreadable;
+    std::optional<TaxSettingsFile> m_taxSettings;
 };
 
 // The columns of the year table and of its exports, in order. In an export
 // Year and Month are whole numbers, File the path as found (or relative to a
 // folder, SummaryExport), then the window's texts: base pay, hours and pay of
 // each kind, then bonuses and deductions (each kind added up, two decimals)
-// and the total; Counted says whether the row enters the totals.
+// and the total; Counted says whether the row enters the totals; then the
+// month's income tax and take-home pay (two decimals, empty when the row has
+// no tax).
 enum class SummaryColumn
 {
     Year,
@@ -112,9 +143,11 @@ enum class SummaryColumn
     Bonuses,
     Deductions,
     Total,
-    Counted
+    Counted,
+    Tax,
+    Net
 };
-constexpr int summaryColumnCount = 14;
+constexpr int summaryColumnCount = 16;
 
 // Whether the totals row adds up `column`: the amounts and hours, not the
 // month, the file or the Counted mark.
@@ -122,7 +155,7 @@ bool isSummedColumn(int column);
 
 // The header of salary-record's CSV: "year,month,file,base,single_hours,
 // double_hours,triple_hours,single_pay,double_pay,triple_pay,bonuses,
-// deductions,total,counted" as fourteen names.
+// deductions,total,counted,tax,net" as sixteen names.
 const QStringList &summaryColumnNames();
 
 // How an export looks. The command writes the column names, the paths as

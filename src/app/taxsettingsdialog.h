@@ -1,0 +1,46 @@
+#ifndef TAXSETTINGSDIALOG_H
+#define TAXSETTINGSDIALOG_H
+
+// The tax settings of one year, edited in Chinese, each with a sentence that
+// says what it means (the form, taxsettingsdialog.ui, holds the texts and the
+// ranges). The dialog only edits: the window reads tax.ini, opens it with the
+// year's settings and writes what it gives back.
+//
+// What drives what:
+// - startMonthSpinBox changed -> firstRecordMonthSpinBox may not go below it.
+// - the year -> the flags and the annual bonus month are offered only in the
+//   years their rules apply; a note says why one is not.
+
+#include "taxsettings.h"
+
+#include <QDialog>
+#include <QScopedPointer>
+
+namespace Ui {
+class TaxSettingsDialog;
+}
+class QCheckBox;
+
+class TaxSettingsDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // `read` is what tax.ini holds for `year`; its problems are listed, and
+    // the settings they concern show their defaults until the user saves.
+    TaxSettingsDialog(int year, const YearTaxSettings &read, QWidget *parent = nullptr);
+    ~TaxSettingsDialog() override;
+
+    int year() const { return m_year; }
+    TaxSettings settings() const;
+
+private:
+    void showSettings(const TaxSettings &settings);
+    void showYearRules();
+    std::array<QCheckBox *, pretaxFieldCount> pretaxBoxes() const;
+
+    QScopedPointer<Ui::TaxSettingsDialog> ui;
+    int m_year;
+};
+
+#endif // TAXSETTINGSDIALOG_H

@@ -1,0 +1,108 @@
+#ifndef TAXSETTINGS_H
+#define TAXSETTINGS_H
+
+#include "incometax.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// The tax settings of each year, kept in tax.ini in the data folder: an INI
+// file with a section per year ("[2025]") of key=value lines. A missing file,
+// section or key takes the default of TaxSettings; a value that cannot be
+// read is reported with its key, and the year's tax is then not worked out
+// rather than worked out with a default the user did not give.
+
+const QString taxSettingsFileName = QStringLiteral("tax.ini");
+
+// The keys, in the order a section is written.
+namespace TaxKey {
+const QString startMonth = QStringLiteral("start_month");
+const QString firstRecordMonth = QStringLiteral("first_record_month");
+const QString priorIncome = QStringLiteral("prior_income");
+const QString priorPretax = QStringLiteral("prior_pretax");
+const QString priorTax = QStringLiteral("prior_tax");
+const QString firstIncome = QStringLiteral("first_income");
+const QString lowIncome = QStringLiteral("low_income");
+const QString specialDeductions = QStringLiteral("special_deductions");
+const QString otherDeductions = QStringLiteral("other_deductions");
+const QString pretax = QStringLiteral("pretax");
+const QString annualBonusMonth = QStringLiteral("annual_bonus_month");
+} // namespace TaxKey
+
+// The names of the deduction fields in `pretax`, in PretaxField's order.
+const std::array<QString, pretaxFieldCount> pretaxNames{
+    QStringLiteral("meal"), QStringLiteral("social"), QStringLiteral("other")};
+
+// A setting that cannot be used.
+struct TaxSettingProblem
+{
+    enum Kind
+    {
+        CannotRead,             // the file exists but cannot be read (`value` says why)
+        NotKeyValue,            // a line of the section that is no key=value
+        UnknownKey,             // a key no setting has
+        NotAMonth,              // start_month, first_record_month: 1 to 12
+        NotABonusMonth,         // annual_bonus_month: 0 to 12
+        NotAnAmount,            // an amount: 0 or more, at most two decimals
+        NotAFlag,               // true or false
+        NotAPretaxList,         // a comma list of meal, social, other
+        FirstRecordBeforeStart, // first_record_month before start_month
+        FlagBeforeItsYear,      // first_income before 2020, low_income before 2021
+        AnnualBonusEnded        // annual_bonus_month after 2027
+    } kind = NotKeyValue;
+    QString key;
+    QString value;
+    int line = 0; // in the file, from 1; 0 when the problem is not one line's
+};
+
+// One year's settings as the file gives them.
+struct YearTaxSettings
+{
+    TaxSettings settings;
+    QList<TaxSettingProblem> problems; // empty when the settings can be used
+};
+
+// The settings of `year` in the text of a tax.ini.
+YearTaxSettings taxSettingsOfYear(const QByteArray &ini, int year);
+
+// The text of a whole tax.ini, read once: the settings of any of its years.
+class TaxSettingsFile
+{
+public:
+    TaxSettingsFile() = default;
+    // A missing file holds the defaults; one that cannot be read makes every
+    // year's settings unusable, saying why.
+    static TaxSettingsFile read(const QString &path);
+    YearTaxSettings year(int year) const;
+
+private:
+    QByteArray m_text;
+    std::optional<QString> m_readError;
+};
+
+// The settings of `year` in the file at `path` (see TaxSettingsFile::read).
+YearTaxSettings readTaxSettings(const QString &path, int year);
+
+// The problems of `settings` for `year` that no single value shows: a first
+// record month before the start, a flag before the year it applies from, an
+// annual bonus after the rule's end.
+QList<TaxSettingProblem> yearRuleProblems(int year, const TaxSettings &settings);
+
+// `ini` with the section of `year` holding `settings`, every key written;
+// the other sections, and comments, are kept as they are.
+QByteArray withTaxSettings(const QByteArray &ini, int year, const TaxSettings &settings);
+
+// Writes `settings` as the section of `year` of the file at `path`,
+// atomically; on failure `error` says why and the file is as it was.
+bool writeTaxSettings(const QString &path, int year, const TaxSettings &settings,
+                      QString *error = nullptr);
+
+// A problem as a short text, naming the key and the value.
+QString taxSettingProblemText(const TaxSettingProblem &problem);    // Chinese
+QString taxSettingProblemEnglish(const TaxSettingProblem &problem); // English
+
+// An amount as the file holds it: "2000", "1234.5".
+QString settingAmountText(Cents amount);
+
+#endif // TAXSETTINGS_H

@@ -1,0 +1,332 @@
+#include "incometax.h"
+#include "payslip.h"
+#include "recordfiles.h"
+#include "taxsettingsdialog.h"
+#include "windowtest.h"
+#include "yearsummarydialog.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+
+// The line under the result: the shown month's income tax and take-home pay,
+// current whenever the total is, from the earlier months in the data folder
+// and the year's settings in its tax.ini.
+class TestTakeHome : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void loadedMonthShowsItsTax_data();
+    void loadedMonthShowsItsTax();
+    void typedHourMovesTheLineWithTheTotal();
+    void missingMonthIsNamed();
+    void settingsDialogWritesTheYearAndTheLineFollows();
+    void unwritableSettingsSaySo();
+    void badSettingsAreNamed();
+    void yearSummaryClosingReadsTheFolderAgain();
+    void paySlipEndsWithTaxAndTakeHome();
+    void dialogOffersTheYearsRules_data();
+    void dialogOffersTheYearsRules();
+    void dialogGivesBackWhatItShows();
+
+private:
+    QString writeMonth(int month, int base = 30000);
+    void writeSettings(const QByteArray &text);
+    QString line() const { return m_window->takeHomeLabel->text(); }
+
+    std::unique_ptr<WorkingDirectory> m_directory;
+    std::unique_ptr<WindowMain> m_window;
+};
+
+namespace {
+
+// The published example: 30,000 a month with 4,500 of social insurance and
+// 2,000 of special deductions withholds 555.00, 625.00 and 1,850.00.
+MonthSample publishedMonth(int year, int month, int base)
+{
+    MonthSample sample;
+    sample.year = year;
+    sample.month = month;
+    sample.baseSalary = base;
+    sample.amounts = {0, 0, 0, 0, 0.0, -4500.0, 0.0};
+    return sample;
+}
+
+const QByteArray publishedSettings = "[2025]\nspecial_deductions=2000\n";
+
+} // namespace
+
+void TestTakeHome::init()
+{
+    m_directory = std::make_unique<WorkingDirectory>();
+    m_window = std::make_unique<WindowMain>();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestTakeHome::cleanup()
+{
+    m_window.reset();
+    m_directory.reset();
+}
+
+QString TestTakeHome::writeMonth(int month, int base)
+{
+    const QString path = QDir(m_window->dataDirectory)
+                             .filePath(QString("2025-%1.gbd").arg(month, 2, 10, QChar('0')));
+    if (!writeRecordFile(path, monthRecord(publishedMonth(2025, month, base))))
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void TestTakeHome::writeSettings(const QByteArray &text)
+{
+    QFile file(QDir(m_window->dataDirectory).filePath("tax.ini"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+void TestTakeHome::loadedMonthShowsItsTax_data()
+{
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("January") << 1 << QString("个税 555.00　实发 24,945.00");
+    QTest::newRow("February") << 2 << QString("个税 625.00　实发 24,875.00");
+    QTest::newRow("March") << 3 << QString("个税 1,850.00　实发 23,650.00");
+}
+
+void TestTakeHome::loadedMonthShowsItsTax()
+{
+    QFETCH(int, month);
+    QFETCH(QString, expected);
+    writeSettings(publishedSettings);
+    QString path;
+    for (int m = 1; m <= 3; ++m) {
+        const QString written = writeMonth(m);
+        if (m == month)
+            path = written;
+    }
+    m_window->loadRecordFile(path);
+    QCOMPARE(m_window->resultLabel->text(), QString("25500.00"));
+    QCOMPARE(line(), expected);
+}
+
+// Each keystroke recomputes the total, and the line with it: the tax and the
+// take-home always add up to the total shown.
+void TestTakeHome::typedHourMovesTheLineWithTheTotal()
+{
+    writeSettings(publishedSettings);
+    writeMonth(1);
+    writeMonth(2);
+    m_window->loadRecordFile(writeMonth(3));
+    const QString before = line();
+
+    // 3 March 2025 is a Monday, a working day.
+    const GridCell cell = dayCell(2025, 3, 3);
+    auto *hours = qobject_cast<QDoubleSpinBox *>(
+        m_window->tableWidget->cellWidget(cell.row + 1, cell.column));
+    QVERIFY(hours);
+    hours->setFocus();
+    hours->selectAll();
+    QTest::keyClicks(hours, "8");
+    QCOMPARE(m_window->singleHoursLineEdit->text(), QString("8.0"));
+    QVERIFY(line() != before);
+
+    const QStringList parts = line().split(QChar(0x3000));
+    QCOMPARE(parts.size(), 2);
+    const Cents tax = centsOf(parts.at(0).mid(3).remove(',')).value();
+    const Cents net = centsOf(parts.at(1).mid(3).remove(',')).value();
+    QCOMPARE(tax + net, centsOf(m_window->resultLabel->text()).value());
+    // 8 hours at 258.62 pay 2069 more, taxed at 10 %.
+    QCOMPARE(tax, Cents(185000 + 20690));
+}
+
+void TestTakeHome::missingMonthIsNamed()
+{
+    writeSettings(publishedSettings);
+    writeMonth(1);
+    m_window->loadRecordFile(writeMonth(3));
+    QCOMPARE(line(), QString("个税未计算：2025年2月没有记录文件"));
+
+    // Before 2019 nothing is worked out. (Another deduction, so that the
+    // load changes a value that works the total out again.)
+    const QString old = QDir(m_window->dataDirectory).filePath("2018-05.gbd");
+    MonthSample may2018 = publishedMonth(2018, 5, 30000);
+    may2018.amounts[5] = -4000.0;
+    QVERIFY(writeRecordFile(old, monthRecord(may2018)));
+    m_window->loadRecordFile(old);
+    QVERIFY2(line().startsWith("2018年个税规则不同"), qPrintable(line()));
+}
+
+// The dialog edits the shown year's section; accepted, it is written and the
+// line is worked out again with it at once.
+void TestTakeHome::settingsDialogWritesTheYearAndTheLineFollows()
+{
+    writeSettings("[2024]\nstart_month=7\n\n[2025]\nspecial_deductions=2000\n");
+    writeMonth(1);
+    writeMonth(2);
+    m_window->loadRecordFile(writeMonth(3));
+    QCOMPARE(line(), QString("个税 1,850.00　实发 23,650.00"));
+
+    bool seen = false;
+    whenModalOpens([&seen](QWidget *widget) {
+        auto *dialog = qobject_cast<TaxSettingsDialog *>(widget);
+        QVERIFY(dialog);
+        seen = true;
+        QCOMPARE(dialog->year(), 2025);
+        auto *special = dialog->findChild<QDoubleSpinBox *>("specialDeductionsSpinBox");
+        QCOMPARE(special->value(), 2000.0);
+        special->setValue(0);
+        // Not offered: the annual bonus rule is in force in 2025, the flags too.
+        QVERIFY(dialog->findChild<QCheckBox *>("lowIncomeCheckBox")->isEnabled());
+        dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    });
+    m_window->taxSettingsAction->trigger();
+    QVERIFY(seen);
+    QCOMPARE(m_window->statusbar->currentMessage(), QString("个税设置已保存"));
+    QCOMPARE(line(), QString("个税 2,050.00　实发 23,450.00"));
+
+    const YearTaxSettings written =
+        readTaxSettings(QDir(m_window->dataDirectory).filePath("tax.ini"), 2025);
+    QVERIFY(written.problems.isEmpty());
+    QCOMPARE(written.settings.specialDeductions, Cents(0));
+    QCOMPARE(readTaxSettings(QDir(m_window->dataDirectory).filePath("tax.ini"), 2024)
+                 .settings.startMonth,
+             7);
+}
+
+void TestTakeHome::unwritableSettingsSaySo()
+{
+    QVERIFY(QDir(m_window->dataDirectory).mkdir("tax.ini"));
+    whenModalOpens([](QWidget *widget) {
+        auto *dialog = qobject_cast<TaxSettingsDialog *>(widget);
+        QVERIFY(dialog);
+        dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    });
+    BoxSeen box;
+    answerBox(&box, clicking(QMessageBox::Ok));
+    m_window->taxSettingsAction->trigger();
+    QVERIFY(box.opened);
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QVERIFY(box.text.contains("tax.ini"));
+    QCOMPARE(m_window->statusbar->currentMessage(), QString("个税设置保存失败，文件无法写入！"));
+}
+
+void TestTakeHome::badSettingsAreNamed()
+{
+    writeSettings("[2025]\nspecial_deductions=2,000\n");
+    m_window->loadRecordFile(writeMonth(1));
+    QCOMPARE(line(), QString("个税未计算：2025年的个税设置有误"));
+    QVERIFY(m_window->takeHomeLabel->toolTip().contains("special_deductions=2,000"));
+}
+
+// The earlier months are kept between keystrokes; the year summary, which
+// shows the folder as it is, makes the window read it again when it closes.
+void TestTakeHome::yearSummaryClosingReadsTheFolderAgain()
+{
+    writeSettings(publishedSettings);
+    writeMonth(1);
+    const QString february = writeMonth(2);
+    m_window->loadRecordFile(writeMonth(3));
+    QCOMPARE(line(), QString("个税 1,850.00　实发 23,650.00"));
+
+    QVERIFY(QFile::remove(february));
+    m_window->getResultButton->click();
+    QCOMPARE(line(), QString("个税 1,850.00　实发 23,650.00"));
+
+    whenModalOpens([](QWidget *widget) {
+        auto *dialog = qobject_cast<YearSummaryDialog *>(widget);
+        QVERIFY(dialog);
+        dialog->reject();
+    });
+    m_window->yearSummaryAction->trigger();
+    QCOMPARE(line(), QString("个税未计算：2025年2月没有记录文件"));
+}
+
+void TestTakeHome::paySlipEndsWithTaxAndTakeHome()
+{
+    writeSettings(publishedSettings);
+    writeMonth(1);
+    m_window->loadRecordFile(writeMonth(2));
+    PaySlip slip = m_window->paySlip();
+    QCOMPARE(slip.takeHome.size(), 2);
+    QCOMPARE(slip.takeHome.at(0).caption, QString("个税"));
+    QCOMPARE(slip.takeHome.at(0).value, QString("625.00"));
+    QCOMPARE(slip.takeHome.at(1).caption, QString("实发"));
+    QCOMPARE(slip.takeHome.at(1).value, QString("24,875.00"));
+
+    m_window->loadRecordFile(writeMonth(4));
+    slip = m_window->paySlip();
+    QCOMPARE(slip.takeHome.size(), 1);
+    QCOMPARE(slip.takeHome.at(0).value, QString("个税未计算：2025年3月没有记录文件"));
+}
+
+void TestTakeHome::dialogOffersTheYearsRules_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<bool>("firstIncome");
+    QTest::addColumn<bool>("lowIncome");
+    QTest::addColumn<bool>("annualBonus");
+    QTest::newRow("2019: neither flag yet") << 2019 << false << false << true;
+    QTest::newRow("2020: first income only") << 2020 << true << false << true;
+    QTest::newRow("2027: the bonus rule's last year") << 2027 << true << true << true;
+    QTest::newRow("2028: the bonus is wages") << 2028 << true << true << false;
+}
+
+// A rule that does not apply in the year is not offered, and says why; one
+// the file holds for such a year is dropped, so that saving gives a section
+// the year can use.
+void TestTakeHome::dialogOffersTheYearsRules()
+{
+    QFETCH(int, year);
+    QFETCH(bool, firstIncome);
+    QFETCH(bool, lowIncome);
+    QFETCH(bool, annualBonus);
+    YearTaxSettings read;
+    read.settings.firstIncome = true;
+    read.settings.lowIncome = true;
+    read.settings.annualBonusMonth = 12;
+    TaxSettingsDialog dialog(year, read);
+    QCOMPARE(dialog.findChild<QCheckBox *>("firstIncomeCheckBox")->isEnabled(), firstIncome);
+    QCOMPARE(dialog.findChild<QCheckBox *>("lowIncomeCheckBox")->isEnabled(), lowIncome);
+    QCOMPARE(dialog.findChild<QSpinBox *>("annualBonusMonthSpinBox")->isEnabled(), annualBonus);
+    QVERIFY(yearRuleProblems(year, dialog.settings()).isEmpty());
+    QCOMPARE(dialog.settings().annualBonusMonth, annualBonus ? 12 : 0);
+    if (!annualBonus)
+        QVERIFY(dialog.findChild<QLabel *>("annualBonusMonthNote")->text().contains("2028"));
+}
+
+void TestTakeHome::dialogGivesBackWhatItShows()
+{
+    const QByteArray ini = "[2025]\nstart_month=3\nfirst_record_month=5\nprior_income=12345.67\n"
+                           "prior_pretax=100\nprior_tax=0.5\nfirst_income=true\n"
+                           "special_deductions=1500\nother_deductions=99.99\n"
+                           "pretax=meal,other\nannual_bonus_month=12\n";
+    const YearTaxSettings read = taxSettingsOfYear(ini, 2025);
+    QVERIFY(read.problems.isEmpty());
+    TaxSettingsDialog dialog(2025, read);
+    QVERIFY(dialog.settings() == read.settings);
+    // The first record month cannot go before the start.
+    auto *start = dialog.findChild<QSpinBox *>("startMonthSpinBox");
+    auto *first = dialog.findChild<QSpinBox *>("firstRecordMonthSpinBox");
+    start->setValue(7);
+    QCOMPARE(first->value(), 7);
+    first->setValue(1);
+    QCOMPARE(first->value(), 7);
+
+    // What the file holds wrongly is listed, with its key.
+    TaxSettingsDialog wrong(2025, taxSettingsOfYear("[2025]\npretax=food\n", 2025));
+    auto *problems = wrong.findChild<QLabel *>("problemLabel");
+    QVERIFY(!problems->isHidden());
+    QVERIFY(problems->text().contains("pretax=food"));
+}
+
+QTEST_MAIN(TestTakeHome)
+#include "tst_takehome.moc"
