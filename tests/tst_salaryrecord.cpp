@@ -733,16 +733,16 @@ void TestSalaryRecord::summaryCountsTheKeptChoice()
     const Run table = run({"summary", "--year", "2024", "data"});
     const QList<QByteArray> lines = table.out.split('\n');
     QVERIFY(lines.at(3).startsWith("2024-03* "));
-    QVERIFY(lines.at(3).endsWith("  0  data/03.gbd"));
-    QVERIFY(lines.at(4).endsWith("  1  data/03b.gbd"));
+    QVERIFY(lines.at(3).simplified().endsWith(" 1300.00 0 data/03.gbd"));
+    QVERIFY(lines.at(4).simplified().endsWith(" 5574.86 1 0.00 5574.86 data/03b.gbd"));
     // 18686.25 of the other months and 5574.86 of the March counted.
     QCOMPARE(lines.at(14).simplified(),
-             QByteArray("total 22900 13.0 26.0 4.5 278 1023 349 950.00 -1238.89 24261.11"));
+             QByteArray("total 22900 13.0 26.0 4.5 278 1023 349 950.00 -1238.89 24261.11 0.00 24261.11"));
 
     const Run csv = run({"summary", "--year", "2024", "--csv", "-", "data"});
-    QVERIFY(csv.out.contains("\n2024,3,data/03.gbd,1300,0.0,0.0,0,0,0,0,0.00,0.00,1300.00,0\n"));
+    QVERIFY(csv.out.contains("\n2024,3,data/03.gbd,1300,0.0,0.0,0,0,0,0,0.00,0.00,1300.00,0,,\n"));
     QVERIFY(csv.out.contains(
-        "\n2024,3,data/03b.gbd,4500,5.5,18.0,4.5,213,931,349,350.00,-768.14,5574.86,1\n"));
+        "\n2024,3,data/03b.gbd,4500,5.5,18.0,4.5,213,931,349,350.00,-768.14,5574.86,1,0.00,5574.86\n"));
 }
 
 namespace {

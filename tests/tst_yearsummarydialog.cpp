@@ -272,9 +272,11 @@ void TestYearSummaryDialog::pickedFileIsKeptInTheFolder()
     QCOMPARE(runRecordCommand({"summary", "--year", "2024", "--csv", "-", data}, {in, out, err}),
              int(RecordCommandFailed)); // notes.gbd is no record file
     const QString csv = QString::fromUtf8(out.data());
-    QVERIFY2(csv.contains(QRegularExpression("\n2024,3,[^\n]*/2024-03\\.gbd,[^\n]*,1\n")),
+    // The counted mark, then the tax and the take-home pay.
+    QVERIFY2(csv.contains(QRegularExpression(
+                 "\n2024,3,[^\n]*/2024-03\\.gbd,[^\n]*,1,[^,\n]*,[^,\n]*\n")),
              qPrintable(csv));
-    QVERIFY(csv.contains(QRegularExpression("\n2024,3,[^\n]*/2024-03-corrected\\.gbd,[^\n]*,0\n")));
+    QVERIFY(csv.contains(QRegularExpression("\n2024,3,[^\n]*/2024-03-corrected\\.gbd,[^\n]*,0,,\n")));
     QVERIFY(out.seek(0));
     QCOMPARE(runRecordCommand({"summary", "--year", "2024", data}, {in, out, err}),
              int(RecordCommandFailed));
@@ -485,7 +487,7 @@ void TestYearSummaryDialog::taxFollowsTheCountedMonths()
         taxes += tax.toDouble();
     }
     QVERIFY(taxes > 0);
-    QVERIFY(qAbs(cell(monthRows(), SummaryColumn::Tax).toDouble() - taxes) < 0.005);
+    QVERIFY(qAbs(totalsCell(SummaryColumn::Tax).toDouble() - taxes) < 0.005);
 
     const QList<QAbstractSeries *> series =
         m_dialog->findChild<QChartView *>("chartView")->chart()->series();
