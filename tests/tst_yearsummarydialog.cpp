@@ -1,10 +1,10 @@
+#include "charts.h"
 #include "recordfiles.h"
 #include "windowtest.h"
 #include "workbook.h"
 #include "yearsummarydialog.h"
 
 #include <QChart>
-#include <QChartView>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -13,8 +13,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
-
-using namespace QtCharts;
 
 // The year dialog over a folder of record files: a year of months, a second
 // file for March, a file that is no record and a file of another year, with

@@ -1,6 +1,7 @@
 #include "yearsummarydialog.h"
 
 #include "atomicwrite.h"
+#include "charts.h"
 #include "ui_yearsummarydialog.h"
 
 #include <QBarCategoryAxis>
@@ -17,8 +18,6 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <array>
-
-using namespace QtCharts;
 
 namespace {
 
