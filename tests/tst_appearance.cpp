@@ -230,7 +230,8 @@ int main(int argc, char *argv[])
     enableHighDpiScaling();
     QApplication app(argc, argv);
     if (!installToolkitTranslations(app))
-        qWarning("the toolkit's zh_CN translations are missing (qttranslations5-l10n)");
+        qWarning("the toolkit's zh_CN translations are missing "
+                 "(qt6-translations-l10n or qttranslations5-l10n)");
     TestAppearance test;
     return QTest::qExec(&test, argc, argv);
 }
