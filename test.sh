@@ -5,21 +5,30 @@ cd "$(dirname "$0")"
 . scripts/install-deps.sh
 install_deps "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
-cmake --build build --parallel "$(nproc)"
-cd build
-ctest --output-on-failure --timeout 300
-cd ..
+# The whole suite with each Qt: build/ with the default one (Qt 6, which the
+# packages above install), build-qt5/ with Qt 5.
+for qt in default 5; do
+    if [ "$qt" = default ]; then
+        build=build qt_option=()
+    else
+        build=build-qt$qt qt_option=(-DSALARY_QT="$qt")
+    fi
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON "${qt_option[@]}" \
+        >/dev/null
+    cmake --build "$build" --parallel "$(nproc)"
+    (cd "$build" && ctest --output-on-failure --timeout 300)
+done
 
 # Each fuzz target for ten seconds from its seed corpus: a quick look for
 # bytes that crash or hang the readers, leak, or do not read back the same.
 install_deps "${FUZZ_PACKAGES[@]}"
 fuzz/run.sh 10
 
-# Every suite again under AddressSanitizer and UndefinedBehaviorSanitizer; any
-# report fails its suite. tests/lsan.supp lets pass what the toolkit leaks.
+# Every suite again, with Qt 5, under AddressSanitizer and
+# UndefinedBehaviorSanitizer; any report fails its suite. tests/lsan.supp lets
+# pass what the toolkit leaks.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DSALARY_SANITIZE=ON \
-    >/dev/null
+    -DSALARY_QT=5 >/dev/null
 cmake --build build-asan --parallel "$(nproc)"
 cd build-asan
 # Quiet about the suppressions used: the command-line suite reads what

@@ -18,10 +18,13 @@ install_deps() {
             "${missing[@]}" >/dev/null
 }
 
-# What building and running the window needs; qttranslations5-l10n holds the
-# toolkit's own Chinese texts (message box buttons, file dialogs).
+# What building and running the window needs, with Qt 5 and with Qt 6;
+# qttranslations5-l10n and qt6-translations-l10n hold the toolkit's own Chinese
+# texts (message box buttons, file dialogs). Qt 6's Charts cannot be found by
+# CMake without libqt6opengl6-dev, which qt6-charts-dev does not bring in.
 BUILD_PACKAGES=(g++ make cmake pkg-config qtbase5-dev libqt5charts5-dev libicu-dev
-    libxlsxwriter-dev fonts-wqy-microhei qttranslations5-l10n)
+    libxlsxwriter-dev fonts-wqy-microhei qttranslations5-l10n
+    qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n)
 
 # What the end-to-end tests add: an X server of its own, a window manager that
 # sends the close request, the tools that press keys and ask it to close,

@@ -4,12 +4,15 @@
 # for the title bars) in a home of its own.
 #
 # Sets: build, scratch, calc_pid (the caller's program, stopped at exit).
+# SALARY_QT=5 or 6 in the environment builds with that Qt, in
+# build-screenshot-qt5/ or build-screenshot-qt6/.
 
 . scripts/install-deps.sh
 install_deps "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" imagemagick
 
-build="$PWD/build-screenshot"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+build="$PWD/build-screenshot${SALARY_QT:+-qt$SALARY_QT}"
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF ${SALARY_QT:+-DSALARY_QT=$SALARY_QT} \
+    >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target salary-calc salary-record >/dev/null
 
 scratch=$(mktemp -d)

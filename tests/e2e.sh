@@ -117,8 +117,10 @@ if [[ "${LSAN_OPTIONS:-}" != *suppressions=* ]]; then
 fi
 unset QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP WAYLAND_DISPLAY SESSION_MANAGER
 
-# The X server picks a free display itself and writes its number to fd 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+# The X server picks a free display itself and writes its number to fd 3. At
+# 96 dots per inch both Qt 5 and Qt 6 draw the window at its own size, so the
+# coordinates below hold for either.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
 xvfb_pid=$!
 display_known() { [ -s "$scratch/display" ]; }
 wait_for "Xvfb to start" display_known
@@ -181,7 +183,7 @@ click_at() { # WINDOW BUTTON X Y
 save_button="335 47"
 calculate_button="711 614"
 month_field="175 45" # the text part, left of the arrows
-board_field="705 481" # 伙食费
+board_field="705 465" # 伙食费
 single_pay_display="723 247" # 单倍加班费
 triple_pay_display="723 303" # 三倍加班费
 

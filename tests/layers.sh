@@ -4,8 +4,8 @@
 set -euo pipefail
 needed=$(readelf -d "$1" | grep NEEDED || true)
 echo "$needed"
-if grep -E 'libQt5(Gui|Widgets)' <<<"$needed"; then
+if grep -E 'libQt[56](Gui|Widgets)' <<<"$needed"; then
     echo "FAIL: $1 links a GUI library" >&2
     exit 1
 fi
-grep -q 'libQt5Core' <<<"$needed" || { echo "FAIL: $1 does not link QtCore" >&2; exit 1; }
+grep -Eq 'libQt[56]Core' <<<"$needed" || { echo "FAIL: $1 does not link QtCore" >&2; exit 1; }

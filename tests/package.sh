@@ -50,4 +50,18 @@ dpkg-deb -x "$deb" "$scratch/tree"
 appstreamcli validate-tree --no-net "$scratch/tree" || fail "AppStream finds fault with the package's files"
 gzip -t "$scratch/tree/usr/share/man/man1/salary-record.1.gz" || fail "the manual page is no gzip file"
 
+# The window needs the libraries, translations and (with Qt 6) platform
+# plugins of the Qt it was built with, and nothing of the other Qt.
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "package: Depends: $depends"
+case $(readelf -d "$scratch/tree/usr/bin/salary-calc" | grep -Eo 'libQt[56]Widgets' | head -1) in
+libQt6Widgets) wanted=(libqt6widgets6 qt6-translations-l10n qt6-qpa-plugins) other='qt5|qttranslations5' ;;
+libQt5Widgets) wanted=(libqt5widgets5 qttranslations5-l10n) other='qt6' ;;
+*) fail "salary-calc links neither Qt 5's nor Qt 6's widgets" ;;
+esac
+for package in "${wanted[@]}"; do
+    grep -Eq "(^|[ ,])$package([ ,]|$)" <<<"$depends" || fail "the package does not depend on $package"
+done
+! grep -Eq "$other" <<<"$depends" || fail "the package depends on a package of the other Qt ($other)"
+
 echo "package: passed"

@@ -4,6 +4,7 @@
 // The program's own start-up settings are used, so what is measured is what a
 // user sees.
 #include "appsetup.h"
+#include "charts.h"
 #include "encryption.h"
 #include "recordfiles.h"
 #include "screenfit.h"
@@ -11,7 +12,6 @@
 #include "windowtest.h"
 #include "yearsummarydialog.h"
 
-#include <QChartView>
 #include <QFile>
 #include <QGraphicsTextItem>
 #include <QMenu>
@@ -216,7 +216,7 @@ void TestAppearance::yearSummaryInsideTheScreen()
 
     auto *months = dialog.findChild<QTableWidget *>("monthTable");
     auto *totals = dialog.findChild<QTableWidget *>("totalsTable");
-    auto *chart = dialog.findChild<QtCharts::QChartView *>("chartView");
+    auto *chart = dialog.findChild<QChartView *>("chartView");
     auto *splitter = dialog.findChild<QSplitter *>("splitter");
     QVERIFY(splitter->isAncestorOf(months) && splitter->isAncestorOf(chart));
     const auto totalsInSight = [&] {
@@ -436,7 +436,8 @@ int main(int argc, char *argv[])
     enableHighDpiScaling();
     QApplication app(argc, argv);
     if (!installToolkitTranslations(app))
-        qWarning("the toolkit's zh_CN translations are missing (qttranslations5-l10n)");
+        qWarning("the toolkit's zh_CN translations are missing "
+                 "(qt6-translations-l10n or qttranslations5-l10n)");
     TestAppearance test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -283,8 +283,9 @@ void TestClosePrompt::noteHoldsPathsBeyondTheLocale()
         QVERIFY(window.close());
     }
     const QByteArray note = readAll(m_cwd->filePath("config.txt"));
-    QTextCodec *local = QTextCodec::codecForLocale();
-    QCOMPARE(note, local->canEncode(path) ? local->fromUnicode(path) : path.toUtf8());
+    // The locale's 8-bit encoding where it holds the path, UTF-8 otherwise.
+    const QByteArray local = path.toLocal8Bit();
+    QCOMPARE(note, QString::fromLocal8Bit(local) == path ? local : path.toUtf8());
     WindowMain window;
     QCOMPARE(window.dataFileName, path);
 }

@@ -175,7 +175,8 @@ void TestDayMenu::onlyTheCurrentCellChanges()
     table->setCurrentCell(third.row, third.column, QItemSelectionModel::NoUpdate);
 
     choose(toTriple);
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5));
+    const QPoint at(5, 5);
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, table->viewport()->mapToGlobal(at));
     QApplication::sendEvent(table->viewport(), &event);
 
     QCOMPARE(m_window->holidayInfo.at(2), RecordNumber(qint64(3)));

@@ -517,7 +517,7 @@ void TestEncryption::gbkTableIsTheOneFilesWereWrittenWith()
             QCOMPARE(gbkBytes(*text).value_or(QByteArray()), pair);
             const char16_t unit = text->at(0).unicode();
             const char unitBytes[] = {char(unit >> 8), char(unit & 0xff)};
-            digest.addData(unitBytes, 2);
+            digest.addData(QByteArray::fromRawData(unitBytes, 2));
             ++characters;
         }
     }

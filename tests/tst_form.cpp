@@ -76,7 +76,6 @@ QFont resultFont()
 {
     QFont font(QStringLiteral("微软雅黑"), 20);
     font.setBold(true);
-    font.setWeight(75);
     return font;
 }
 

@@ -1,3 +1,4 @@
+#include "charts.h"
 #include "recordcommand.h"
 #include "recordfiles.h"
 #include "windowtest.h"
@@ -6,7 +7,6 @@
 
 #include <QBuffer>
 #include <QChart>
-#include <QChartView>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -15,8 +15,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
-
-using namespace QtCharts;
 
 // The year dialog over a folder of record files: a year of months, a second
 // file for March, a file that is no record and a file of another year, with

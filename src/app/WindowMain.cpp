@@ -10,8 +10,9 @@
 #include "monthgrid.h"
 #include "numbertext.h"
 #include "payslip.h"
-#include "screenfit.h"
+#include "plaintext.h"
 #include "recoverykeeper.h"
+#include "screenfit.h"
 #include "taxsettingsdialog.h"
 #include "yearsummary.h"
 #include "yearsummarydialog.h"
@@ -37,7 +38,6 @@
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
-#include <QTextCodec>
 #include <QTimer>
 #include <QUrl>
 #include <utility>
@@ -181,19 +181,14 @@ std::pair<QString, QString> splitPath(const QString &path)
 // hold is kept in UTF-8, and read back as such.
 QByteArray noteBytes(const QString &path)
 {
-    QTextCodec *local = QTextCodec::codecForLocale();
-    return local->canEncode(path) ? local->fromUnicode(path) : path.toUtf8();
+    return localBytes(path).value_or(path.toUtf8());
 }
 
 std::optional<QString> noteText(const QByteArray &bytes)
 {
-    for (QTextCodec *codec : {QTextCodec::codecForLocale(), QTextCodec::codecForName("UTF-8")}) {
-        QTextCodec::ConverterState state;
-        const QString text = codec->toUnicode(bytes.constData(), bytes.size(), &state);
-        if (state.invalidChars == 0 && state.remainingChars == 0)
-            return text;
-    }
-    return std::nullopt;
+    if (const auto text = localText(bytes))
+        return text;
+    return utf8Text(bytes);
 }
 
 // A form caption without its full-width colon.

@@ -6,8 +6,11 @@
 
 void enableHighDpiScaling()
 {
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    // Qt 6 always scales, and draws pixmaps at the screen's resolution.
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+#endif
     // A scale of 1.5 stays 1.5: rounded up to 2, the fonts would shrink to fit
     // and the window would no longer look as it does at 1.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
@@ -16,9 +19,13 @@ void enableHighDpiScaling()
 
 bool installToolkitTranslations(QCoreApplication &app)
 {
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    const QString folder = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+#else
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#endif
     auto *translator = new QTranslator(&app);
-    if (!translator->load(QStringLiteral("qtbase_zh_CN"),
-                          QLibraryInfo::location(QLibraryInfo::TranslationsPath))) {
+    if (!translator->load(QStringLiteral("qtbase_zh_CN"), folder)) {
         delete translator;
         return false;
     }

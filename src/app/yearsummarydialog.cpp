@@ -1,6 +1,7 @@
 #include "yearsummarydialog.h"
 
 #include "atomicwrite.h"
+#include "charts.h"
 #include "screenfit.h"
 #include "ui_yearsummarydialog.h"
 
@@ -21,8 +22,6 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <array>
-
-using namespace QtCharts;
 
 namespace {
 

@@ -20,22 +20,21 @@
 // - a month row double-clicked -> chosenFile() is that file and the dialog
 //   closes as accepted; the window loads it by its own load command.
 
+#include "charts.h"
 #include "countedfiles.h"
 #include "yearsummary.h"
 
+#include <QBarCategoryAxis>
 #include <QDialog>
 #include <QScopedPointer>
 #include <QStringList>
+#include <QValueAxis>
 #include <QVector>
 
 namespace Ui {
 class YearSummaryDialog;
 }
 class QTableWidgetItem;
-namespace QtCharts {
-class QBarCategoryAxis;
-class QValueAxis;
-} // namespace QtCharts
 
 class YearSummaryDialog : public QDialog
 {
@@ -70,7 +69,7 @@ private:
     QString otherYearsNote() const;
     QString taxNote() const;
     void fillChart();
-    void keepLabelsWhole(QtCharts::QBarCategoryAxis &months, const QtCharts::QValueAxis &amounts);
+    void keepLabelsWhole(QBarCategoryAxis &months, const QValueAxis &amounts);
     void fillProblems();
     void updateCountButton();
     void rowDoubleClicked(QTableWidgetItem *item);

@@ -7,6 +7,7 @@
 #include "monthfields.h"
 #include "monthrecord.h"
 #include "numbertext.h"
+#include "plaintext.h"
 #include "recordpricing.h"
 #include "recordproblems.h"
 #include "taxsettings.h"
@@ -17,7 +18,6 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QRegularExpression>
-#include <QTextCodec>
 #include <optional>
 
 namespace {
@@ -284,11 +284,10 @@ int runEncode(const QStringList &arguments, const Streams &streams)
     const auto bytes = readInput(input, streams, &problem);
     if (!bytes)
         return fail(streams, problem);
-    QTextCodec::ConverterState state;
-    const QString text =
-        QTextCodec::codecForName("UTF-8")->toUnicode(bytes->constData(), bytes->size(), &state);
-    if (state.invalidChars != 0 || state.remainingChars != 0)
+    const std::optional<QString> utf8 = utf8Text(*bytes);
+    if (!utf8)
         return fail(streams, QStringLiteral("%1 is not UTF-8 text").arg(displayName(input)));
+    const QString &text = *utf8;
     RecordLiteralError error;
     const auto record = readRecordLiteral(text, &error);
     if (!record) {

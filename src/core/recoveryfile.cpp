@@ -42,12 +42,12 @@ std::unique_ptr<QLockFile> takeLock(const QString &path)
 
 std::optional<QString> pathOf(const NumberList &codePoints)
 {
-    QVector<uint> units;
+    QVector<char32_t> units;
     for (const RecordNumber &number : codePoints) {
         const qint64 *point = std::get_if<qint64>(&number);
         if (!point || *point <= 0 || *point > 0x10FFFF || (*point >= 0xD800 && *point <= 0xDFFF))
             return std::nullopt;
-        units << uint(*point);
+        units << char32_t(*point);
     }
     return QString::fromUcs4(units.constData(), units.size());
 }
