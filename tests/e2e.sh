@@ -42,117 +42,18 @@ calc=$(realpath "$1")
 record=$(realpath "$2")
 images=$(realpath "$3")
 
-for tool in Xvfb openbox xdotool wmctrl xclip; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "e2e: $tool is missing; ./test.sh installs xvfb, openbox, xdotool, wmctrl and xclip" >&2
-        exit 1
-    fi
-done
+name=e2e
+extra_tools=(xclip)
+. "$(dirname "$0")/xserver.sh"
 
-scratch=$(mktemp -d)
-xvfb_pid=
-wm_pid=
-
-stop_program() {
-    local pid
-    pid=$(cat "$scratch/calc.pid" 2>/dev/null) || return 0
-    kill "$pid" 2>/dev/null || true
-}
-
-cleanup() {
-    stop_program
-    [ -z "$wm_pid" ] || kill "$wm_pid" 2>/dev/null || true
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-step() { echo "e2e: $*"; }
-fail() {
-    echo "e2e: FAILED: $*" >&2
-    if [ -s "$scratch/calc.log" ]; then
-        echo "e2e: what salary-calc printed (last 40 lines):" >&2
-        tail -n 40 "$scratch/calc.log" >&2
-    fi
-    # What the screen showed, where ImageMagick is at hand, for a failure in CI.
-    if [ -n "${DISPLAY:-}" ] && command -v import >/dev/null &&
-        import -window root "$PWD/e2e-failure.png" 2>/dev/null; then
-        echo "e2e: the screen at the failure: $PWD/e2e-failure.png" >&2
-    fi
-    exit 1
-}
-
-# wait_for WHAT COMMAND...: polls COMMAND until it succeeds, for at most 20 s.
-wait_for() {
-    local what=$1
-    shift
-    local tries
-    for ((tries = 0; tries < 200; ++tries)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    fail "timed out waiting for $what"
-}
-
-# A home of its own, so that neither the window manager nor the toolkit's file
-# dialog reads or writes the settings of whoever runs the test.
-export HOME="$scratch/home"
-export XDG_CONFIG_HOME="$HOME/.config"
-export XDG_DATA_HOME="$HOME/.local/share"
-export XDG_CACHE_HOME="$HOME/.cache"
-export XDG_RUNTIME_DIR="$scratch/runtime"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-export LC_ALL=C.UTF-8
-export QT_QPA_PLATFORM=xcb
-# The window draws nothing with OpenGL; without the toolkit's GL integration no
-# graphics driver is loaded and unloaded, so that a leak-checking build
-# (SALARY_SANITIZE) reports only what leaks in this program. The D-Bus library
-# keeps a buffer to the end of every Qt program on X; that one is let pass.
-export QT_XCB_GL_INTEGRATION=none
-if [[ "${LSAN_OPTIONS:-}" != *suppressions=* ]]; then
-    echo "leak:libdbus-1.so" >"$scratch/lsan.supp"
-    export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$scratch/lsan.supp"
-fi
-unset QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP WAYLAND_DISPLAY SESSION_MANAGER
-
-# The X server picks a free display itself and writes its number to fd 3. At
-# 96 dots per inch both Qt 5 and Qt 6 draw the window at its own size, so the
-# coordinates below hold for either.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-xvfb_pid=$!
-display_known() { [ -s "$scratch/display" ]; }
-wait_for "Xvfb to start" display_known
-export DISPLAY=":$(head -n 1 "$scratch/display")"
+start_screen 1024x768
 step "Xvfb on display $DISPLAY"
-
-openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
-wm_pid=$!
-wm_running() { wmctrl -m >/dev/null 2>&1; }
-wait_for "the window manager" wm_running
 
 work="$scratch/work"
 mkdir -p "$work"
 cp -r "$images" "$work/image"
 work=$(cd "$work" && pwd -P)
 saved="$work/data/march.gbd"
-
-# start_program: salary-calc in $work, in the background; its exit status goes to
-# $scratch/calc.status when it ends.
-start_program() {
-    rm -f "$scratch/calc.status" "$scratch/calc.pid"
-    (
-        cd "$work"
-        "$calc" >>"$scratch/calc.log" 2>&1 &
-        echo $! >"$scratch/calc.pid"
-        status=0
-        wait $! || status=$?
-        echo "$status" >"$scratch/calc.status"
-    ) &
-}
-program_ended() { [ -s "$scratch/calc.status" ]; }
-exit_status() { cat "$scratch/calc.status"; }
 
 # The window with exactly this title, as the window manager lists it.
 window_titled() { xdotool search --name "^$1\$" 2>/dev/null | head -n 1; }

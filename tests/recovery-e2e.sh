@@ -34,84 +34,12 @@ calc=$(realpath "$1")
 record=$(realpath "$2")
 images=$(realpath "$3")
 
-for tool in Xvfb openbox xdotool wmctrl; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "recovery-e2e: $tool is missing; ./test.sh installs xvfb, openbox, xdotool and wmctrl" >&2
-        exit 1
-    fi
-done
+name=recovery-e2e
+extra_tools=()
+. "$(dirname "$0")/xserver.sh"
 
-scratch=$(mktemp -d)
-xvfb_pid=
-wm_pid=
-
-stop_program() {
-    local pid
-    pid=$(cat "$scratch/calc.pid" 2>/dev/null) || return 0
-    kill "$pid" 2>/dev/null || true
-}
-
-cleanup() {
-    stop_program
-    [ -z "$wm_pid" ] || kill "$wm_pid" 2>/dev/null || true
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-step() { echo "recovery-e2e: $*"; }
-fail() {
-    echo "recovery-e2e: FAILED: $*" >&2
-    if [ -s "$scratch/calc.log" ]; then
-        echo "recovery-e2e: what salary-calc printed (last 40 lines):" >&2
-        tail -n 40 "$scratch/calc.log" >&2
-    fi
-    if [ -n "${DISPLAY:-}" ] && command -v import >/dev/null &&
-        import -window root "$PWD/recovery-e2e-failure.png" 2>/dev/null; then
-        echo "recovery-e2e: the screen at the failure: $PWD/recovery-e2e-failure.png" >&2
-    fi
-    exit 1
-}
-
-# wait_for WHAT COMMAND...: polls COMMAND until it succeeds, for at most 20 s.
-wait_for() {
-    local what=$1 tries
-    shift
-    for ((tries = 0; tries < 200; ++tries)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    fail "timed out waiting for $what"
-}
-
-export HOME="$scratch/home"
-export XDG_CONFIG_HOME="$HOME/.config"
-export XDG_DATA_HOME="$HOME/.local/share"
-export XDG_CACHE_HOME="$HOME/.cache"
-export XDG_RUNTIME_DIR="$scratch/runtime"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-export LC_ALL=C.UTF-8
-export QT_QPA_PLATFORM=xcb
-export QT_XCB_GL_INTEGRATION=none
-if [[ "${LSAN_OPTIONS:-}" != *suppressions=* ]]; then
-    echo "leak:libdbus-1.so" >"$scratch/lsan.supp"
-    export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$scratch/lsan.supp"
-fi
-unset QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP WAYLAND_DISPLAY SESSION_MANAGER
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-xvfb_pid=$!
-display_known() { [ -s "$scratch/display" ]; }
-wait_for "Xvfb to start" display_known
-export DISPLAY=":$(head -n 1 "$scratch/display")"
+start_screen 1024x768
 step "Xvfb on display $DISPLAY"
-
-openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
-wm_pid=$!
-wm_running() { wmctrl -m >/dev/null 2>&1; }
-wait_for "the window manager" wm_running
 
 work="$scratch/work"
 mkdir -p "$work/data"
@@ -145,19 +73,6 @@ october_record() { # BONUS HOURS...
 october_record 200 1=9.5 | "$record" encode -o "$october" || fail "salary-record cannot write $october"
 printf '%s' "$october" >"$work/config.txt"
 
-start_program() {
-    rm -f "$scratch/calc.status" "$scratch/calc.pid"
-    (
-        cd "$work"
-        "$calc" >>"$scratch/calc.log" 2>&1 &
-        echo $! >"$scratch/calc.pid"
-        status=0
-        wait $! || status=$?
-        echo "$status" >"$scratch/calc.status"
-    ) &
-}
-program_ended() { [ -s "$scratch/calc.status" ]; }
-exit_status() { cat "$scratch/calc.status"; }
 kill_program() {
     kill -KILL "$(cat "$scratch/calc.pid")"
     wait_for "the program to die" program_ended

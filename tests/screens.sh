@@ -27,53 +27,9 @@ record=$(realpath "$2")
 images=$(realpath "$3")
 appearance=$(realpath "$4")
 
-for tool in Xvfb openbox xdotool wmctrl xrdb; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "screens: $tool is missing; ./test.sh installs xvfb, openbox, xdotool, wmctrl and x11-xserver-utils" >&2
-        exit 1
-    fi
-done
-
-scratch=$(mktemp -d)
-xvfb_pid=
-wm_pid=
-calc_pid=
-cleanup() {
-    [ -z "$calc_pid" ] || kill "$calc_pid" 2>/dev/null || true
-    [ -z "$wm_pid" ] || kill "$wm_pid" 2>/dev/null || true
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-step() { echo "screens: $*"; }
-fail() {
-    echo "screens: FAILED: $*" >&2
-    exit 1
-}
-# wait_for WHAT COMMAND...: polls COMMAND until it succeeds, for at most 20 s.
-wait_for() {
-    local what=$1 tries
-    shift
-    for ((tries = 0; tries < 200; ++tries)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    fail "timed out waiting for $what"
-}
-
-export HOME="$scratch/home"
-export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share"
-export XDG_CACHE_HOME="$HOME/.cache" XDG_RUNTIME_DIR="$scratch/runtime"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb QT_XCB_GL_INTEGRATION=none
-unset QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP WAYLAND_DISPLAY SESSION_MANAGER QT_SCALE_FACTOR
-if [[ "${LSAN_OPTIONS:-}" != *suppressions=* ]]; then
-    echo "leak:libdbus-1.so" >"$scratch/lsan.supp"
-    export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$scratch/lsan.supp"
-fi
+name=screens
+extra_tools=(xrdb)
+. "$(dirname "$0")/xserver.sh"
 
 # A desktop panel of 40 pixels along the bottom: openbox keeps windows off
 # it, and tells the program the available area that is left.
@@ -84,26 +40,8 @@ cat >"$scratch/openbox.xml" <<'XML'
 </openbox_config>
 XML
 
-# start_screen WIDTHxHEIGHT: an X server of that size with its window
-# manager, in place of the one before.
-start_screen() {
-    [ -z "$wm_pid" ] || kill "$wm_pid" 2>/dev/null || true
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -f "$scratch/display"
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-    xvfb_pid=$!
-    display_known() { [ -s "$scratch/display" ]; }
-    wait_for "Xvfb to start" display_known
-    export DISPLAY=":$(head -n 1 "$scratch/display")"
-    openbox --sm-disable --config-file "$scratch/openbox.xml" >"$scratch/openbox.log" 2>&1 &
-    wm_pid=$!
-    wm_running() { wmctrl -m >/dev/null 2>&1; }
-    wait_for "the window manager" wm_running
-}
-
 # Room for the window at twice its size.
-start_screen 2048x1600
+start_screen 2048x1600 "$scratch/openbox.xml"
 
 set_dpi() { echo "Xft.dpi: $1" | xrdb -merge; }
 
@@ -128,19 +66,19 @@ run_appearance "QT_SCALE_FACTOR 2" 2 QT_SCALE_FACTOR=2
 # Screens with less room than the window at its scale, each with the panel:
 # the window and the year summary must open inside what is left, every button
 # reachable, the form scrolling where it cannot fit.
-start_screen 1920x1080
+start_screen 1920x1080 "$scratch/openbox.xml"
 set_dpi 144
 run_appearance "1920x1080 at Xft.dpi 144" 1.5 EXPECTED_SCREEN=1920x1080
 set_dpi 96
 run_appearance "1920x1080 at QT_SCALE_FACTOR 1.5" 1.5 QT_SCALE_FACTOR=1.5 EXPECTED_SCREEN=1920x1080
-start_screen 1366x768
+start_screen 1366x768 "$scratch/openbox.xml"
 set_dpi 96
 run_appearance "1366x768" 1 EXPECTED_SCREEN=1366x768
-start_screen 1280x1024
+start_screen 1280x1024 "$scratch/openbox.xml"
 set_dpi 144
 run_appearance "1280x1024 at Xft.dpi 144" 1.5 EXPECTED_SCREEN=1280x1024
 
-start_screen 2048x1600
+start_screen 2048x1600 "$scratch/openbox.xml"
 
 step "a month typed with the keyboard alone, at Xft.dpi 192"
 set_dpi 192
@@ -151,6 +89,7 @@ work=$(cd "$work" && pwd -P)
 saved="$work/data/february.gbd"
 (cd "$work" && exec "$calc") >"$scratch/calc.log" 2>&1 &
 calc_pid=$!
+echo "$calc_pid" >"$scratch/calc.pid" # stopped at exit, should the test fail
 window_titled() { xdotool search --name "^$1\$" 2>/dev/null | head -n 1; }
 has_window() { [ -n "$(window_titled "$1")" ]; }
 is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
