@@ -149,7 +149,7 @@ void TestBadFiles::damagedRecordFile()
     QCOMPARE(warning.text,
              messageLoadFailed + "\n" + QDir::toNativeSeparators(path) + "\n不是工资记录文件");
     QCOMPARE(window.statusbar->currentMessage(), messageLoadFailed);
-    QVERIFY(window.dataFileName.isEmpty());
+    QVERIFY(window.dataFileName().isEmpty());
     QCOMPARE(recordLiteral(window.saveData()), shown);
     QCOMPARE(displayTexts(window), displays);
     QVERIFY(filesBelow(cwd.path()) == files);
@@ -216,7 +216,7 @@ void TestBadFiles::damagedNote()
     const auto files = filesBelow(cwd.path());
 
     WindowMain window;
-    QVERIFY(window.dataFileName.isEmpty());
+    QVERIFY(window.dataFileName().isEmpty());
     QCOMPARE(window.monthSpinBox->value(), QDate::currentDate().month());
     QCOMPARE(window.statusbar->currentMessage(), message);
     answerBox(nullptr, clicking(QMessageBox::No));
@@ -256,7 +256,7 @@ void TestBadFiles::fullDiskKeepsThePreviousFile()
     filler.close();
     QVERIFY(QStorageInfo(disk).bytesAvailable() < before.size());
 
-    window.dataFileName = path;
+    window.loadRecordFile(path);
     window.baseSpinBox->setValue(5000);
     BoxSeen warning;
     answerBox(&warning, clicking(QMessageBox::Ok));
@@ -267,7 +267,7 @@ void TestBadFiles::fullDiskKeepsThePreviousFile()
         warning.text.startsWith(messageSaveFailed + "\n" + QDir::toNativeSeparators(path) + "\n"),
         qPrintable(warning.text));
     QCOMPARE(window.statusbar->currentMessage(), messageSaveFailed);
-    QVERIFY(window.dataFileName.isEmpty());
+    QVERIFY(window.dataFileName().isEmpty());
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), before);
     QCOMPARE(QDir(disk).entryList(QDir::Files), QStringList({"filler", "month.gbd"}));

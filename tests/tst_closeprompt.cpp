@@ -103,7 +103,7 @@ QString TestClosePrompt::saveMonth(WindowMain &window, const QString &name)
         QTest::keyClick(nameEdit, Qt::Key_Return);
     });
     QTest::mouseClick(window.saveDataButton, Qt::LeftButton);
-    return window.dataFileName;
+    return window.dataFileName();
 }
 
 void TestClosePrompt::firstCloseAsksWithoutFileName()
@@ -152,7 +152,7 @@ void TestClosePrompt::startUpReopensTheNotedFile()
         window.close();
     }
     WindowMain window;
-    QCOMPARE(window.dataFileName, path);
+    QCOMPARE(window.dataFileName(), path);
     QCOMPARE(window.monthSpinBox->value(), 2);
     QCOMPARE(dayItem(window, 29)->background().color(), window.threeBGColor);
     QCOMPARE(displayTexts(window), shown);
@@ -225,7 +225,7 @@ void TestClosePrompt::noteNamingDeletedFile()
     writeAll(m_cwd->filePath("config.txt"), note);
     {
         WindowMain window;
-        QVERIFY(window.dataFileName.isEmpty());
+        QVERIFY(window.dataFileName().isEmpty());
         QCOMPARE(window.monthSpinBox->value(), QDate::currentDate().month());
         Question question;
         answerQuestion(&question, QMessageBox::No);
@@ -243,7 +243,7 @@ void TestClosePrompt::noteThatIsNoRecordFile()
     writeAll(m_cwd->filePath("config.txt"), path.toLocal8Bit());
 
     WindowMain window;
-    QVERIFY(window.dataFileName.isEmpty());
+    QVERIFY(window.dataFileName().isEmpty());
     QCOMPARE(window.statusbar->currentMessage(), "数据读取失败，文件无法识别！");
     Question question;
     answerQuestion(&question, QMessageBox::No);
@@ -270,7 +270,7 @@ void TestClosePrompt::unreadableNotes()
     }
     writeAll(m_cwd->filePath("config.txt"), note);
     WindowMain window;
-    QVERIFY(window.dataFileName.isEmpty());
+    QVERIFY(window.dataFileName().isEmpty());
     QCOMPARE(readAll(m_cwd->filePath("config.txt")), note);
 }
 
@@ -287,7 +287,7 @@ void TestClosePrompt::noteHoldsPathsBeyondTheLocale()
     const QByteArray local = path.toLocal8Bit();
     QCOMPARE(note, QString::fromLocal8Bit(local) == path ? local : path.toUtf8());
     WindowMain window;
-    QCOMPARE(window.dataFileName, path);
+    QCOMPARE(window.dataFileName(), path);
 }
 
 // When the month cannot be written at closing, the window stays open so
@@ -314,7 +314,7 @@ void TestClosePrompt::failedSaveKeepsWindowOpen()
     QCOMPARE(warning.icon, QMessageBox::Warning);
     QCOMPARE(window.statusbar->currentMessage(), "数据保存失败，文件无法写入！");
     QCOMPARE(readAll(m_cwd->filePath("config.txt")), note);
-    QVERIFY(window.dataFileName.isEmpty());
+    QVERIFY(window.dataFileName().isEmpty());
 
     answerQuestion(&question, QMessageBox::No);
     QVERIFY(window.close());

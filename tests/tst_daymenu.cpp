@@ -19,10 +19,9 @@ private slots:
     void escapeChangesNothing();
     void emptyCellChangesNothing();
     void onlyTheCurrentCellChanges();
-    void editedCellChangesTheDayItNames();
+    void cellChangesTheDayItWasPlacedFor_data();
+    void cellChangesTheDayItWasPlacedFor();
     void dayNumberRefusesEditing();
-    void textThatIsNoDayOnlyRecolours_data();
-    void textThatIsNoDayOnlyRecolours();
     void keyboardOpensTheDayMenu_data();
     void keyboardOpensTheDayMenu();
     void mouseKeepsTheCellsOwnMenu();
@@ -185,18 +184,27 @@ void TestDayMenu::onlyTheCurrentCellChanges()
     QCOMPARE(dayItem(*m_window, 2)->background().color(), m_window->oneBGColor);
 }
 
-// The cell's text, not its place, says which day changes.
-void TestDayMenu::editedCellChangesTheDayItNames()
+// The day a cell was placed for changes, whatever its text has become.
+void TestDayMenu::cellChangesTheDayItWasPlacedFor_data()
 {
-    dayItem(*m_window, 2)->setText(" 5 ");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("another day") << " 5 ";
+    QTest::newRow("letters") << "abc";
+    QTest::newRow("empty") << "";
+}
+
+void TestDayMenu::cellChangesTheDayItWasPlacedFor()
+{
+    QFETCH(QString, text);
+    hoursCell(*m_window, 2)->setValue(3);
+    dayItem(*m_window, 2)->setText(text);
     choose(toTriple);
     rightClickDay(2);
 
     QCOMPARE(dayItem(*m_window, 2)->background().color(), m_window->threeBGColor);
-    QCOMPARE(m_window->holidayInfo.at(1), RecordNumber(qint64(1)));
-    QCOMPARE(m_window->holidayInfo.at(4), RecordNumber(qint64(3)));
-    QCOMPARE(dayItem(*m_window, 5)->background().color(), m_window->oneBGColor);
-    QCOMPARE(m_window->resultLabel->text(), "1000.00");
+    QCOMPARE(m_window->holidayInfo.at(1), RecordNumber(qint64(3)));
+    QCOMPARE(m_window->holidayInfo.at(4), RecordNumber(qint64(1)));
+    QCOMPARE(m_window->threeHoursLineEdit->text(), "3.0");
 }
 
 // Typing 9 over 15 and choosing 更改为三倍 once turned the cell showing 9
@@ -221,32 +229,6 @@ void TestDayMenu::dayNumberRefusesEditing()
     QCOMPARE(item->background().color(), m_window->threeBGColor);
     QCOMPARE(m_window->holidayInfo.at(14), RecordNumber(qint64(3)));
     QCOMPARE(m_window->holidayInfo.at(8), RecordNumber(qint64(1)));
-}
-
-void TestDayMenu::textThatIsNoDayOnlyRecolours_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::newRow("letters") << "abc";
-    QTest::newRow("zero") << "0";
-    QTest::newRow("beyond the month's length") << "32";
-    QTest::newRow("negative") << "-1";
-    QTest::newRow("empty") << "";
-    QTest::newRow("a fraction") << "2.5";
-}
-
-void TestDayMenu::textThatIsNoDayOnlyRecolours()
-{
-    QFETCH(QString, text);
-    const NumberList kinds = m_window->holidayInfo;
-    hoursCell(*m_window, 2)->setValue(3);
-    const QStringList displays = displayTexts(*m_window);
-    dayItem(*m_window, 2)->setText(text);
-    choose(toTriple);
-    rightClickDay(2);
-
-    QCOMPARE(m_window->tableWidget->currentItem()->background().color(), m_window->threeBGColor);
-    QCOMPARE(m_window->holidayInfo, kinds);
-    QCOMPARE(displayTexts(*m_window), displays);
 }
 
 void TestDayMenu::keyboardOpensTheDayMenu_data()

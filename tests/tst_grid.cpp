@@ -30,7 +30,7 @@ void TestGrid::opensOnToday()
     QCOMPARE(window.monthSpinBox->value(), today.month());
     QCOMPARE(window.holidayInfo.size(), monthLength(window.yearSpinBox->value(), today.month()));
     QCOMPARE(window.dataDirectory, QDir(cwd.path()).filePath("data"));
-    QVERIFY(window.dataFileName.isEmpty());
+    QVERIFY(window.dataFileName().isEmpty());
     QVERIFY(window.statusbar->currentMessage().isEmpty());
     // The month is shown worked out from the start, as the calculate button would.
     QCOMPARE(window.resultLabel->text(), "1000.00");

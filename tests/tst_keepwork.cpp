@@ -198,7 +198,7 @@ QString TestKeepWork::saveThroughDialog(const QString &name)
     // again, which the offscreen platform leaves to the program.
     m_window->activateWindow();
     [&] { QVERIFY(QTest::qWaitForWindowActive(m_window.get())); }();
-    return m_window->dataFileName;
+    return m_window->dataFileName();
 }
 
 void TestKeepWork::saveRule_data()
@@ -262,11 +262,11 @@ void TestKeepWork::saveRule()
     }
     if (written.isEmpty()) {
         QCOMPARE(m_window->statusbar->currentMessage(), "数据保存失败，未选中文件！");
-        QCOMPARE(m_window->dataFileName, october);
+        QCOMPARE(m_window->dataFileName(), october);
         QCOMPARE(QDir(m_cwd->path()).entryList({"*.gbd"}), QStringList("october.gbd"));
     } else {
         QCOMPARE(m_window->statusbar->currentMessage(), "数据保存成功");
-        QCOMPARE(m_window->dataFileName, m_cwd->filePath(written));
+        QCOMPARE(m_window->dataFileName(), m_cwd->filePath(written));
         const auto saved = recordIn(m_cwd->filePath(written));
         QVERIFY(saved);
         QVERIFY(identicalRecords(*saved, shown));
@@ -353,7 +353,7 @@ void TestKeepWork::whetherAsked()
         if (work == "saved then changed")
             hoursCell(*m_window, 3)->setValue(8);
         else if (work == "saved then deleted")
-            QVERIFY(QFile::remove(m_window->dataFileName));
+            QVERIFY(QFile::remove(m_window->dataFileName()));
     } else if (work == "other month saved") {
         m_window->monthSpinBox->setValue(9);
         saveThroughDialog("september.gbd");
@@ -532,7 +532,7 @@ void TestKeepWork::loadAsksFirst()
     if (loads) {
         QCOMPARE(loadDialog.caption, "请选择文件（*.dbd）");
         QCOMPARE(m_window->monthSpinBox->value(), 3);
-        QCOMPARE(m_window->dataFileName, march);
+        QCOMPARE(m_window->dataFileName(), march);
     } else {
         QVERIFY(identicalRecords(m_window->saveData(), octoberShown));
     }

@@ -116,7 +116,7 @@ void TestPaySlip::loadOctober()
     const QString path = m_directory->filePath("data/2024-10.gbd");
     QVERIFY(writeRecordFile(path, monthRecord(october())));
     m_window->loadRecordFile(path);
-    QCOMPARE(m_window->dataFileName, path);
+    QCOMPARE(m_window->dataFileName(), path);
 }
 
 void TestPaySlip::exportThroughMenu(const QString &path)

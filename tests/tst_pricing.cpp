@@ -8,20 +8,22 @@
 #include <cmath>
 #include <limits>
 
-// Pricing a record without a window must give exactly the texts a freshly
-// started window shows after loading the record and pressing 计算. Each case
-// is priced both ways: the record is written to a file, a new window loads it
-// in a fresh working directory, and its displays are compared with the core's
-// texts. A fault in the core's copy of a range, a rounding, the default kinds
-// or the handling of short and long lists shows up as a row that differs.
+// The window shows the core's pricing of the month it holds, and a record
+// file priced without a window (salary-record, the year summary) gives
+// exactly the texts a freshly started window shows after loading it and
+// pressing 计算. Each case is written to a file, a new window loads it in a
+// fresh working directory, and its displays are compared with the core's
+// pricing of the file's record and of the window's own. A fault in the
+// core's model of a widget's range or rounding, the default kinds or the
+// handling of short and long lists shows up as a row that differs.
 class TestPricing : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void formHoldsTheCoreRanges();
-    void windowAndCoreAgree_data();
-    void windowAndCoreAgree();
+    void widgetsTakeTheCoreRanges();
+    void windowShowsTheCorePricing_data();
+    void windowShowsTheCorePricing();
     void spinBoxRounding_data();
     void spinBoxRounding();
     void everyThousandthRoundsAsTheSpinBoxes();
@@ -203,6 +205,7 @@ struct WindowPay
     bool loaded = false;
     QStringList fields; // the ten field values as the widgets hold them
     QStringList texts;  // year, month, base pay and the displays
+    MonthRecord held;   // the month the window holds after the load
 };
 
 QStringList payTexts(int year, int month, const QString &basePay, const QStringList &displays)
@@ -235,6 +238,7 @@ WindowPay windowPay(const MonthRecord &record)
     }
     pay.texts = payTexts(window.yearSpinBox->value(), window.monthSpinBox->value(),
                          window.baseSalaryLineEdit->text(), displayTexts(window));
+    pay.held = window.saveData();
     return pay;
 }
 
@@ -247,7 +251,7 @@ QStringList coreTexts(const MonthPay &pay)
 
 } // namespace
 
-void TestPricing::formHoldsTheCoreRanges()
+void TestPricing::widgetsTakeTheCoreRanges()
 {
     WorkingDirectory directory;
     WindowMain window;
@@ -272,7 +276,7 @@ void TestPricing::formHoldsTheCoreRanges()
     QCOMPARE(cell->maximum(), hoursCellRange.maximum);
 }
 
-void TestPricing::windowAndCoreAgree_data()
+void TestPricing::windowShowsTheCorePricing_data()
 {
     QTest::addColumn<MonthRecord>("record");
 
@@ -315,7 +319,7 @@ void TestPricing::windowAndCoreAgree_data()
         QTest::addRow("random record %d", i) << maker.make();
 }
 
-void TestPricing::windowAndCoreAgree()
+void TestPricing::windowShowsTheCorePricing()
 {
     QFETCH(MonthRecord, record);
     const WindowPay shown = windowPay(record);
@@ -324,6 +328,7 @@ void TestPricing::windowAndCoreAgree()
     if (!priced)
         return;
     QCOMPARE(coreTexts(*priced), shown.texts);
+    QCOMPARE(coreTexts(*priceRecord(shown.held)), shown.texts);
     const NumberList &fields = *record.find(fieldsKey);
     QStringList loaded;
     for (int field = 0; field < fieldCount; ++field)
@@ -410,20 +415,20 @@ void TestPricing::fileFailuresSayWhy()
     WorkingDirectory directory;
     const QString junk = directory.filePath(QStringLiteral("junk.gbd"));
     QVERIFY(writeFileAtomically(junk, "my notes"));
-    PricingFailure failure;
+    RecordFileFailure failure;
     QVERIFY(!priceRecordFile(junk, &failure));
-    QCOMPARE(failure.kind, PricingFailure::NotRecordFile);
+    QCOMPARE(failure.kind, RecordFileFailure::NotRecordFile);
     QVERIFY(failure.reason.startsWith(junk + QStringLiteral(" is not a record file: ")));
 
     QVERIFY(!priceRecordFile(directory.filePath(QStringLiteral("missing.gbd")), &failure));
-    QCOMPARE(failure.kind, PricingFailure::CannotRead);
+    QCOMPARE(failure.kind, RecordFileFailure::CannotRead);
 
     const QString noMonth = directory.filePath(QStringLiteral("short.gbd"));
     QVERIFY(writeFileAtomically(noMonth,
                                 cryption::encryption(MonthRecord({{fieldsKey, {qint64(2024)}}}))));
-    QString error;
-    QVERIFY(!priceRecordFile(noMonth, &error));
-    QVERIFY(error.contains(QStringLiteral("holds no month")));
+    QVERIFY(!priceRecordFile(noMonth, &failure));
+    QCOMPARE(failure.kind, RecordFileFailure::NoMonth);
+    QVERIFY(failure.reason.contains(QStringLiteral("holds no month")));
 }
 
 QTEST_MAIN(TestPricing)

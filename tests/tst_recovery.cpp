@@ -161,7 +161,7 @@ void TestRecovery::init()
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     m_window->loadRecordFile(m_october);
-    QCOMPARE(m_window->dataFileName, m_october);
+    QCOMPARE(m_window->dataFileName(), m_october);
     hoursCell(*m_window, 3)->setValue(7.5);
     QVERIFY(m_window->holdsUnsavedWork());
 }
@@ -239,7 +239,7 @@ void TestRecovery::removedOnceSettled()
         });
         m_window->selectLoadDataFileName();
         QVERIFY(question.opened);
-        QCOMPARE(m_window->dataFileName, november);
+        QCOMPARE(m_window->dataFileName(), november);
     }
     QVERIFY(!QFile::exists(path));
     QVERIFY(recoveryFilesIn(m_cwd->filePath("data")).isEmpty());
@@ -278,7 +278,7 @@ void TestRecovery::offeredWhenItsWindowIsGone()
     QCOMPARE(question.title, "工资计算");
 
     QVERIFY(identicalRecords(m_window->saveData(), typed));
-    QCOMPARE(m_window->dataFileName, m_october);
+    QCOMPARE(m_window->dataFileName(), m_october);
     QVERIFY(m_window->holdsUnsavedWork());
     QVERIFY(m_window->checkDataChanged());
     // The window keeps the work in a file of its own; the left one is gone.
@@ -327,7 +327,7 @@ void TestRecovery::discardedGoesToTheTrash()
     QCOMPARE(trashed.size(), 1);
     QVERIFY(identicalRecords(readRecoveryFile(trash.filePath(trashed.first()))->month, typed));
 
-    QCOMPARE(m_window->dataFileName, m_october);
+    QCOMPARE(m_window->dataFileName(), m_october);
     QVERIFY(identicalRecords(m_window->saveData(), octoberRecord()));
     QVERIFY(!m_window->holdsUnsavedWork());
 }
@@ -355,7 +355,7 @@ void TestRecovery::damagedIsReportedAndSetAside()
         QDir::toNativeSeparators(m_cwd->filePath("data/.trash/" + trashed.first()))));
     QVERIFY(!QFile::exists(damaged));
     // The start went on to the recent file.
-    QCOMPARE(m_window->dataFileName, m_october);
+    QCOMPARE(m_window->dataFileName(), m_october);
     QVERIFY(identicalRecords(m_window->saveData(), octoberRecord()));
 }
 
@@ -386,7 +386,7 @@ void TestRecovery::configFollowsTheCurrentFile()
         });
         m_window->selectLoadDataFileName();
     }
-    QCOMPARE(m_window->dataFileName, other);
+    QCOMPARE(m_window->dataFileName(), other);
     QCOMPARE(readAll(config), other.toLocal8Bit());
 }
 

@@ -58,6 +58,7 @@ private slots:
     void payShowsWhatTheWindowShows();
     void paySumsAYear();
     void payGoesOnPastABadFile();
+    void payReadsStandardInput();
     void calendarPrintsTheMonth();
     void calendarPrintsTheYear();
     void calendarNotesAnUnknownArrangement();
@@ -278,6 +279,13 @@ void TestSalaryRecord::failures_data()
     QTest::newRow("decode standard input that is no record file")
         << QStringList{"decode", "-"} << QByteArray("YWJj")
         << "standard input is not a record file";
+    QTest::newRow("pay standard input that is no record file")
+        << QStringList{"pay", "-"} << QByteArray("my notes")
+        << "standard input is not a record file";
+    QTest::newRow("pay standard input that holds no month")
+        << QStringList{"pay", "-"}
+        << cryption::encryption(MonthRecord({{"spinBox", {qint64(2024)}}}))
+        << "standard input holds no month: its 'spinBox' list holds 1 numbers, fewer than 10";
     QTest::newRow("encode text that is not a record literal")
         << QStringList{"encode"} << QByteArray("{'a': [1,]}\n")
         << "standard input is not a record literal: unexpected \"]\" at line 1, column 10";
@@ -477,6 +485,22 @@ void TestSalaryRecord::payGoesOnPastABadFile()
     QVERIFY(lines.at(2).contains("short.gbd"));
 }
 
+// "-" is standard input, among files as well as alone.
+void TestSalaryRecord::payReadsStandardInput()
+{
+    const QByteArray fromInput = QByteArray(firstBlock).replace("file: first.gbd", "file: -");
+    const Run alone = run({"pay", "-"}, firstExample());
+    QCOMPARE(alone.err, QByteArray());
+    QCOMPARE(alone.exitCode, 0);
+    QCOMPARE(alone.out, fromInput);
+
+    writeFile("second.gbd", secondExample());
+    const Run among = run({"pay", "-", "second.gbd"}, firstExample());
+    QCOMPARE(among.err, QByteArray());
+    QCOMPARE(among.exitCode, 0);
+    QCOMPARE(among.out, fromInput + "\n" + secondBlock + "\nsum: 6861.11\n");
+}
+
 // October 2025: National Day and Mid-Autumn run together into eight days off,
 // with a Sunday before and a Saturday after made working days.
 void TestSalaryRecord::calendarPrintsTheMonth()
@@ -673,7 +697,8 @@ void TestSalaryRecord::summaryWritesTheCsv_data()
     QTest::newRow("files named one by one keep their names")
         << QStringList{"summary", "--csv", "year.csv", "data/02.gbd", "./data/01.gbd"}
         << summaryHeader +
-               "2024,1,./data/01.gbd,1000,7.5,8.0,0,65,92,0,600.00,-470.75,1286.25,1,0.00,1286.25\n" +
+               "2024,1,./data/"
+               "01.gbd,1000,7.5,8.0,0,65,92,0,600.00,-470.75,1286.25,1,0.00,1286.25\n" +
                "2024,2,data/02.gbd,1200,0.0,0.0,0,0,0,0,0.00,0.00,1200.00,1,0.00,1200.00\n";
 }
 
@@ -737,12 +762,14 @@ void TestSalaryRecord::summaryCountsTheKeptChoice()
     QVERIFY(lines.at(4).simplified().endsWith(" 5574.86 1 0.00 5574.86 data/03b.gbd"));
     // 18686.25 of the other months and 5574.86 of the March counted.
     QCOMPARE(lines.at(14).simplified(),
-             QByteArray("total 22900 13.0 26.0 4.5 278 1023 349 950.00 -1238.89 24261.11 0.00 24261.11"));
+             QByteArray(
+                 "total 22900 13.0 26.0 4.5 278 1023 349 950.00 -1238.89 24261.11 0.00 24261.11"));
 
     const Run csv = run({"summary", "--year", "2024", "--csv", "-", "data"});
     QVERIFY(csv.out.contains("\n2024,3,data/03.gbd,1300,0.0,0.0,0,0,0,0,0.00,0.00,1300.00,0,,\n"));
     QVERIFY(csv.out.contains(
-        "\n2024,3,data/03b.gbd,4500,5.5,18.0,4.5,213,931,349,350.00,-768.14,5574.86,1,0.00,5574.86\n"));
+        "\n2024,3,data/"
+        "03b.gbd,4500,5.5,18.0,4.5,213,931,349,350.00,-768.14,5574.86,1,0.00,5574.86\n"));
 }
 
 namespace {
@@ -791,17 +818,19 @@ void TestSalaryRecord::summaryTaxesTheYear_data()
     QTest::newRow("a bad value is named and no tax is worked out")
         << QStringList{"summary", "--csv", "-", "data"} << QByteArray("data/tax.ini")
         << QByteArray("[2025]\nspecial_deductions=2,000\n") << 1
-        << summaryHeader + "2025,1,data/2025-01.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,,\n"
-                       "2025,2,data/2025-02.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,,\n"
-                       "2025,3,data/2025-03.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,,\n"
+        << summaryHeader +
+               "2025,1,data/2025-01.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,,\n"
+               "2025,2,data/2025-02.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,,\n"
+               "2025,3,data/2025-03.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,,\n"
         << QByteArray("salary-record: data/tax.ini: [2025] line 2: special_deductions=2,000: an "
                       "amount of 0 or more, at most two decimals, is wanted\n");
     QTest::newRow("a missing --tax-settings file is an error")
         << QStringList{"summary", "--tax-settings", "none.ini", "--csv", "-", "data"}
         << QByteArray("data/tax.ini") << QByteArray("[2025]\nspecial_deductions=2000\n") << 1
-        << summaryHeader + "2025,1,data/2025-01.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,,\n"
-                       "2025,2,data/2025-02.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,,\n"
-                       "2025,3,data/2025-03.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,,\n"
+        << summaryHeader +
+               "2025,1,data/2025-01.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,,\n"
+               "2025,2,data/2025-02.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,,\n"
+               "2025,3,data/2025-03.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,,\n"
         << QByteArray("salary-record: cannot read none.ini: there is no such file\n");
 }
 

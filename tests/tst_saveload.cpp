@@ -146,7 +146,7 @@ void TestSaveLoad::saveProposesTheMonthInData()
     QCOMPARE(seen.filters, QStringList("text(*.gbd)"));
     // Added, so that the file shows under the load dialog's filter.
     const QString saved = m_cwd->filePath("data/" + today + ".gbd");
-    QCOMPARE(m_window->dataFileName, saved);
+    QCOMPARE(m_window->dataFileName(), saved);
     QCOMPARE(readAll(saved), cryption::encryption(m_window->saveData()));
     QCOMPARE(m_window->statusbar->currentMessage(), messageSaved);
 }
@@ -155,7 +155,7 @@ void TestSaveLoad::secondSaveWritesWithoutDialog()
 {
     answerFileDialog(nullptr, m_cwd->filePath("month.gbd"));
     QTest::mouseClick(m_window->saveDataButton, Qt::LeftButton);
-    QCOMPARE(m_window->dataFileName, m_cwd->filePath("month.gbd"));
+    QCOMPARE(m_window->dataFileName(), m_cwd->filePath("month.gbd"));
 
     bool dialogOpened = false;
     whenModalOpens([&](QWidget *dialog) {
@@ -178,7 +178,7 @@ void TestSaveLoad::saveCancelled()
     answerFileDialog(nullptr, QString());
     QTest::mouseClick(m_window->saveDataButton, Qt::LeftButton);
     QCOMPARE(m_window->statusbar->currentMessage(), messageSaveCancelled);
-    QVERIFY(m_window->dataFileName.isEmpty());
+    QVERIFY(m_window->dataFileName().isEmpty());
     QVERIFY(QDir(m_cwd->filePath("data")).isEmpty());
 }
 
@@ -195,7 +195,7 @@ void TestSaveLoad::loadThroughDialog()
     QCOMPARE(seen.caption, "请选择文件（*.dbd）");
     QCOMPARE(seen.directory, m_cwd->filePath("data"));
     QCOMPARE(seen.filters, QStringList("text(*.gbd)"));
-    QCOMPARE(m_window->dataFileName, path);
+    QCOMPARE(m_window->dataFileName(), path);
     QCOMPARE(m_window->monthSpinBox->value(), 3);
     QCOMPARE(m_window->baseSalaryLineEdit->text(), "2000");
 }
@@ -206,7 +206,7 @@ void TestSaveLoad::loadCancelled()
     answerFileDialog(nullptr, QString());
     QTest::mouseClick(m_window->loadDataButton, Qt::LeftButton);
     QCOMPARE(m_window->statusbar->currentMessage(), messageLoadCancelled);
-    QVERIFY(m_window->dataFileName.isEmpty());
+    QVERIFY(m_window->dataFileName().isEmpty());
     QCOMPARE(displayTexts(*m_window), before);
 }
 
@@ -442,18 +442,23 @@ void TestSaveLoad::repaintStartsAtDayOne()
 void TestSaveLoad::failedLoadChangesNothing_data()
 {
     QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
+    const QString notRecordFile = QStringLiteral("不是工资记录文件");
+    const QString noMonth = QStringLiteral("文件中没有可用的月份记录");
     const QByteArray valid =
         cryption::encryption(record("{'spinBox': [2026, 3, 2000, 0, 0, 0, 0, 0.0, 0.0, 0.0], "
                                     "'workingHoursList': [], 'holidayInfo': []}"));
-    QTest::newRow("empty file") << QByteArray();
-    QTest::newRow("not a record file") << QByteArray("hello");
-    QTest::newRow("truncated") << valid.left(valid.size() - 1);
+    QTest::newRow("empty file") << QByteArray() << notRecordFile;
+    QTest::newRow("not a record file") << QByteArray("hello") << notRecordFile;
+    QTest::newRow("truncated") << valid.left(valid.size() - 1) << notRecordFile;
     QTest::newRow("no holidayInfo")
         << cryption::encryption(record("{'spinBox': [2026, 3, 2000, 0, 0, 0, 0, 0.0, 0.0, 0.0], "
-                                       "'workingHoursList': []}"));
+                                       "'workingHoursList': []}"))
+        << noMonth;
     QTest::newRow("nine fields") << cryption::encryption(
-        record("{'spinBox': [2026, 3, 2000, 0, 0, 0, 0, 0.0, 0.0], "
-               "'workingHoursList': [], 'holidayInfo': []}"));
+                                        record("{'spinBox': [2026, 3, 2000, 0, 0, 0, 0, 0.0, 0.0], "
+                                               "'workingHoursList': [], 'holidayInfo': []}"))
+                                 << noMonth;
 }
 
 // A file that is no month record changes nothing and never becomes the
@@ -461,9 +466,10 @@ void TestSaveLoad::failedLoadChangesNothing_data()
 void TestSaveLoad::failedLoadChangesNothing()
 {
     QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
     answerFileDialog(nullptr, m_cwd->filePath("mine.gbd"));
     QTest::mouseClick(m_window->saveDataButton, Qt::LeftButton);
-    const QString mine = m_window->dataFileName;
+    const QString mine = m_window->dataFileName();
     QVERIFY(!mine.isEmpty());
 
     const QString path = m_cwd->filePath("other.gbd");
@@ -483,9 +489,9 @@ void TestSaveLoad::failedLoadChangesNothing()
     QCOMPARE(warning.icon, QMessageBox::Warning);
     QCOMPARE(warning.title, "工资计算");
     QCOMPARE(warning.text,
-             messageLoadFailed + "\n" + QDir::toNativeSeparators(path) + "\n不是工资记录文件");
+             messageLoadFailed + "\n" + QDir::toNativeSeparators(path) + "\n" + reason);
     QCOMPARE(m_window->statusbar->currentMessage(), messageLoadFailed);
-    QCOMPARE(m_window->dataFileName, mine);
+    QCOMPARE(m_window->dataFileName(), mine);
     QCOMPARE(recordLiteral(m_window->saveData()), literal);
     QCOMPARE(displayTexts(*m_window), shown);
     QCOMPARE(readAll(path), content);
@@ -513,7 +519,7 @@ void TestSaveLoad::failedWriteForgetsTheFile()
     QCOMPARE(lines.at(1), QDir::toNativeSeparators(gone + "/month.gbd"));
     QVERIFY2(!lines.at(2).isEmpty(), qPrintable(warning.text));
     QCOMPARE(m_window->statusbar->currentMessage(), messageSaveFailed);
-    QVERIFY(m_window->dataFileName.isEmpty());
+    QVERIFY(m_window->dataFileName().isEmpty());
 
     // A directory in the file's place cannot be written either, and stays.
     const QString directory = m_cwd->filePath("taken.gbd");

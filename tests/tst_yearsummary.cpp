@@ -55,7 +55,8 @@ PricedFile priced(const QString &path, const MonthRecord &record)
 
 PricedFile unreadable(const QString &path)
 {
-    return {path, std::nullopt, {PricingFailure::NotRecordFile, path + " is not a record file"}};
+    return {
+        path, std::nullopt, {RecordFileFailure::NotRecordFile, path + " is not a record file", {}}};
 }
 
 // The two worked months of the window's pay, in January 2024 (the 1st is a
@@ -243,12 +244,13 @@ void TestYearSummary::csvOfTheCommand()
 {
     const YearSummary summary({priced("2.gbd", secondExample(2)), priced("1.gbd", firstExample(1)),
                                priced("dup.gbd", secondExample(2))});
-    QCOMPARE(summaryCsv(summary),
-             QByteArray("year,month,file,base,single_hours,double_hours,triple_hours,"
-                        "single_pay,double_pay,triple_pay,bonuses,deductions,total,counted,tax,net\n"
-                        "2024,1,1.gbd,1000,7.5,8.0,0,65,92,0,600.00,-470.75,1286.25,1,,\n"
-                        "2024,2,2.gbd,4500,5.5,18.0,4.5,213,931,349,350.00,-768.14,5574.86,0,,\n"
-                        "2024,2,dup.gbd,4500,5.5,18.0,4.5,213,931,349,350.00,-768.14,5574.86,0,,\n"));
+    QCOMPARE(
+        summaryCsv(summary),
+        QByteArray("year,month,file,base,single_hours,double_hours,triple_hours,"
+                   "single_pay,double_pay,triple_pay,bonuses,deductions,total,counted,tax,net\n"
+                   "2024,1,1.gbd,1000,7.5,8.0,0,65,92,0,600.00,-470.75,1286.25,1,,\n"
+                   "2024,2,2.gbd,4500,5.5,18.0,4.5,213,931,349,350.00,-768.14,5574.86,0,,\n"
+                   "2024,2,dup.gbd,4500,5.5,18.0,4.5,213,931,349,350.00,-768.14,5574.86,0,,\n"));
 }
 
 // Summing the exported totals of the rows marked 是 gives the totals row, and
@@ -260,9 +262,9 @@ void TestYearSummary::csvOfTheDialog()
                          priced("/home/u/elsewhere/dup.gbd", secondExample(2))});
     summary.countRow(1);
     SummaryExport format;
-    format.header = QStringList{"年份",       "月份",       "文件",       "底薪", "单倍", "双倍",
-                                "三倍",       "单倍加班费", "双倍加班费", "三倍加班费", "奖",
-                                "减项",       "合计",       "计入",       "个税", "实发"};
+    format.header = QStringList{"年份", "月份",       "文件",       "底薪",       "单倍", "双倍",
+                                "三倍", "单倍加班费", "双倍加班费", "三倍加班费", "奖",   "减项",
+                                "合计", "计入",       "个税",       "实发"};
     format.byteOrderMark = true;
     format.totalsLabel = QStringLiteral("合计");
     format.countedText = QStringLiteral("是");

@@ -355,7 +355,7 @@ void TestYearSummaryDialog::doubleClickedMonthOpensInTheWindow()
     m_window->monthSpinBox->setValue(1);
     m_window->yearSummaryAction->trigger();
     QVERIFY(!QApplication::activeModalWidget());
-    QCOMPARE(m_window->dataFileName, m_directory->filePath("data/2024-07.gbd"));
+    QCOMPARE(m_window->dataFileName(), m_directory->filePath("data/2024-07.gbd"));
     QCOMPARE(m_window->monthSpinBox->value(), 7);
     QCOMPARE(m_window->baseSpinBox->value(), 4700);
     m_window->getResultButton->click();

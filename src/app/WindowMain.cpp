@@ -52,14 +52,12 @@ const char *const tripleColor = "#FF6666";
 const char *const statutoryFrameColor = "#7A0000";
 constexpr int statutoryFrameWidth = 3; // px
 constexpr int clockInterval = 5000;    // ms
-const int startBaseSalary = 1000;      // the minimum of baseSpinBox
 
 const QString messageSaved = QStringLiteral("数据保存成功");
 const QString messageSaveCancelled = QStringLiteral("数据保存失败，未选中文件！");
 const QString messageSaveFailed = QStringLiteral("数据保存失败，文件无法写入！");
 const QString messageLoadCancelled = QStringLiteral("未选中文件，数据读取失败！");
 const QString messageLoadFailed = QStringLiteral("数据读取失败，文件无法识别！");
-const QString notARecordFile = QStringLiteral("不是工资记录文件");
 const QString programTitle = QStringLiteral("工资计算");
 const QString messageSlipWritten = QStringLiteral("工资单导出成功");
 const QString messageSlipFailed = QStringLiteral("工资单导出失败，文件无法写入！");
@@ -146,15 +144,6 @@ RecordNumber fieldValue(const QAbstractSpinBox *field)
     return static_cast<const QDoubleSpinBox *>(field)->value();
 }
 
-// The day number in a day cell's text: a decimal whole number, blanks around it
-// and a sign allowed; the user can edit the text to anything.
-std::optional<qint64> dayNumberOf(const QString &text)
-{
-    bool ok = false;
-    const qint64 number = text.trimmed().toLongLong(&ok, 10);
-    return ok ? std::optional<qint64>(number) : std::nullopt;
-}
-
 // The directory part and the last component of a path, the way the platform
 // splits it: trailing separators leave the directory part unless it is
 // nothing but separators.
@@ -175,20 +164,6 @@ std::pair<QString, QString> splitPath(const QString &path)
     if (end > 0)
         directory.truncate(end);
     return {directory, path.mid(cut)};
-}
-
-// config.txt is in the system's 8-bit encoding; a path that encoding cannot
-// hold is kept in UTF-8, and read back as such.
-QByteArray noteBytes(const QString &path)
-{
-    return localBytes(path).value_or(path.toUtf8());
-}
-
-std::optional<QString> noteText(const QByteArray &bytes)
-{
-    if (const auto text = localText(bytes))
-        return text;
-    return utf8Text(bytes);
 }
 
 // A form caption without its full-width colon.
@@ -230,13 +205,17 @@ PaySlipSection slipSection(const QGroupBox *box, const QFormLayout *rows)
 WindowMain::WindowMain()
 {
     setupUi(this);
+    sDSpinBoxs = {yearSpinBox,        monthSpinBox,           baseSpinBox,
+                  workingYearSpinBox, typeWorkerSpinBox,      fullWorkSpinBox,
+                  otherAddSpinBox,    boardExpensesDoubleBox, socialInsuranceDoubleBox,
+                  subtractDoubleBox};
+    takeFieldRanges();
     fitFormToScreen(this);
     m_formTitle = windowTitle();
     m_titleUpdate = new QTimer(this);
     m_titleUpdate->setSingleShot(true);
     m_titleUpdate->setInterval(0);
     connect(m_titleUpdate, &QTimer::timeout, this, &WindowMain::updateTitle);
-    configName = QStringLiteral("config.txt");
     const DataFolder dataFolder(windowSettings());
     dataDirectory = dataFolder.path();
     createDataDirectory();
@@ -248,9 +227,6 @@ WindowMain::WindowMain()
     twoBGColor = QColor(doubleColor);
     threeBGColor = QColor(tripleColor);
 
-    connect(baseSpinBox, qOverload<int>(&QSpinBox::valueChanged), this,
-            &WindowMain::baseSpinBoxValueChanged);
-    baseSpinBoxValueChanged(startBaseSalary);
     showKindLegend();
 
     tableWidgetUIIniit();
@@ -285,11 +261,6 @@ WindowMain::WindowMain()
     connect(openDataFolderAction, &QAction::triggered, this, &WindowMain::openDataFolder);
     connect(taxSettingsAction, &QAction::triggered, this, &WindowMain::selectTaxSettings);
 
-    sDSpinBoxs = {yearSpinBox,        monthSpinBox,           baseSpinBox,
-                  workingYearSpinBox, typeWorkerSpinBox,      fullWorkSpinBox,
-                  otherAddSpinBox,    boardExpensesDoubleBox, socialInsuranceDoubleBox,
-                  subtractDoubleBox};
-
     // The clock has a place of its own, so that it never replaces a message.
     m_clock = new QLabel(statusbar);
     m_clock->setObjectName(QStringLiteral("clockLabel"));
@@ -310,6 +281,22 @@ WindowMain::WindowMain()
 
 WindowMain::~WindowMain() = default;
 
+// The record's ranges (monthfields.h), which the load, the pricing and
+// salary-record keep to, are the fields' own.
+void WindowMain::takeFieldRanges()
+{
+    for (int field = 0; field < fieldCount; ++field) {
+        const FieldRange &range = fieldRanges.at(std::size_t(field));
+        if (auto *whole = qobject_cast<QSpinBox *>(sDSpinBoxs.at(field))) {
+            whole->setRange(int(range.minimum), int(range.maximum));
+        } else {
+            auto *decimal = static_cast<QDoubleSpinBox *>(sDSpinBoxs.at(field));
+            decimal->setDecimals(range.decimals);
+            decimal->setRange(range.minimum, range.maximum);
+        }
+    }
+}
+
 void WindowMain::createDataDirectory()
 {
     // When data cannot be made (a file of that name, a read-only folder) the
@@ -319,13 +306,13 @@ void WindowMain::createDataDirectory()
         QDir().mkdir(dataDirectory);
 }
 
-// The base salary's rates are renewed by its first connection, made before
-// this one, so the total is worked out with the new rates.
 void WindowMain::connectRecomputation()
 {
     connect(getResultButton, &QPushButton::clicked, this, &WindowMain::getResult);
+    connect(baseSpinBox, qOverload<int>(&QSpinBox::valueChanged), this,
+            &WindowMain::baseSpinBoxValueChanged);
     for (QSpinBox *amount :
-         {baseSpinBox, workingYearSpinBox, typeWorkerSpinBox, fullWorkSpinBox, otherAddSpinBox})
+         {workingYearSpinBox, typeWorkerSpinBox, fullWorkSpinBox, otherAddSpinBox})
         connect(amount, qOverload<int>(&QSpinBox::valueChanged), this, &WindowMain::workChanged);
     for (QDoubleSpinBox *deduction :
          {socialInsuranceDoubleBox, subtractDoubleBox, boardExpensesDoubleBox})
@@ -350,10 +337,9 @@ void WindowMain::workChanged()
 // shown: the title never names a file that holds another month.
 void WindowMain::updateTitle()
 {
-    const QString title =
-        fileHoldsShownMonth() && !dataFileName.isEmpty()
-            ? QFileInfo(dataFileName).fileName() + QStringLiteral("[*] - ") + m_formTitle
-            : m_formTitle + QStringLiteral("[*]");
+    const QString title = saveWritesCurrentFile() ? QFileInfo(dataFileName()).fileName() +
+                                                        QStringLiteral("[*] - ") + m_formTitle
+                                                  : m_formTitle + QStringLiteral("[*]");
     if (windowTitle() != title)
         setWindowTitle(title);
     // Set only when it changes: each setting renews the title on the screen.
@@ -481,7 +467,7 @@ bool WindowMain::leaveShownMonth()
 {
     // Read from the disk here, where the grid is about to go: a file deleted
     // or changed behind the window's back holds no longer what it wrote.
-    const std::optional<MonthRecord> saved = readCurrentRecord();
+    const std::optional<MonthRecord> saved = m_session.currentRecord();
     if (!shownUnsavedWork(saved ? &*saved : nullptr).grid)
         return true;
 
@@ -527,8 +513,7 @@ QTableWidgetItem *WindowMain::tableWidgetItemStyle(const QString &text)
     auto *item = new DayCell(text, this);
     item->setTextAlignment(Qt::AlignCenter);
     item->setFont(QFont(cellFontFamily, 15, QFont::Black));
-    // Read-only: the day kind menu takes the day from this text, so an edited
-    // number would give the grid another calendar than the pay's.
+    // Read-only: the number is the day the cell was placed for.
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     return item;
 }
@@ -536,9 +521,9 @@ QTableWidgetItem *WindowMain::tableWidgetItemStyle(const QString &text)
 QDoubleSpinBox *WindowMain::QDoubleSpinBoxStyle()
 {
     auto *hours = new QDoubleSpinBox;
-    hours->setRange(0, 24);
+    hours->setDecimals(hoursCellRange.decimals);
+    hours->setRange(hoursCellRange.minimum, hoursCellRange.maximum);
     hours->setSingleStep(0.5);
-    hours->setDecimals(1);
     hours->setFont(QFont(cellFontFamily, 10, QFont::Black));
     connect(hours, &QDoubleSpinBox::textChanged, this, &WindowMain::workChanged);
     m_gridKeys->watch(hours);
@@ -571,43 +556,32 @@ QColor WindowMain::colorOf(DayKind kind) const
     return {};
 }
 
-void WindowMain::baseSpinBoxValueChanged(int value)
+// The rates and the base pay are figures of the month's pricing.
+void WindowMain::baseSpinBoxValueChanged(int)
 {
-    const int baseSalary = baseSpinBox->value();
-    singleLineEdit->setText(rateText(baseSalary, DayKind::Single));
-    doubleLineEdit->setText(rateText(baseSalary, DayKind::Double));
-    threeLineEdit->setText(rateText(baseSalary, DayKind::Triple));
-    baseSalaryLineEdit->setText(basePayText(value));
+    workChanged();
 }
 
-QList<double> WindowMain::amounts() const
-{
-    QList<double> values;
-    for (const QAbstractSpinBox *field : sDSpinBoxs.mid(2))
-        values << numberValue(fieldValue(field));
-    return values;
-}
-
-// The rates are read back from their texts, and the total adds the pay texts:
-// what the window computes with is exactly what it shows.
+// The month the window holds, priced as salary-record and the year summary
+// price its file: every figure shown comes from the one pricing (recordpricing.h).
 void WindowMain::getResult()
 {
-    QList<double> hours;
-    for (const QDoubleSpinBox *cell : hoursCells())
-        hours << cell->value();
-    const auto sums = hoursByKind(hours, holidayInfo);
-
-    const QLineEdit *rateDisplays[] = {singleLineEdit, doubleLineEdit, threeLineEdit};
-    QLineEdit *hoursDisplays[] = {singleHoursLineEdit, doubleHoursLineEdit, threeHoursLineEdit};
-    QLineEdit *payDisplays[] = {singleSalaryLineEdit, doubleSalaryLineEdit, threeSalaryLineEdit};
-    std::array<QString, 3> pays;
-    for (std::size_t kind = 0; kind < pays.size(); ++kind) {
-        hoursDisplays[kind]->setText(sums[kind].text());
-        pays[kind] = payText(rateDisplays[kind]->text(), sums[kind]);
-        payDisplays[kind]->setText(pays[kind]);
+    const std::optional<MonthPay> pay = priceRecord(shownRecord());
+    if (!pay)
+        return; // no window holds a month of other numbers than finite ones
+    QLineEdit *const rateDisplays[] = {singleLineEdit, doubleLineEdit, threeLineEdit};
+    QLineEdit *const hoursDisplays[] = {singleHoursLineEdit, doubleHoursLineEdit,
+                                        threeHoursLineEdit};
+    QLineEdit *const payDisplays[] = {singleSalaryLineEdit, doubleSalaryLineEdit,
+                                      threeSalaryLineEdit};
+    for (std::size_t kind = 0; kind < dayKinds.size(); ++kind) {
+        rateDisplays[kind]->setText(pay->rates.at(kind));
+        hoursDisplays[kind]->setText(pay->hours.at(kind));
+        payDisplays[kind]->setText(pay->pay.at(kind));
     }
-    showResult(totalText(pays, amounts()));
-    showTakeHome();
+    baseSalaryLineEdit->setText(pay->basePay);
+    showResult(pay->total);
+    showTakeHome(*pay);
 }
 
 // The result's font shrinks until the text fits the label's share of its row,
@@ -629,37 +603,13 @@ void WindowMain::showResult(const QString &text)
     resultLabel->setText(text);
 }
 
-// The tax takes the month as the window shows it: the pay and total texts the
-// recomputation has just written and the fields' values, the same amounts
-// priceRecord gives the year summary and salary-record for the month's file
-// (tst_pricing holds the two together).
-void WindowMain::showTakeHome()
+// The tax takes the month as the pricing gives it, the same amounts the year
+// summary and salary-record give the tax of the month's file.
+void WindowMain::showTakeHome(const MonthPay &pay)
 {
     m_shownMonth.reset();
-    MonthAmounts shown;
-    bool read = true;
-    const QLineEdit *const payDisplays[] = {singleSalaryLineEdit, doubleSalaryLineEdit,
-                                            threeSalaryLineEdit};
-    for (std::size_t kind = 0; kind < shown.pay.size(); ++kind) {
-        const auto pay = centsOf(payDisplays[kind]->text());
-        read = read && pay;
-        shown.pay.at(kind) = pay.value_or(0);
-    }
-    const auto total = centsOf(resultLabel->text());
-    if (read && total) {
-        // The amounts the total added, read from their fields.
-        shown.basePay = fieldCents(baseSpinBox->value());
-        const QSpinBox *const bonuses[] = {workingYearSpinBox, typeWorkerSpinBox, fullWorkSpinBox,
-                                           otherAddSpinBox};
-        for (std::size_t i = 0; i < shown.bonuses.size(); ++i)
-            shown.bonuses.at(i) = fieldCents(bonuses[i]->value());
-        const QDoubleSpinBox *const deductions[] = {boardExpensesDoubleBox,
-                                                    socialInsuranceDoubleBox, subtractDoubleBox};
-        for (std::size_t i = 0; i < shown.deductions.size(); ++i)
-            shown.deductions.at(i) = fieldCents(deductions[i]->value());
-        shown.total = *total;
-        m_shownMonth = ShownMonth{yearSpinBox->value(), monthSpinBox->value(), taxFigures(shown)};
-    }
+    if (const std::optional<TaxMonthFigures> figures = taxFiguresOf(pay))
+        m_shownMonth = ShownMonth{pay.year, pay.month, *figures};
     refreshTakeHome();
 }
 
@@ -814,16 +764,16 @@ void WindowMain::openDayKindMenuOfCell(int index)
     cell->selectAll();
 }
 
-// The cell's text alone says which day changes: a cell edited to another
-// number changes that day, and text that is no day only recolours the cell.
+// The day is the one the cell was placed for; a cell of no day (an hours
+// row's, a blank one) only takes the colour.
 void WindowMain::menuActionChange(QTableWidgetItem *item, const QColor &color, DayKind number)
 {
     item->setBackground(color);
     item->setData(kindRole, qint64(number));
-    const std::optional<qint64> day = dayNumberOf(item->text());
-    if (!day || *day < 1 || *day > holidayInfo.size())
+    const int day = item->data(dayRole).toInt();
+    if (day < 1 || day > holidayInfo.size())
         return;
-    holidayInfo[int(*day - 1)] = qint64(number);
+    holidayInfo[day - 1] = qint64(number);
     workChanged();
 }
 
@@ -851,20 +801,14 @@ MonthRecord WindowMain::shownRecord() const
     return record;
 }
 
-// A failed write must not leave the path current: the next save would fail
-// the same way without a dialog, so the user is asked for a file again.
 bool WindowMain::writeRecordFile(const QString &fileName, const MonthRecord &record,
                                  QString *reason)
 {
-    const bool written = writeFileAtomically(fileName, cryption::encryption(record), reason);
-    if (!written) {
-        if (fileName == dataFileName)
-            dataFileName.clear();
+    if (!m_session.write(fileName, record, reason)) {
         statusbar->showMessage(messageSaveFailed);
         workChanged();
         return false;
     }
-    m_held = {fileName, yearSpinBox->value(), monthSpinBox->value(), record};
     statusbar->showMessage(messageSaved);
     forgetTaxYear();
     workChanged();
@@ -876,7 +820,7 @@ bool WindowMain::writeRecordFile(const QString &fileName, const MonthRecord &rec
 bool WindowMain::selectSaveDataFileName()
 {
     if (saveWritesCurrentFile())
-        return saveTo(dataFileName);
+        return saveTo(dataFileName());
     return selectSaveAsDataFileName();
 }
 
@@ -891,7 +835,7 @@ bool WindowMain::selectSaveAsDataFileName()
 }
 
 // The file becomes current only once the month is in it. `fileName` is a
-// copy: a failed write empties dataFileName, which may be what was passed.
+// copy: a failed write empties dataFileName(), which may be what was passed.
 bool WindowMain::saveTo(QString fileName)
 {
     QString reason;
@@ -899,22 +843,15 @@ bool WindowMain::saveTo(QString fileName)
         warnFailure(messageSaveFailed, fileName, reason);
         return false;
     }
-    dataFileName = fileName;
+    m_session.makeCurrent(fileName);
     dropRecoveredWork();
-    noteCurrentRecordFile();
     workChanged();
     return true;
 }
 
-bool WindowMain::fileHoldsShownMonth() const
-{
-    return m_held.fileName == dataFileName && m_held.year == yearSpinBox->value() &&
-           m_held.month == monthSpinBox->value();
-}
-
 bool WindowMain::saveWritesCurrentFile() const
 {
-    return !dataFileName.isEmpty() && fileHoldsShownMonth();
+    return m_session.currentFileHolds(yearSpinBox->value(), monthSpinBox->value());
 }
 
 // Against the current record file as this window last read or wrote it:
@@ -922,9 +859,7 @@ bool WindowMain::saveWritesCurrentFile() const
 // questions before the grid goes read it from the disk.
 bool WindowMain::holdsUnsavedWork() const
 {
-    const MonthRecord *held =
-        !dataFileName.isEmpty() && m_held.fileName == dataFileName ? &m_held.record : nullptr;
-    return shownUnsavedWork(held).any();
+    return shownUnsavedWork(m_session.heldRecord()).any();
 }
 
 // One rule for the title and the questions: `saved` is the current record
@@ -942,7 +877,8 @@ MonthRecord WindowMain::untouchedShownMonth() const
 {
     const NumberList &kinds = untouchedKinds();
     NumberList fields{qint64(yearSpinBox->value()), qint64(monthSpinBox->value())};
-    if (const NumberList *held = m_held.record.find(fieldsKey); held && held->size() >= fieldCount)
+    if (const NumberList *held = m_session.lastRecord().find(fieldsKey);
+        held && held->size() >= fieldCount)
         fields += held->mid(firstAmountField, fieldCount - firstAmountField);
     else
         fields += m_startAmounts;
@@ -1021,9 +957,8 @@ void WindowMain::loadRecordFile(const QString &fileName)
         keepWorkForRecovery();
         return;
     }
-    dataFileName = fileName;
+    m_session.makeCurrent(fileName);
     dropRecoveredWork();
-    noteCurrentRecordFile();
     workChanged();
 }
 
@@ -1031,28 +966,17 @@ void WindowMain::loadRecordFile(const QString &fileName)
 // current record file that the next save would overwrite.
 bool WindowMain::loadData(const QString &fileName, QString *reason)
 {
-    QFile file(fileName);
-    std::optional<MonthRecord> record;
-    QString why = notARecordFile;
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
-        if (file.error() == QFileDevice::NoError)
-            record = cryption::decryption(bytes);
-        else
-            why = file.errorString();
-    } else {
-        why = file.errorString();
-    }
-    if (!record || !holdsMonth(*record)) {
+    RecordFileFailure failure;
+    const std::optional<MonthRecord> record = m_session.read(fileName, &failure);
+    if (!record) {
         statusbar->showMessage(messageLoadFailed);
         if (reason)
-            *reason = why;
+            *reason = recordFileFailureText(failure);
         return false;
     }
     // The folder may have changed since the tax last read it.
     forgetTaxYear();
     applyRecord(*record);
-    m_held = {fileName, yearSpinBox->value(), monthSpinBox->value(), *record};
     workChanged();
     return true;
 }
@@ -1106,57 +1030,29 @@ void WindowMain::paintDayCells(const NumberList &kinds)
 
 void WindowMain::recentlyData()
 {
-    QFile note(configName);
-    if (!note.exists() || !note.open(QIODevice::ReadOnly))
+    const std::optional<QString> path = m_session.rememberedFile();
+    if (!path || !QFileInfo::exists(*path))
         return;
-    const std::optional<QString> path = noteText(note.readAll());
-    if (!path || path->isEmpty())
-        return;
-    m_notedFile = *path;
-    if (!QFileInfo::exists(*path))
-        return;
-    dataFileName = *path;
-    if (!loadData(dataFileName))
-        dataFileName.clear();
+    if (loadData(*path))
+        m_session.makeCurrent(*path);
     workChanged();
 }
 
 void WindowMain::saveDataRecentlyData()
 {
-    if (dataFileName.isEmpty())
-        return;
-    writeFileAtomically(configName, noteBytes(dataFileName));
-}
-
-std::optional<MonthRecord> WindowMain::readCurrentRecord() const
-{
-    if (!QFileInfo::exists(dataFileName))
-        return std::nullopt;
-    QFile file(dataFileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return cryption::decryption(file.readAll());
+    m_session.rememberCurrentFile();
 }
 
 bool WindowMain::checkDataChanged()
 {
-    const MonthRecord shown = saveData();
-    const std::optional<MonthRecord> saved = readCurrentRecord();
-    if (!saved)
-        return true;
-    for (const auto &[key, values] : shown.entries()) {
-        const NumberList *savedValues = saved->find(key);
-        if (!savedValues || !equalLists(values, *savedValues))
-            return true;
-    }
-    return false;
+    return m_session.differsFromFile(saveData());
 }
 
 void WindowMain::closeEvent(QCloseEvent *event)
 {
     if (checkDataChanged()) {
         // The file 是 writes without a dialog, if any; a name is text, never markup.
-        const auto [directory, file] = splitPath(dataFileName);
+        const auto [directory, file] = splitPath(dataFileName());
         const QString fileLine = !saveWritesCurrentFile()
                                      ? QStringLiteral("文件名：（未保存）")
                                      : QStringLiteral("文件名：") + directory.toHtmlEscaped() +
@@ -1335,8 +1231,8 @@ PaySlip WindowMain::paySlip()
     slip.year = yearSpinBox->value();
     slip.month = monthSpinBox->value();
     slip.title = QStringLiteral("%1年%2月工资单").arg(slip.year).arg(slip.month);
-    if (!dataFileName.isEmpty())
-        slip.source = QStringLiteral("记录文件：") + dataFileName;
+    if (!dataFileName().isEmpty())
+        slip.source = QStringLiteral("记录文件：") + dataFileName();
     for (int column = 0; column < tableWidget->columnCount(); ++column)
         slip.weekdays << tableWidget->horizontalHeaderItem(column)->text();
     const QList<QDoubleSpinBox *> cells = hoursCells();
@@ -1424,7 +1320,7 @@ std::optional<RecoveredWork> WindowMain::workToRecover() const
         return std::nullopt;
     QDateTime now = QDateTime::currentDateTime();
     now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
-    return RecoveredWork{shownRecord(), dataFileName, now};
+    return RecoveredWork{shownRecord(), dataFileName(), now};
 }
 
 bool WindowMain::takeBackLeftOverWork()
@@ -1439,25 +1335,8 @@ bool WindowMain::takeBackLeftOverWork()
 void WindowMain::takeBackWork(const RecoveredWork &work)
 {
     applyRecord(work.month);
-    dataFileName = work.currentRecordFile;
-    m_held = {};
-    if (const auto saved = readCurrentRecord(); saved && holdsMonth(*saved)) {
-        const NumberList &fields = *saved->find(fieldsKey);
-        m_held = {dataFileName, int(loadedFieldValue(MonthField::Year, fields.at(0))),
-                  int(loadedFieldValue(MonthField::Month, fields.at(1))), *saved};
-    }
-    noteCurrentRecordFile();
+    m_session.resume(work.currentRecordFile);
     workChanged();
-}
-
-// config.txt follows the current record file at once, so that a start after
-// a crash reopens the file last used.
-void WindowMain::noteCurrentRecordFile()
-{
-    if (dataFileName.isEmpty() || dataFileName == m_notedFile)
-        return;
-    if (writeFileAtomically(configName, noteBytes(dataFileName)))
-        m_notedFile = dataFileName;
 }
 
 void WindowMain::chooseDataFolder()

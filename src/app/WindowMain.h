@@ -19,8 +19,8 @@
 //   hours, then workChanged. When the user made the change (MonthFieldInput
 //   tells; typed text counts once committed) and the grid holds work no
 //   record file holds, leaveShownMonth asks first; 取消 puts the field back.
-// - baseSpinBox changed -> baseSpinBoxValueChanged (rates and base pay),
-//   then workChanged.
+// - baseSpinBox changed -> baseSpinBoxValueChanged -> workChanged: the rates
+//   and the base pay are figures of the month's pricing.
 // - the calculate button -> getResult.
 // - the grid's context menu, or Shift+F10 and the Menu key on an hours cell
 //   (GridKeys) -> execDayKindMenu -> menuActionChange -> workChanged.
@@ -55,8 +55,11 @@
 //   At start, before the recent file is reopened, takeBackLeftOverWork offers
 //   the work a window left when it stopped without saving; 恢复 shows it as
 //   unsaved work, instead of the recent file.
-// - the current record file changes (a save to a new file, a load, a
-//   recovery) -> noteCurrentRecordFile writes config.txt at once.
+// - the current record file, what it held when last read or written, and
+//   config.txt are a RecordFileSession (recordsession.h): a save to a new
+//   file, a load or a recovery makes a file current and notes it in
+//   config.txt at once; the window asks the session whether the file holds
+//   the month shown and whether the month differs from it.
 // - dataFolderAction, openDataFolderAction (工具 menu) -> chooseDataFolder,
 //   openDataFolder: dataDirectory follows the chosen folder (datafolder.h),
 //   and with it the file dialogs, the year summary, the calendar's user file
@@ -72,15 +75,17 @@
 // - timeTimer, every 5 seconds -> statusbarTimeUpdate: the clock at the right
 //   of the status bar; messages stay until the next one.
 //
-// The pay arithmetic lives in pay.h, the record file in encryption.h and the
-// calendar of the law in holidaycalendar.h, the meaning of a record's fields
-// in monthfields.h; the window reads widgets, calls them, and writes widgets.
-// recordpricing.h prices a record the way this window shows it, without one;
-// tst_pricing holds the two together.
+// The month's figures are recordpricing.h's pricing of the record the
+// widgets hold, the one salary-record and the year summary give its file;
+// the record file is read by recordfile.h, the calendar of the law is
+// holidaycalendar.h, and the meaning of a record's fields and their ranges is
+// monthfields.h. The window reads widgets, calls them, and writes widgets.
 
 #include "monthfields.h"
 #include "monthrecord.h"
 #include "pay.h"
+#include "recordpricing.h"
+#include "recordsession.h"
 #include "taxsettings.h"
 #include "ui_UI.h"
 
@@ -158,11 +163,11 @@ public:
     RecoveryKeeper *recoveryKeeper() const { return m_recoveryKeeper; }
     void selectTaxSettings();
 
+    // The current record file, empty when there is none.
+    const QString &dataFileName() const { return m_session.dataFileName(); }
+
     // The kind of each day of the shown month, index = day - 1.
     NumberList holidayInfo;
-    // The current record file, empty when there is none.
-    QString dataFileName;
-    QString configName;
     QString dataDirectory;
     QColor oneBGColor;
     QColor twoBGColor;
@@ -177,7 +182,7 @@ private:
     void initUI();
     void getResult();
     void showResult(const QString &text);
-    void showTakeHome();
+    void showTakeHome(const MonthPay &pay);
     void refreshTakeHome();
     void forgetTaxYear();
     QString taxSettingsPath() const;
@@ -185,6 +190,7 @@ private:
     QDoubleSpinBox *QDoubleSpinBoxStyle();
     QTableWidgetItem *tableWidgetItemStyle(const QString &text);
 
+    void takeFieldRanges();
     void createDataDirectory();
     void connectRecomputation();
     void placeDay(int day);
@@ -195,7 +201,6 @@ private:
     void updateTitle();
     // The hours cells in day order: the n-th belongs to day n.
     QList<QDoubleSpinBox *> hoursCells() const;
-    QList<double> amounts() const;
     QColor colorOf(DayKind kind) const;
     void applyRecord(const MonthRecord &record);
     void paintDayCells(const NumberList &kinds);
@@ -203,10 +208,9 @@ private:
                          QString *reason = nullptr);
     bool saveTo(QString fileName);
     QString askSaveFileName();
-    bool fileHoldsShownMonth() const;
-    // Whether the save command writes the current record file without asking.
+    // Whether the save command writes the current record file without
+    // asking: while it holds the month shown.
     bool saveWritesCurrentFile() const;
-    std::optional<MonthRecord> readCurrentRecord() const;
     MonthRecord shownRecord() const;
     UnsavedWork shownUnsavedWork(const MonthRecord *saved) const;
     MonthRecord untouchedShownMonth() const;
@@ -223,7 +227,6 @@ private:
     std::optional<RecoveredWork> workToRecover() const;
     bool takeBackLeftOverWork();
     void takeBackWork(const RecoveredWork &work);
-    void noteCurrentRecordFile();
     void useDataFolder(const QString &folder);
 
     // The hours cells of the shown month in day order; only the rebuild
@@ -232,14 +235,9 @@ private:
     // The month the grid was built for: what a change of the fields leaves.
     int m_gridYear = 0;
     int m_gridMonth = 0;
-    // The file this window last read or wrote, and the month it held then.
-    struct HeldMonth
-    {
-        QString fileName;
-        int year = 0;
-        int month = 0;
-        MonthRecord record; // as read or written
-    } m_held;
+    // The current record file, what it held when last read or written, and
+    // config.txt.
+    RecordFileSession m_session;
     // The eight amounts the window started with, before any file.
     NumberList m_startAmounts;
     // The kinds of the shown month untouched, for the year, month and
@@ -269,8 +267,6 @@ private:
     // own kinds count, not the calendar's.
     bool m_applyingRecord = false;
     RecoveryKeeper *m_recoveryKeeper = nullptr;
-    // The path config.txt holds, as this window last wrote or read it.
-    QString m_notedFile;
     // The month as the last recomputation priced it, and its tax: what the
     // total and takeHomeLabel show.
     struct ShownMonth

@@ -2,6 +2,7 @@
 
 #include "atomicwrite.h"
 #include "charts.h"
+#include "recordfile.h"
 #include "screenfit.h"
 #include "ui_yearsummarydialog.h"
 
@@ -44,19 +45,6 @@ constexpr int labelRoom = 18;
 const QColor sharedMonthColor(0xFF, 0xF0, 0xB3);
 const QColor totalsColor(0xE4, 0xE4, 0xE4);
 const QColor uncountedTextColor(0x80, 0x80, 0x80);
-
-QString reasonText(const PricedFile &file)
-{
-    switch (file.failure.kind) {
-    case PricingFailure::CannotRead:
-        return QStringLiteral("无法读取文件");
-    case PricingFailure::NotRecordFile:
-        return QStringLiteral("不是工资记录文件");
-    case PricingFailure::NoMonth:
-        return QStringLiteral("文件中没有可用的月份记录");
-    }
-    return QString();
-}
 
 QString markText(const SummaryRow &row)
 {
@@ -462,9 +450,9 @@ void YearSummaryDialog::fillProblems()
 {
     ui->problemList->clear();
     for (const PricedFile &file : m_summary.unreadable()) {
-        auto *item =
-            new QListWidgetItem(QStringLiteral("无法读取：%1 —— %2")
-                                    .arg(QFileInfo(file.path).fileName(), reasonText(file)));
+        auto *item = new QListWidgetItem(
+            QStringLiteral("无法读取：%1 —— %2")
+                .arg(QFileInfo(file.path).fileName(), recordFileFailureText(file.failure)));
         item->setToolTip(file.path + QLatin1Char('\n') + file.failure.reason);
         ui->problemList->addItem(item);
     }

@@ -8,6 +8,7 @@
 #include "monthrecord.h"
 #include "numbertext.h"
 #include "plaintext.h"
+#include "recordfile.h"
 #include "recordpricing.h"
 #include "recordproblems.h"
 #include "taxsettings.h"
@@ -56,7 +57,8 @@ const Command commands[] = {
     {"pay", "FILE...",
      "Prints for each record file what the window shows after loading it and\n"
      "pressing the calculate button: month, rates, base pay, hours, pay and\n"
-     "total. With several files, the sum of their totals follows.",
+     "total. With several files, the sum of their totals follows. FILE \"-\"\n"
+     "is standard input.",
      runPay},
     {"calendar", "YEAR|YEAR-MM",
      "Prints each day of the year or month as DATE, KIND and NAME, separated\n"
@@ -199,22 +201,6 @@ std::optional<QStringList> fileArguments(const char *command, const QStringList 
     return paths;
 }
 
-// The record held by the record file at `path`; on failure a message saying why.
-std::optional<MonthRecord> readRecordFile(const QString &path, const Streams &streams,
-                                          QString *problem)
-{
-    const auto file = readInput(path, streams, problem);
-    if (!file)
-        return std::nullopt;
-    RecordFileError error = RecordFileError::None;
-    auto record = decodeRecordFile(*file, &error);
-    if (!record) {
-        *problem = QStringLiteral("%1 is not a record file: %2")
-                       .arg(displayName(path), recordFileProblem(*file, error));
-    }
-    return record;
-}
-
 int runDecode(const QStringList &arguments, const Streams &streams)
 {
     QString problem;
@@ -224,9 +210,11 @@ int runDecode(const QStringList &arguments, const Streams &streams)
     if (paths->size() != 1)
         return usageError(streams, QStringLiteral("decode takes exactly one FILE"));
 
-    const auto record = readRecordFile(paths->first(), streams, &problem);
+    RecordFileFailure failure;
+    const auto record =
+        readRecordFile(paths->first(), RecordWanted::AnyRecord, &failure, &streams.in);
     if (!record)
-        return fail(streams, problem);
+        return fail(streams, failure.reason);
     if (!write(streams.out, recordLiteral(*record).toUtf8() + '\n'))
         return fail(streams, QStringLiteral("cannot write to standard output"));
     return RecordCommandDone;
@@ -346,13 +334,10 @@ int runPay(const QStringList &arguments, const Streams &streams)
     int priced = 0;
     double sum = 0;
     for (const QString &path : *paths) {
-        std::optional<MonthPay> pay;
-        if (isStandardStream(path))
-            problem = QStringLiteral("pay reads record files, not standard input");
-        else
-            pay = priceRecordFile(path, &problem);
+        RecordFileFailure failure;
+        const std::optional<MonthPay> pay = priceRecordFile(path, &failure, &streams.in);
         if (!pay) {
-            status = fail(streams, problem);
+            status = fail(streams, failure.reason);
             continue;
         }
         const QString separator = priced++ > 0 ? QStringLiteral("\n") : QString();

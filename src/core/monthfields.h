@@ -10,8 +10,8 @@
 // holds what, which lists make a month, how each field and hours cell takes a
 // stored number, and what of a shown month no record file holds (the grid's
 // hours and day kinds, which a change of month throws away, and the amounts,
-// which stay). The window's form holds the same ranges as its widgets'
-// properties; a test keeps the two equal.
+// which stay). The window's fields and hours cells take their ranges from
+// here.
 
 const QString fieldsKey = QStringLiteral("spinBox");
 const QString hoursKey = QStringLiteral("workingHoursList");

@@ -1,13 +1,10 @@
 #include "recordpricing.h"
 
-#include "encryption.h"
 #include "monthfields.h"
 #include "monthgrid.h"
 #include "numbertext.h"
 #include "pay.h"
-#include "recordproblems.h"
 
-#include <QFile>
 #include <cmath>
 
 namespace {
@@ -86,41 +83,16 @@ std::optional<MonthPay> priceRecord(const MonthRecord &record)
     return pay;
 }
 
-std::optional<MonthPay> priceRecordFile(const QString &path, PricingFailure *failure)
+std::optional<MonthPay> priceRecordFile(const QString &path, RecordFileFailure *failure,
+                                        QIODevice *standardInput)
 {
-    const auto fail = [failure](PricingFailure::Kind kind, const QString &reason) {
-        if (failure)
-            *failure = {kind, reason};
-        return std::nullopt;
-    };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(PricingFailure::CannotRead,
-                    QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return fail(PricingFailure::CannotRead,
-                    QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-
-    RecordFileError error = RecordFileError::None;
-    const auto record = decodeRecordFile(bytes, &error);
+    const std::optional<MonthRecord> record =
+        readRecordFile(path, RecordWanted::Month, failure, standardInput);
     if (!record)
-        return fail(PricingFailure::NotRecordFile, QStringLiteral("%1 is not a record file: %2")
-                                                       .arg(path, recordFileProblem(bytes, error)));
-    auto pay = priceRecord(*record);
-    if (!pay)
-        return fail(
-            PricingFailure::NoMonth,
-            QStringLiteral("%1 holds no month: %2")
-                .arg(path, monthProblem(*record).value_or(QStringLiteral("it cannot be priced"))));
-    return pay;
-}
-
-std::optional<MonthPay> priceRecordFile(const QString &path, QString *error)
-{
-    PricingFailure failure;
-    auto pay = priceRecordFile(path, &failure);
-    if (!pay && error)
-        *error = failure.reason;
+        return std::nullopt;
+    std::optional<MonthPay> pay = priceRecord(*record);
+    if (!pay && failure)
+        *failure = {RecordFileFailure::NoMonth,
+                    QStringLiteral("%1 holds no month: it cannot be priced").arg(path), QString()};
     return pay;
 }

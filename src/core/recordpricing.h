@@ -2,6 +2,7 @@
 #define RECORDPRICING_H
 
 #include "monthrecord.h"
+#include "recordfile.h"
 
 #include <QString>
 #include <array>
@@ -39,23 +40,10 @@ struct MonthPay
 // numbers, which no record file can carry and so no window has ever shown.
 std::optional<MonthPay> priceRecord(const MonthRecord &record);
 
-// Why a record file could not be priced.
-struct PricingFailure
-{
-    enum Kind
-    {
-        CannotRead,    // the file cannot be opened or read
-        NotRecordFile, // its bytes are no record file
-        NoMonth        // it holds a record, but not a month the window takes
-    };
-    Kind kind = CannotRead;
-    // In English, naming the file: "notes.gbd is not a record file: ...".
-    QString reason;
-};
-
-// The pay of the record file at `path`; on failure `error`, when given, says
-// why in the words of PricingFailure::reason.
-std::optional<MonthPay> priceRecordFile(const QString &path, QString *error = nullptr);
-std::optional<MonthPay> priceRecordFile(const QString &path, PricingFailure *failure);
+// The pay of the record file at `path` (recordfile.h reads it; "-" stands
+// for `standardInput` when one is given); on failure `failure`, when given,
+// says why.
+std::optional<MonthPay> priceRecordFile(const QString &path, RecordFileFailure *failure = nullptr,
+                                        QIODevice *standardInput = nullptr);
 
 #endif // RECORDPRICING_H

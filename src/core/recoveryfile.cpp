@@ -3,6 +3,7 @@
 #include "atomicwrite.h"
 #include "encryption.h"
 #include "monthfields.h"
+#include "recordfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,6 @@ const QString lockSuffix = QStringLiteral(".lock");
 const QString trashPrefix = QStringLiteral("recovery-");
 const QString trashDateFormat = QStringLiteral("yyyy-MM-dd-HHmmss");
 
-const QString notARecordFile = QStringLiteral("不是工资记录文件");
 const QString noMonth = QStringLiteral("没有完整的月份数据");
 const QString noTime = QStringLiteral("没有写入时间");
 const QString noCurrentFile = QStringLiteral("没有当前记录文件的路径");
@@ -120,22 +120,12 @@ std::optional<RecoveredWork> recoveredWork(const MonthRecord &record, QString *r
 
 std::optional<RecoveredWork> readRecoveryFile(const QString &path, QString *reason)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (reason)
-            *reason = file.errorString();
-        return std::nullopt;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (reason)
-            *reason = file.errorString();
-        return std::nullopt;
-    }
-    const std::optional<MonthRecord> record = decodeRecordFile(bytes);
+    RecordFileFailure failure;
+    const std::optional<MonthRecord> record =
+        readRecordFile(path, RecordWanted::AnyRecord, &failure);
     if (!record) {
         if (reason)
-            *reason = notARecordFile;
+            *reason = recordFileFailureText(failure);
         return std::nullopt;
     }
     return recoveredWork(*record, reason);
@@ -253,7 +243,7 @@ bool RecoveryFile::write(const RecoveredWork &work, QString *reason)
     const std::optional<QByteArray> bytes = encodeRecordFile(recoveryRecord(work));
     if (!bytes) {
         if (reason)
-            *reason = notARecordFile;
+            *reason = recordFileFailureText({RecordFileFailure::NotRecordFile, {}, {}});
         return false;
     }
     return writeFileAtomically(m_filePath, *bytes, reason);

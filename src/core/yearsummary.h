@@ -34,7 +34,7 @@ struct PricedFile
 {
     QString path;
     std::optional<MonthPay> pay; // empty when the file cannot be priced
-    PricingFailure failure;      // why, when `pay` is empty
+    RecordFileFailure failure;      // why, when `pay` is empty
 };
 
 // Called before each file with the files done so far and their number, and

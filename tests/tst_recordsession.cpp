@@ -1,0 +1,247 @@
+#include "monthfields.h"
+#include "recordfile.h"
+#include "recordfiles.h"
+#include "recordsession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The record files a window works with, without a window: which file is
+// current, what it held when last read or written, config.txt, and the
+// reasons a file cannot be read.
+class TestRecordSession : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void readFileBecomesCurrentOnlyWhenMade();
+    void heldMonthIsTheMonthAWindowShows_data();
+    void heldMonthIsTheMonthAWindowShows();
+    void readFailuresSayWhy_data();
+    void readFailuresSayWhy();
+    void failedWriteOfTheCurrentFileLeavesNoCurrentFile();
+    void differsFromTheFileAsTheDiskHoldsIt();
+    void configNamesTheCurrentFile();
+    void resumeHoldsWhatTheFileHoldsNow();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    QByteArray config() const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<RecordFileSession> m_session;
+};
+
+namespace {
+
+MonthRecord month(int year, int month, double firstHours = 0)
+{
+    MonthSample sample;
+    sample.year = year;
+    sample.month = month;
+    sample.hours = {{1, firstHours}};
+    return monthRecord(sample);
+}
+
+} // namespace
+
+void TestRecordSession::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_session = std::make_unique<RecordFileSession>(path("config.txt"));
+}
+
+QByteArray TestRecordSession::config() const
+{
+    QFile file(path("config.txt"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+}
+
+// A load reads before it shows; the file is the save command's only once the
+// window took the month.
+void TestRecordSession::readFileBecomesCurrentOnlyWhenMade()
+{
+    QVERIFY(writeRecordFile(path("2024-10.gbd"), month(2024, 10, 8)));
+    QVERIFY(m_session->read(path("2024-10.gbd")));
+    QVERIFY(m_session->dataFileName().isEmpty());
+    QVERIFY(!m_session->heldRecord());
+    QVERIFY(!m_session->currentFileHolds(2024, 10));
+    QCOMPARE(config(), QByteArray("<none>"));
+
+    m_session->makeCurrent(path("2024-10.gbd"));
+    QCOMPARE(m_session->dataFileName(), path("2024-10.gbd"));
+    QVERIFY(m_session->currentFileHolds(2024, 10));
+    QVERIFY(!m_session->currentFileHolds(2024, 11));
+    QVERIFY(
+        equalLists(*m_session->heldRecord()->find(hoursKey), *month(2024, 10, 8).find(hoursKey)));
+    QCOMPARE(config(), path("2024-10.gbd").toLocal8Bit());
+
+    // Writing another file holds that one: the current file's month is no
+    // longer known to be there.
+    QVERIFY(m_session->write(path("other.gbd"), month(2024, 10)));
+    QVERIFY(!m_session->heldRecord());
+    QVERIFY(!m_session->currentFileHolds(2024, 10));
+    QCOMPARE(numberValue(m_session->lastRecord().find(hoursKey)->first()), 0.0);
+}
+
+void TestRecordSession::heldMonthIsTheMonthAWindowShows_data()
+{
+    QTest::addColumn<NumberList>("date"); // year and month as stored
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    QTest::newRow("as stored") << NumberList{qint64(2024), qint64(10)} << 2024 << 10;
+    QTest::newRow("month 13 shows December") << NumberList{qint64(2024), qint64(13)} << 2024 << 12;
+    QTest::newRow("year 1999 shows 2000") << NumberList{qint64(1999), qint64(2)} << 2000 << 2;
+    QTest::newRow("halves round to even") << NumberList{2024.5, 2.5} << 2024 << 2;
+}
+
+// The month the fields show after the load, which is what the window
+// compares with.
+void TestRecordSession::heldMonthIsTheMonthAWindowShows()
+{
+    QFETCH(NumberList, date);
+    QFETCH(int, year);
+    QFETCH(int, month);
+    MonthRecord record = ::month(2024, 1);
+    NumberList fields = *record.find(fieldsKey);
+    fields[0] = date.at(0);
+    fields[1] = date.at(1);
+    record.insert(fieldsKey, fields);
+    QVERIFY(writeRecordFile(path("m.gbd"), record));
+    QVERIFY(m_session->read(path("m.gbd")));
+    m_session->makeCurrent(path("m.gbd"));
+    QVERIFY(m_session->currentFileHolds(year, month));
+}
+
+void TestRecordSession::readFailuresSayWhy_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("missing") << "missing.gbd" << int(RecordFileFailure::CannotRead)
+                             << "cannot read %1: "
+                             << "无法读取文件：";
+    QTest::newRow("a folder") << "folder.gbd" << int(RecordFileFailure::CannotRead)
+                              << "cannot read %1: "
+                              << "无法读取文件：";
+    QTest::newRow("notes") << "notes.gbd" << int(RecordFileFailure::NotRecordFile)
+                           << "%1 is not a record file: "
+                           << "不是工资记录文件";
+    QTest::newRow("no hours") << "nohours.gbd" << int(RecordFileFailure::NoMonth)
+                              << "%1 holds no month: it has no 'workingHoursList' list"
+                              << "文件中没有可用的月份记录";
+}
+
+// A file that holds no month changes nothing: not the current file, not
+// what the session holds.
+void TestRecordSession::readFailuresSayWhy()
+{
+    QFETCH(QString, name);
+    QFETCH(int, kind);
+    QFETCH(QString, reason);
+    QFETCH(QString, text);
+    QVERIFY(writeRecordFile(path("2024-10.gbd"), month(2024, 10, 8)));
+    QVERIFY(m_session->read(path("2024-10.gbd")));
+    m_session->makeCurrent(path("2024-10.gbd"));
+    QVERIFY(QDir(m_dir->path()).mkdir("folder.gbd"));
+    QFile notes(path("notes.gbd"));
+    QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("my notes") > 0);
+    notes.close();
+    const MonthRecord november = month(2024, 11);
+    const MonthRecord noHours{{fieldsKey, *november.find(fieldsKey)},
+                              {kindsKey, *november.find(kindsKey)}};
+    QVERIFY(writeRecordFile(path("nohours.gbd"), noHours));
+
+    RecordFileFailure failure;
+    QVERIFY(!m_session->read(path(name), &failure));
+    QCOMPARE(int(failure.kind), kind);
+    QVERIFY2(failure.reason.startsWith(reason.arg(path(name))), qPrintable(failure.reason));
+    QVERIFY2(recordFileFailureText(failure).startsWith(text),
+             qPrintable(recordFileFailureText(failure)));
+    QCOMPARE(m_session->dataFileName(), path("2024-10.gbd"));
+    QVERIFY(m_session->currentFileHolds(2024, 10));
+}
+
+// The next save asks for a file rather than fail the same way unasked.
+void TestRecordSession::failedWriteOfTheCurrentFileLeavesNoCurrentFile()
+{
+    const QString inFolder = path("gone/2024-10.gbd");
+    QVERIFY(QDir(m_dir->path()).mkdir("gone"));
+    QVERIFY(m_session->write(inFolder, month(2024, 10)));
+    m_session->makeCurrent(inFolder);
+    QVERIFY(QDir(path("gone")).removeRecursively());
+
+    QString reason;
+    QVERIFY(!m_session->write(path("gone/elsewhere.gbd"), month(2024, 10), &reason));
+    QCOMPARE(m_session->dataFileName(), inFolder);
+    QVERIFY(!reason.isEmpty());
+    QVERIFY(!m_session->write(inFolder, month(2024, 10), &reason));
+    QVERIFY(m_session->dataFileName().isEmpty());
+    QVERIFY(!m_session->currentFileHolds(2024, 10));
+}
+
+// Against the disk, not against what was written: the close prompt must
+// not trust a file changed or deleted behind the window's back.
+void TestRecordSession::differsFromTheFileAsTheDiskHoldsIt()
+{
+    const MonthRecord october = month(2024, 10, 8);
+    QVERIFY(m_session->differsFromFile(october)); // no current file
+    QVERIFY(m_session->write(path("2024-10.gbd"), october));
+    m_session->makeCurrent(path("2024-10.gbd"));
+    QVERIFY(!m_session->differsFromFile(october));
+    QVERIFY(m_session->differsFromFile(month(2024, 10, 8.5)));
+
+    MonthRecord withNote = october;
+    withNote.insert("note", {qint64(1)});
+    QVERIFY(writeRecordFile(path("2024-10.gbd"), withNote));
+    QVERIFY2(!m_session->differsFromFile(october),
+             "keys the window does not hold count for nothing");
+    QVERIFY(writeRecordFile(path("2024-10.gbd"), month(2024, 10, 2)));
+    QVERIFY(m_session->differsFromFile(october));
+    QVERIFY(QFile::remove(path("2024-10.gbd")));
+    QVERIFY(m_session->differsFromFile(october));
+    QVERIFY(!m_session->currentRecord());
+}
+
+// Written at once when the current file changes, and always at the close.
+void TestRecordSession::configNamesTheCurrentFile()
+{
+    QFile note(path("config.txt"));
+    QVERIFY(note.open(QIODevice::WriteOnly) && note.write(path("a.gbd").toLocal8Bit()) > 0);
+    note.close();
+    QCOMPARE(m_session->rememberedFile(), path("a.gbd"));
+
+    QVERIFY(QFile::remove(path("config.txt")));
+    m_session->makeCurrent(path("a.gbd"));
+    QCOMPARE(config(), QByteArray("<none>")); // config.txt named it already
+    m_session->rememberCurrentFile();
+    QCOMPARE(config(), path("a.gbd").toLocal8Bit());
+    m_session->makeCurrent(path("b.gbd"));
+    QCOMPARE(config(), path("b.gbd").toLocal8Bit());
+
+    QVERIFY(note.open(QIODevice::WriteOnly));
+    note.close();
+    QVERIFY(!m_session->rememberedFile()); // an empty config.txt names nothing
+}
+
+// After a crash the file is current again, holding what the disk holds now.
+void TestRecordSession::resumeHoldsWhatTheFileHoldsNow()
+{
+    QVERIFY(writeRecordFile(path("2024-10.gbd"), month(2024, 11)));
+    m_session->resume(path("2024-10.gbd"));
+    QCOMPARE(m_session->dataFileName(), path("2024-10.gbd"));
+    QVERIFY(m_session->currentFileHolds(2024, 11));
+    QCOMPARE(config(), path("2024-10.gbd").toLocal8Bit());
+
+    m_session->resume(path("gone.gbd"));
+    QCOMPARE(m_session->dataFileName(), path("gone.gbd"));
+    QVERIFY(!m_session->heldRecord());
+    QVERIFY(!m_session->currentFileHolds(2024, 11));
+}
+
+QTEST_GUILESS_MAIN(TestRecordSession)
+#include "tst_recordsession.moc"
