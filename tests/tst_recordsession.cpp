@@ -35,6 +35,8 @@ private:
     std::unique_ptr<RecordFileSession> m_session;
 };
 
+Q_DECLARE_METATYPE(RecordNumber)
+
 namespace {
 
 MonthRecord month(int year, int month, double firstHours = 0)
@@ -89,26 +91,31 @@ void TestRecordSession::readFileBecomesCurrentOnlyWhenMade()
 
 void TestRecordSession::heldMonthIsTheMonthAWindowShows_data()
 {
-    QTest::addColumn<NumberList>("date"); // year and month as stored
+    QTest::addColumn<RecordNumber>("storedYear");
+    QTest::addColumn<RecordNumber>("storedMonth");
     QTest::addColumn<int>("year");
     QTest::addColumn<int>("month");
-    QTest::newRow("as stored") << NumberList{qint64(2024), qint64(10)} << 2024 << 10;
-    QTest::newRow("month 13 shows December") << NumberList{qint64(2024), qint64(13)} << 2024 << 12;
-    QTest::newRow("year 1999 shows 2000") << NumberList{qint64(1999), qint64(2)} << 2000 << 2;
-    QTest::newRow("halves round to even") << NumberList{2024.5, 2.5} << 2024 << 2;
+    QTest::newRow("as stored") << RecordNumber(qint64(2024)) << RecordNumber(qint64(10)) << 2024
+                               << 10;
+    QTest::newRow("month 13 shows December")
+        << RecordNumber(qint64(2024)) << RecordNumber(qint64(13)) << 2024 << 12;
+    QTest::newRow("year 1999 shows 2000")
+        << RecordNumber(qint64(1999)) << RecordNumber(qint64(2)) << 2000 << 2;
+    QTest::newRow("halves round to even") << RecordNumber(2024.5) << RecordNumber(2.5) << 2024 << 2;
 }
 
 // The month the fields show after the load, which is what the window
 // compares with.
 void TestRecordSession::heldMonthIsTheMonthAWindowShows()
 {
-    QFETCH(NumberList, date);
+    QFETCH(RecordNumber, storedYear);
+    QFETCH(RecordNumber, storedMonth);
     QFETCH(int, year);
     QFETCH(int, month);
     MonthRecord record = ::month(2024, 1);
     NumberList fields = *record.find(fieldsKey);
-    fields[0] = date.at(0);
-    fields[1] = date.at(1);
+    fields[0] = storedYear;
+    fields[1] = storedMonth;
     record.insert(fieldsKey, fields);
     QVERIFY(writeRecordFile(path("m.gbd"), record));
     QVERIFY(m_session->read(path("m.gbd")));

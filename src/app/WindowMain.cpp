@@ -1,8 +1,6 @@
 #include "WindowMain.h"
 
-#include "atomicwrite.h"
 #include "datafolder.h"
-#include "encryption.h"
 #include "gridkeys.h"
 #include "holidaycalendar.h"
 #include "monthfieldinput.h"
@@ -10,7 +8,7 @@
 #include "monthgrid.h"
 #include "numbertext.h"
 #include "payslip.h"
-#include "plaintext.h"
+#include "recordfile.h"
 #include "recoverykeeper.h"
 #include "screenfit.h"
 #include "taxsettingsdialog.h"
@@ -22,7 +20,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QDoubleSpinBox>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
