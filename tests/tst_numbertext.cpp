@@ -1,6 +1,7 @@
 #include "numbertext.h"
 
 #include <QtTest>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -15,6 +16,8 @@ private slots:
     void shortestText();
     void shortestTextReadsBack_data();
     void shortestTextReadsBack();
+    void textValue_data();
+    void textValue();
 };
 
 void TestNumberText::fixedText_data()
@@ -64,8 +67,8 @@ void TestNumberText::shortestText_data()
     QTest::newRow("mantissa keeps its digits") << 1.5e16 << "1.5e+16";
     QTest::newRow("three exponent digits") << 1e-300 << "1e-300";
     QTest::newRow("whole number with trailing zeros") << 100000000.0 << "100000000.0";
-    QTest::newRow("largest double") << std::numeric_limits<double>::max()
-                                    << "1.7976931348623157e+308";
+    QTest::newRow("largest double")
+        << std::numeric_limits<double>::max() << "1.7976931348623157e+308";
 }
 
 void TestNumberText::shortestText()
@@ -89,6 +92,32 @@ void TestNumberText::shortestTextReadsBack()
     QFETCH(double, value);
     const double back = ::shortestText(value).toDouble();
     QCOMPARE(std::memcmp(&back, &value, sizeof value), 0);
+}
+
+void TestNumberText::textValue_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    QTest::newRow("a pay text") << "1629" << 1629.0;
+    QTest::newRow("a rate") << "38.79" << 38.79;
+    QTest::newRow("a negative total") << "-9999999999.00" << -9999999999.0;
+    QTest::newRow("negative zero") << "-0.00" << -0.0;
+    QTest::newRow("exponent form") << "1e-05" << 1e-05;
+    QTest::newRow("large exponent form") << "1.5e+16" << 1.5e16;
+    QTest::newRow("empty") << "" << 0.0;
+    QTest::newRow("letters") << "abc" << 0.0;
+    QTest::newRow("trailing text") << "12x" << 0.0;
+    QTest::newRow("full-width digits") << "１２" << 0.0;
+}
+
+// Every text the toolkit's own reading gives, at a fraction of the cost.
+void TestNumberText::textValue()
+{
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    QCOMPARE(::textValue(text), value);
+    QCOMPARE(::textValue(text), text.toDouble());
+    QCOMPARE(std::signbit(::textValue(text)), std::signbit(value));
 }
 
 QTEST_APPLESS_MAIN(TestNumberText)

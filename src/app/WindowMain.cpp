@@ -182,6 +182,14 @@ QString shownValue(const QWidget *field)
     return fixedText(static_cast<const QDoubleSpinBox *>(field)->value(), 2);
 }
 
+// A display is set only when its text changes: most of a recomputation's
+// figures stay as they were, and setting a text lays it out again.
+void showText(QLineEdit *display, const QString &text)
+{
+    if (display->text() != text)
+        display->setText(text);
+}
+
 // A group box of the form as a section of the pay slip: its title, and its
 // rows with their captions and values as the window shows them.
 PaySlipSection slipSection(const QGroupBox *box, const QFormLayout *rows)
@@ -279,18 +287,23 @@ WindowMain::WindowMain()
 WindowMain::~WindowMain() = default;
 
 // The record's ranges (monthfields.h), which the load, the pricing and
-// salary-record keep to, are the fields' own.
+// salary-record keep to, are the fields' own. The form holds the same for the
+// form editor; a field is set only where they differ, since each setting
+// formats the field's text again and the window's start waits for it.
 void WindowMain::takeFieldRanges()
 {
     for (int field = 0; field < fieldCount; ++field) {
         const FieldRange &range = fieldRanges.at(std::size_t(field));
         if (auto *whole = qobject_cast<QSpinBox *>(sDSpinBoxs.at(field))) {
-            whole->setRange(int(range.minimum), int(range.maximum));
-        } else {
-            auto *decimal = static_cast<QDoubleSpinBox *>(sDSpinBoxs.at(field));
-            decimal->setDecimals(range.decimals);
-            decimal->setRange(range.minimum, range.maximum);
+            if (whole->minimum() != range.minimum || whole->maximum() != range.maximum)
+                whole->setRange(int(range.minimum), int(range.maximum));
+            continue;
         }
+        auto *decimal = static_cast<QDoubleSpinBox *>(sDSpinBoxs.at(field));
+        if (decimal->decimals() != range.decimals)
+            decimal->setDecimals(range.decimals);
+        if (decimal->minimum() != range.minimum || decimal->maximum() != range.maximum)
+            decimal->setRange(range.minimum, range.maximum);
     }
 }
 
@@ -559,26 +572,30 @@ void WindowMain::baseSpinBoxValueChanged(int)
     workChanged();
 }
 
-// The month the window holds, priced as salary-record and the year summary
+// The month the widgets hold, priced as salary-record and the year summary
 // price its file: every figure shown comes from the one pricing (recordpricing.h).
 void WindowMain::getResult()
 {
-    const std::optional<MonthPay> pay = priceRecord(shownRecord());
-    if (!pay)
-        return; // no window holds a month of other numbers than finite ones
+    MonthValues month;
+    for (int field = 0; field < fieldCount; ++field)
+        month.fields.at(std::size_t(field)) = numberValue(fieldValue(sDSpinBoxs.at(field)));
+    for (const QDoubleSpinBox *cell : hoursCells())
+        month.hours << cell->value();
+    month.kinds = holidayInfo;
+    const MonthPay pay = priceMonth(month);
     QLineEdit *const rateDisplays[] = {singleLineEdit, doubleLineEdit, threeLineEdit};
     QLineEdit *const hoursDisplays[] = {singleHoursLineEdit, doubleHoursLineEdit,
                                         threeHoursLineEdit};
     QLineEdit *const payDisplays[] = {singleSalaryLineEdit, doubleSalaryLineEdit,
                                       threeSalaryLineEdit};
     for (std::size_t kind = 0; kind < dayKinds.size(); ++kind) {
-        rateDisplays[kind]->setText(pay->rates.at(kind));
-        hoursDisplays[kind]->setText(pay->hours.at(kind));
-        payDisplays[kind]->setText(pay->pay.at(kind));
+        showText(rateDisplays[kind], pay.rates.at(kind));
+        showText(hoursDisplays[kind], pay.hours.at(kind));
+        showText(payDisplays[kind], pay.pay.at(kind));
     }
-    baseSalaryLineEdit->setText(pay->basePay);
-    showResult(pay->total);
-    showTakeHome(*pay);
+    showText(baseSalaryLineEdit, pay.basePay);
+    showResult(pay.total);
+    showTakeHome(pay);
 }
 
 // The result's font shrinks until the text fits the label's share of its row,

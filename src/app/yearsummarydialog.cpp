@@ -2,6 +2,7 @@
 
 #include "atomicwrite.h"
 #include "charts.h"
+#include "numbertext.h"
 #include "recordfile.h"
 #include "screenfit.h"
 #include "ui_yearsummarydialog.h"
@@ -346,12 +347,12 @@ void YearSummaryDialog::fillChart()
         if (!row.counted || month < 0 || month >= months)
             continue;
         shown[month] = true;
-        base[month] += row.pay.basePay.toDouble();
+        base[month] += textValue(row.pay.basePay);
         for (const QString &pay : row.pay.pay)
-            overtime[month] += pay.toDouble();
-        bonuses[month] += row.pay.bonuses.toDouble();
-        deductions[month] += row.pay.deductions.toDouble();
-        totals[month] += row.pay.total.toDouble();
+            overtime[month] += textValue(pay);
+        bonuses[month] += textValue(row.pay.bonuses);
+        deductions[month] += textValue(row.pay.deductions);
+        totals[month] += textValue(row.pay.total);
         if (row.tax && row.tax->computed()) {
             taxed[month] = true;
             net[month] += double(row.tax->takeHome) / 100;

@@ -343,7 +343,7 @@ int runPay(const QStringList &arguments, const Streams &streams)
         const QString separator = priced++ > 0 ? QStringLiteral("\n") : QString();
         if (!write(streams.out, (separator + payBlock(path, *pay)).toUtf8()))
             return fail(streams, QStringLiteral("cannot write to standard output"));
-        sum += pay->total.toDouble();
+        sum += textValue(pay->total);
     }
     if (paths->size() > 1 && priced > 0 &&
         !write(streams.out, (QStringLiteral("\nsum: ") + fixedText(sum, 2) + u'\n').toUtf8()))

@@ -72,3 +72,20 @@ QString shortestText(double value)
     char text[shortestTextCapacity];
     return QString::fromLatin1(text, int(writeShortestText(value, text) - text));
 }
+
+double textValue(QStringView text)
+{
+    // Longer than any fixed text of a display ("-9999999999.00") or shortest text.
+    char digits[400];
+    if (text.size() > qsizetype(sizeof digits))
+        return 0;
+    char *end = digits;
+    for (const QChar c : text) {
+        if (c.unicode() > 0x7F)
+            return 0;
+        *end++ = char(c.unicode());
+    }
+    double value = 0;
+    const auto result = std::from_chars(digits, end, value);
+    return result.ec == std::errc() && result.ptr == end ? value : 0;
+}

@@ -2,6 +2,7 @@
 #define NUMBERTEXT_H
 
 #include <QString>
+#include <QStringView>
 
 // Exact texts of numbers, shared by the displays and the record file.
 //
@@ -22,5 +23,11 @@ QString shortestText(double value);
 // long text out of many numbers.
 constexpr int shortestTextCapacity = 32;
 char *writeShortestText(double value, char *out);
+
+// The value of a text these functions wrote, read back as the nearest double;
+// 0 for a text that is no such number. QString::toDouble gives the same, but
+// through the machinery of locales, which costs many times more; the totals
+// read back a pay text each.
+double textValue(QStringView text);
 
 #endif // NUMBERTEXT_H

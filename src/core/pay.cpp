@@ -66,14 +66,14 @@ std::array<HoursSum, 3> hoursByKind(const QList<double> &hours, const NumberList
 
 QString payText(const QString &rateText, const HoursSum &hours)
 {
-    return fixedText(rateText.toDouble() * hours.value(), 0);
+    return fixedText(textValue(rateText) * hours.value(), 0);
 }
 
 QString totalText(const std::array<QString, 3> &payTexts, const QList<double> &amounts)
 {
     double total = 0;
     for (const QString &pay : payTexts)
-        total += pay.toDouble();
+        total += textValue(pay);
     for (double amount : amounts)
         total += amount;
     return fixedText(total, 2);

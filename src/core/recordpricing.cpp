@@ -33,15 +33,41 @@ QList<double> loadedHours(const NumberList &stored, int days)
     return hours;
 }
 
-double sum(const QList<double> &values, int from, int to)
+double sum(const std::array<double, fieldCount> &values, std::size_t from, std::size_t to)
 {
     double total = 0;
-    for (int i = from; i < to; ++i)
+    for (std::size_t i = from; i < to; ++i)
         total += values.at(i);
     return total;
 }
 
 } // namespace
+
+MonthPay priceMonth(const MonthValues &month)
+{
+    const std::array<double, fieldCount> &values = month.fields;
+    MonthPay pay;
+    pay.year = int(values.at(int(MonthField::Year)));
+    pay.month = int(values.at(int(MonthField::Month)));
+    const int baseSalary = int(values.at(int(MonthField::BaseSalary)));
+    const auto sums = hoursByKind(month.hours, month.kinds);
+    for (DayKind kind : dayKinds) {
+        const auto at = std::size_t(kind) - 1;
+        pay.rates[at] = rateText(baseSalary, kind);
+        pay.hours[at] = sums[at].text();
+        pay.pay[at] = payText(pay.rates[at], sums[at]);
+    }
+    pay.basePay = basePayText(baseSalary);
+    const QList<double> amounts(values.begin() + firstAmountField, values.end());
+    pay.total = totalText(pay.pay, amounts);
+    pay.bonuses = fixedText(sum(values, firstBonusField, firstDeductionField), 2);
+    pay.deductions = fixedText(sum(values, firstDeductionField, fieldCount), 2);
+    for (std::size_t i = 0; i < pay.bonusFields.size(); ++i)
+        pay.bonusFields.at(i) = fixedText(values.at(firstBonusField + i), 0);
+    for (std::size_t i = 0; i < pay.deductionFields.size(); ++i)
+        pay.deductionFields.at(i) = fixedText(values.at(firstDeductionField + i), 2);
+    return pay;
+}
 
 std::optional<MonthPay> priceRecord(const MonthRecord &record)
 {
@@ -53,34 +79,16 @@ std::optional<MonthPay> priceRecord(const MonthRecord &record)
     if (!allFinite(fields) || !allFinite(storedHours))
         return std::nullopt;
 
-    QList<double> values;
+    // The month as the window's widgets keep the record's numbers; the grid
+    // gives the days the record has no kind for their default kinds.
+    MonthValues month;
     for (int field = 0; field < fieldCount; ++field)
-        values << loadedFieldValue(MonthField(field), fields.at(field));
-    MonthPay pay;
-    pay.year = int(values.at(int(MonthField::Year)));
-    pay.month = int(values.at(int(MonthField::Month)));
-    const int baseSalary = int(values.at(int(MonthField::BaseSalary)));
-
-    const NumberList defaults = defaultDayKinds(pay.year, pay.month);
-    const NumberList kinds = storedKinds + defaults.mid(storedKinds.size());
-    const auto sums = hoursByKind(loadedHours(storedHours, defaults.size()), kinds);
-
-    for (DayKind kind : dayKinds) {
-        const auto at = std::size_t(kind) - 1;
-        pay.rates[at] = rateText(baseSalary, kind);
-        pay.hours[at] = sums[at].text();
-        pay.pay[at] = payText(pay.rates[at], sums[at]);
-    }
-    pay.basePay = basePayText(baseSalary);
-    const QList<double> amounts = values.mid(firstAmountField);
-    pay.total = totalText(pay.pay, amounts);
-    pay.bonuses = fixedText(sum(values, firstBonusField, firstDeductionField), 2);
-    pay.deductions = fixedText(sum(values, firstDeductionField, fieldCount), 2);
-    for (std::size_t i = 0; i < pay.bonusFields.size(); ++i)
-        pay.bonusFields.at(i) = fixedText(values.at(firstBonusField + int(i)), 0);
-    for (std::size_t i = 0; i < pay.deductionFields.size(); ++i)
-        pay.deductionFields.at(i) = fixedText(values.at(firstDeductionField + int(i)), 2);
-    return pay;
+        month.fields.at(std::size_t(field)) = loadedFieldValue(MonthField(field), fields.at(field));
+    const NumberList defaults = defaultDayKinds(int(month.fields.at(int(MonthField::Year))),
+                                                int(month.fields.at(int(MonthField::Month))));
+    month.kinds = storedKinds + defaults.mid(storedKinds.size());
+    month.hours = loadedHours(storedHours, defaults.size());
+    return priceMonth(month);
 }
 
 std::optional<MonthPay> priceRecordFile(const QString &path, RecordFileFailure *failure,

@@ -1,6 +1,7 @@
 #ifndef RECORDPRICING_H
 #define RECORDPRICING_H
 
+#include "monthfields.h"
 #include "monthrecord.h"
 #include "recordfile.h"
 
@@ -34,6 +35,20 @@ struct MonthPay
     std::array<QString, 4> bonusFields;
     std::array<QString, 3> deductionFields;
 };
+
+// A month as the window's fields and hours cells hold it, each value as its
+// widget keeps it (monthfields.h).
+struct MonthValues
+{
+    std::array<double, fieldCount> fields{}; // in the record's order
+    QList<double> hours;                     // day by day, one for each day of the month
+    NumberList kinds;                        // day by day; a number that is no kind counts nowhere
+};
+
+// The pay of `month`: what the window shows for it. The window prices the
+// month its widgets hold with this, and priceRecord() the month a record
+// gives them.
+MonthPay priceMonth(const MonthValues &month);
 
 // std::nullopt when the window would not take the record (it holds no month,
 // see holdsMonth()), and for a record with a NaN or an infinity among its

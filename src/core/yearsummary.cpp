@@ -190,14 +190,14 @@ SummaryTotals YearSummary::totals() const
         if (!row.counted)
             continue;
         ++totals.countedRows;
-        basePay += row.pay.basePay.toDouble();
+        basePay += textValue(row.pay.basePay);
         for (std::size_t kind = 0; kind < 3; ++kind) {
-            hours[kind] += row.pay.hours[kind].toDouble();
-            pay[kind] += row.pay.pay[kind].toDouble();
+            hours[kind] += textValue(row.pay.hours[kind]);
+            pay[kind] += textValue(row.pay.pay[kind]);
         }
-        bonuses += row.pay.bonuses.toDouble();
-        deductions += row.pay.deductions.toDouble();
-        total += row.pay.total.toDouble();
+        bonuses += textValue(row.pay.bonuses);
+        deductions += textValue(row.pay.deductions);
+        total += textValue(row.pay.total);
         if (row.tax && row.tax->computed()) {
             taxed = true;
             tax += row.tax->tax;
@@ -249,10 +249,10 @@ QStringList summaryRowTexts(const SummaryRow &row, const SummaryExport &format)
 
 QStringList summaryTotalsTexts(const SummaryTotals &totals, const QString &label)
 {
-    return {label,           QString(),         QString(),     totals.basePay, totals.hours[0],
-            totals.hours[1], totals.hours[2],   totals.pay[0], totals.pay[1],  totals.pay[2],
-            totals.bonuses,  totals.deductions, totals.total,  QString(),      totals.tax,
-            totals.net};
+    return {label,           QString(),       QString(),       totals.basePay,
+            totals.hours[0], totals.hours[1], totals.hours[2], totals.pay[0],
+            totals.pay[1],   totals.pay[2],   totals.bonuses,  totals.deductions,
+            totals.total,    QString(),       totals.tax,      totals.net};
 }
 
 const QStringList &summaryColumnNames()
@@ -466,7 +466,7 @@ bool writeXlsxFile(const YearSummary &summary, const QByteArray &fileName,
             if (!isSummedColumn(column))
                 continue;
             lxw_format *look = isTwoDecimalColumn(column) ? boldTwoDecimals : bold;
-            const double value = texts.at(column).toDouble();
+            const double value = textValue(texts.at(column));
             const QByteArray formula = sumFormula(rows, column, firstRow);
             if (formula.size() < longestFormula)
                 keep(x->worksheet_write_formula_num(sheet, row, lxw_col_t(column),
