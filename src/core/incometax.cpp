@@ -168,46 +168,27 @@ bool TaxSettings::operator==(const TaxSettings &other) const
            annualBonusMonth == other.annualBonusMonth;
 }
 
-Cents fieldCents(double value)
-{
-    return Cents(std::llround(value * 100));
-}
-
-TaxMonthFigures taxFigures(const MonthAmounts &amounts)
-{
-    TaxMonthFigures figures;
-    figures.income = amounts.basePay;
-    for (Cents pay : amounts.pay)
-        figures.income += pay;
-    for (Cents bonus : amounts.bonuses)
-        figures.income += bonus;
-    figures.otherBonus = amounts.bonuses.back();
-    for (std::size_t field = 0; field < figures.deductions.size(); ++field)
-        figures.deductions.at(field) = std::abs(amounts.deductions.at(field));
-    figures.total = amounts.total;
-    return figures;
-}
-
 std::optional<TaxMonthFigures> taxFiguresOf(const MonthPay &pay)
 {
-    MonthAmounts amounts;
     bool read = true;
-    const auto take = [&read](const QString &text, Cents &into) {
-        const auto cents = centsOf(text);
-        read = read && cents;
-        into = cents.value_or(0);
+    const auto cents = [&read](const QString &text) {
+        const std::optional<Cents> value = centsOf(text);
+        read = read && value;
+        return value.value_or(0);
     };
-    take(pay.basePay, amounts.basePay);
-    for (std::size_t kind = 0; kind < amounts.pay.size(); ++kind)
-        take(pay.pay.at(kind), amounts.pay.at(kind));
-    for (std::size_t bonus = 0; bonus < amounts.bonuses.size(); ++bonus)
-        take(pay.bonusFields.at(bonus), amounts.bonuses.at(bonus));
-    for (std::size_t field = 0; field < amounts.deductions.size(); ++field)
-        take(pay.deductionFields.at(field), amounts.deductions.at(field));
-    take(pay.total, amounts.total);
+    TaxMonthFigures figures;
+    figures.income = cents(pay.basePay);
+    for (const QString &overtime : pay.pay)
+        figures.income += cents(overtime);
+    for (const QString &bonus : pay.bonusFields)
+        figures.income += cents(bonus);
+    figures.otherBonus = cents(pay.bonusFields.back());
+    for (std::size_t field = 0; field < figures.deductions.size(); ++field)
+        figures.deductions.at(field) = std::abs(cents(pay.deductionFields.at(field)));
+    figures.total = cents(pay.total);
     if (!read)
         return std::nullopt;
-    return taxFigures(amounts);
+    return figures;
 }
 
 Cents cumulativeTax(int year, Cents taxable)

@@ -70,22 +70,9 @@ struct TaxMonthFigures
     std::array<Cents, pretaxFieldCount> deductions{}; // without sign
     Cents total = 0;                                  // 计算结果
 };
-// The amounts of a month as the window shows them, in cents.
-struct MonthAmounts
-{
-    Cents basePay = 0;
-    std::array<Cents, 3> pay{};        // single, double, triple overtime
-    std::array<Cents, 4> bonuses{};    // in the record's order, 其他奖 last
-    std::array<Cents, 3> deductions{}; // zero or negative, in PretaxField's order
-    Cents total = 0;
-};
-TaxMonthFigures taxFigures(const MonthAmounts &amounts);
-// The same from the texts of a priced month; std::nullopt for texts that are
-// no amounts, which no pricing gives.
+// The figures of a priced month; std::nullopt for texts that are no
+// amounts, which no pricing gives.
 std::optional<TaxMonthFigures> taxFiguresOf(const MonthPay &pay);
-// A field's value, which has at most two decimals, in cents: exact, since the
-// double lies within far less than half a cent of the value its text shows.
-Cents fieldCents(double value);
 
 // What the year holds for one month.
 struct TaxMonthInput
