@@ -9,12 +9,14 @@
 #include <array>
 #include <optional>
 
-// The pay of a month record priced without a window: exactly the texts a
-// freshly started window shows after loading the record and pressing the
-// calculate button. The load's rules stand in for the widgets: each field and
-// hours cell keeps a stored number the way its spin box would (monthfields.h),
-// the grid gives the days the record has no kind for their default kinds, and
-// a short hours list leaves the remaining days at 0.
+// The pay of a month, the one pricing of the program: the window prices the
+// values its widgets hold, and a month record is priced without a window to
+// exactly the texts a freshly started window shows after loading the record
+// and pressing the calculate button. For a record the load's rules stand in
+// for the widgets: each field and hours cell keeps a stored number the way
+// its spin box would (monthfields.h), the grid gives the days the record has
+// no kind for their default kinds, and a short hours list leaves the
+// remaining days at 0.
 
 // What the window shows for a month, as texts.
 struct MonthPay
