@@ -30,11 +30,8 @@ RecordFileSession::RecordFileSession(const QString &configName) : m_configName(c
 std::optional<MonthRecord> RecordFileSession::read(const QString &path, RecordFileFailure *failure)
 {
     std::optional<MonthRecord> record = readRecordFile(path, RecordWanted::Month, failure);
-    if (record) {
-        const NumberList &fields = *record->find(fieldsKey);
-        m_held = {path, int(loadedFieldValue(MonthField::Year, fields.at(0))),
-                  int(loadedFieldValue(MonthField::Month, fields.at(1))), *record};
-    }
+    if (record)
+        hold(path, *record);
     return record;
 }
 
@@ -45,13 +42,18 @@ bool RecordFileSession::write(const QString &path, const MonthRecord &record, QS
             m_current.clear();
         return false;
     }
+    hold(path, record);
+    return true;
+}
+
+void RecordFileSession::hold(const QString &path, const MonthRecord &record)
+{
     m_held = {path, 0, 0, record};
     if (holdsMonth(record)) {
         const NumberList &fields = *record.find(fieldsKey);
         m_held.year = int(loadedFieldValue(MonthField::Year, fields.at(0)));
         m_held.month = int(loadedFieldValue(MonthField::Month, fields.at(1)));
     }
-    return true;
 }
 
 void RecordFileSession::makeCurrent(const QString &path)

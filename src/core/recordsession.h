@@ -60,6 +60,9 @@ public:
     void rememberCurrentFile();
 
 private:
+    // Holds `record` as `path`'s, with the month the window's fields show for it.
+    void hold(const QString &path, const MonthRecord &record);
+
     QString m_configName;
     QString m_current;
     // The path config.txt holds, as this session last wrote or read it.
