@@ -113,10 +113,7 @@ void TestRecordSession::heldMonthIsTheMonthAWindowShows()
     QFETCH(int, year);
     QFETCH(int, month);
     MonthRecord record = ::month(2024, 1);
-    NumberList fields = *record.find(fieldsKey);
-    fields[0] = storedYear;
-    fields[1] = storedMonth;
-    record.insert(fieldsKey, fields);
+    record.insert(fieldsKey, NumberList{storedYear, storedMonth} + record.find(fieldsKey)->mid(2));
     QVERIFY(writeRecordFile(path("m.gbd"), record));
     QVERIFY(m_session->read(path("m.gbd")));
     m_session->makeCurrent(path("m.gbd"));

@@ -628,8 +628,11 @@ int runSummary(const QStringList &arguments, const Streams &streams)
         output = summaryCsv(summary);
         break;
     case SummaryArguments::Xlsx: {
+        // Copied into the label, not moved: GCC 12 takes the move into an
+        // empty optional for a read of uninitialized memory under the sanitizers.
         SummaryExport format;
-        format.totalsLabel = QStringLiteral("total");
+        const QString totalsLabel = QStringLiteral("total");
+        format.totalsLabel = totalsLabel;
         const auto workbook = summaryXlsx(summary, format, &problem);
         if (!workbook)
             return fail(streams, QStringLiteral("cannot make the workbook: %1").arg(problem));
