@@ -32,12 +32,15 @@ FileFingerprint fingerprintOf(const QByteArray &bytes)
     return {bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
 }
 
-// Streamed, so that a large file someone put in place of a record costs no
-// memory.
+// A record file is a few kilobytes; a file far larger, put in a record's
+// place, is not hashed: it has no fingerprint, so it never matches one, and
+// looking at it never keeps the window waiting.
 std::optional<FileFingerprint> fileFingerprint(const QString &path)
 {
+    constexpr qint64 largestHashed = 64 * 1024 * 1024;
+    const QFileInfo info(path);
     QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    if (!info.isFile() || info.size() > largestHashed || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (!hash.addData(&file))
