@@ -17,8 +17,13 @@
 #      data/.trash/recovery-….gbd, the window shows October as saved, and its
 #      close request closes it at once.
 #   6. A fourth start, 1 hour on day 8, the recovery file appears; a second
-#      program on the same folder starts while the first runs: it opens its
-#      window without a question, and the first's file stays where it is.
+#      program on the same folder starts while the first runs: it opens
+#      October, which the first holds unsaved work of, with a warning (no
+#      offer of the first's work), and the first's file stays where it is.
+#   7. 3 hours on day 9 in the first window and at once SIGTERM, as a
+#      log-out or a shutdown sends it: the program ends by itself, its lock is
+#      released, and the recovery file holds day 9, though the keeper's two
+#      seconds had not run out.
 #
 # With SALARY_E2E_SHOTS set to a folder, the screen at the question is kept
 # there as recovery-question.png.
@@ -186,7 +191,7 @@ wmctrl -i -c "$main"
 wait_for "the program to end" program_ended
 [ "$(exit_status)" = 0 ] || fail "the program ended with status $(exit_status)"
 
-step "two windows on one folder: the second is not offered the first's work"
+step "two windows on one folder: the second warns of the first's work, offers nothing"
 start_program
 wait_for "the main window" has_main_window
 main=$(main_window)
@@ -200,15 +205,38 @@ first_file=$(recovery_file)
     exec "$calc" >>"$scratch/calc.log" 2>&1
 ) &
 second_pid=$!
+# The warning comes before the second window shows, titled 工资计算 alone
+# (the first window's title names its file).
+wait_for "the second start's warning" has_window 工资计算
+box=$(window_titled 工资计算)
+size=$(xdotool getwindowgeometry "$box" | sed -n 's/.*Geometry: //p')
+[ "${size%x*}" -lt 700 ] || fail "the second start showed a window of $size, not a warning"
+wait_for "the warning to be active" is_active "$box"
+xdotool key Return
 main_windows() { [ "$(xdotool search --onlyvisible --name "$main_title" 2>/dev/null | wc -l)" -eq 2 ]; }
 wait_for "the second main window" main_windows
 for window in $(xdotool search --onlyvisible --name "$main_title"); do
     size=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
-    [ "${size%x*}" -ge 700 ] || fail "the second start asked a question ($size)"
+    [ "${size%x*}" -ge 700 ] || fail "the second start asked another question ($size)"
 done
 [ -f "$first_file" ] || fail "the second start took the first window's recovery file"
 [ "$(find "$work/data/.trash" -name 'recovery-*.gbd' | wc -l)" -eq 1 ] ||
     fail "the second start put the first window's work in the trash"
 kill "$second_pid"
 wait "$second_pid" 2>/dev/null || true
+
+step "3 hours on day 9, SIGTERM at once"
+xdotool windowactivate --sync "$main"
+wait_for "the first window to be active" is_active "$main"
+click_at "$main" 1 $(grid_cell 3 2)
+type_over 3
+# Well inside the keeper's two seconds.
+sleep 0.5
+kill -TERM "$(cat "$scratch/calc.pid")"
+wait_for "the program to end by itself" program_ended
+[ "$(exit_status)" = 143 ] || fail "SIGTERM ended the program with status $(exit_status)"
+[ -f "$first_file" ] || fail "the recovery file went with the program"
+recovery_holds "'workingHoursList': [9.5, 0.0, 6.5, 2.0, 0.0, 0.0, 0.0, 1.0, 3.0," ||
+    fail "the recovery file lacks the hours typed right before SIGTERM: $("$record" decode "$first_file")"
+[ ! -f "${first_file%.gbd}.lock" ] || fail "the program ended without releasing its lock"
 step "passed"

@@ -26,6 +26,9 @@ private slots:
     void differsFromTheFileAsTheDiskHoldsIt();
     void configNamesTheCurrentFile();
     void resumeHoldsWhatTheFileHoldsNow();
+    void outsideChangeFound_data();
+    void outsideChangeFound();
+    void ownWriteSettlesTheChange();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -245,6 +248,98 @@ void TestRecordSession::resumeHoldsWhatTheFileHoldsNow()
     QCOMPARE(m_session->dataFileName(), path("gone.gbd"));
     QVERIFY(!m_session->heldRecord());
     QVERIFY(!m_session->currentFileHolds(2024, 11));
+}
+
+void TestRecordSession::outsideChangeFound_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<bool>("replaced");
+    // -1: no month to compare with; -2: whatever the changed bytes decode to
+    QTest::addColumn<double>("comparedHours");
+    QTest::newRow("nothing happened") << "none" << false << false << 8.0;
+    QTest::newRow("the same bytes written again") << "same" << false << false << 8.0;
+    QTest::newRow("another window saved other hours") << "other" << true << true << 4.0;
+    QTest::newRow("one byte changed, same size") << "byte" << true << true << -2.0;
+    QTest::newRow("removed") << "removed" << true << false << -1.0;
+    QTest::newRow("a folder put in its place") << "folder" << true << false << -1.0;
+}
+
+// What another program did to the current file is found on the disk: the
+// bytes count, not the time, and the window then compares with the disk.
+void TestRecordSession::outsideChangeFound()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, changed);
+    QFETCH(bool, replaced);
+    QFETCH(double, comparedHours);
+    const QString file = path("2024-11.gbd");
+    QVERIFY(writeRecordFile(file, month(2024, 11, 8)));
+    QVERIFY(m_session->read(file));
+    m_session->makeCurrent(file);
+    QVERIFY(!m_session->checkCurrentFile());
+
+    if (change == "same") {
+        QVERIFY(writeRecordFile(file, month(2024, 11, 8)));
+    } else if (change == "other") {
+        QVERIFY(writeRecordFile(file, month(2024, 11, 4)));
+    } else if (change == "byte") {
+        QFile bytes(file);
+        QVERIFY(bytes.open(QIODevice::ReadWrite));
+        QByteArray all = bytes.readAll();
+        all[0] = all[0] == 'A' ? 'B' : 'A';
+        QVERIFY(bytes.seek(0) && bytes.write(all) == all.size());
+    } else if (change == "removed") {
+        QVERIFY(QFile::remove(file));
+    } else if (change == "folder") {
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QDir(m_dir->path()).mkdir("2024-11.gbd"));
+    }
+
+    QCOMPARE(m_session->checkCurrentFile(), changed);
+    QCOMPARE(m_session->currentFileChanged(), changed);
+    QCOMPARE(m_session->currentFileReplaced(), replaced);
+    // A change seen twice is the same change.
+    QCOMPARE(m_session->checkCurrentFile(), changed);
+    const MonthRecord *compared = m_session->comparedRecord();
+    if (comparedHours == -1) {
+        QVERIFY(!compared || !holdsMonth(*compared));
+    } else if (comparedHours >= 0) {
+        QVERIFY(compared);
+        QCOMPARE(numberValue(compared->find(hoursKey)->first()), comparedHours);
+    }
+    // What the session read or wrote itself is still the held record, and
+    // the save still writes the file without a dialog, after the question.
+    QCOMPARE(numberValue(m_session->heldRecord()->find(hoursKey)->first()), 8.0);
+    QVERIFY(m_session->currentFileHolds(2024, 11));
+}
+
+// A write or a read of the current file, and another current file, settle
+// what a check found; a failed write forgets it with the file.
+void TestRecordSession::ownWriteSettlesTheChange()
+{
+    const QString file = path("2024-11.gbd");
+    QVERIFY(m_session->write(file, month(2024, 11, 8)));
+    m_session->makeCurrent(file);
+    QVERIFY(writeRecordFile(file, month(2024, 11, 4)));
+    QVERIFY(m_session->checkCurrentFile());
+    QVERIFY(m_session->write(file, month(2024, 11, 6)));
+    QVERIFY(!m_session->currentFileChanged());
+    QVERIFY(!m_session->checkCurrentFile());
+    QCOMPARE(numberValue(m_session->comparedRecord()->find(hoursKey)->first()), 6.0);
+
+    QVERIFY(writeRecordFile(file, month(2024, 11, 4)));
+    QVERIFY(m_session->checkCurrentFile());
+    QVERIFY(m_session->read(file));
+    QVERIFY(!m_session->currentFileChanged());
+    QVERIFY(!m_session->checkCurrentFile());
+
+    QVERIFY(writeRecordFile(file, month(2024, 11, 2)));
+    QVERIFY(m_session->checkCurrentFile());
+    QVERIFY(m_session->write(path("2024-12.gbd"), month(2024, 12)));
+    m_session->makeCurrent(path("2024-12.gbd"));
+    QVERIFY(!m_session->currentFileChanged());
+    QVERIFY(!m_session->checkCurrentFile());
 }
 
 QTEST_GUILESS_MAIN(TestRecordSession)

@@ -1,16 +1,21 @@
 #include "encryption.h"
+#include "leftoverworkdialog.h"
 #include "monthfields.h"
 #include "recordfiles.h"
 #include "recoveryfile.h"
 #include "recoverykeeper.h"
+#include "terminationsignals.h"
 #include "windowtest.h"
 #include "yearsummarydialog.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QUrl>
+#include <csignal>
 
 // Unsaved work survives a crash: the window keeps it in its recovery file
 // within two seconds, removes it once the work is saved or given up, and a
@@ -31,12 +36,16 @@ private slots:
     void offeredWhenItsWindowIsGone();
     void notOfferedWhileItsWindowRuns();
     void discardedGoesToTheTrash();
+    void severalLeftOversToldApart_data();
+    void severalLeftOversToldApart();
     void damagedIsReportedAndSetAside();
     void configFollowsTheCurrentFile_data();
     void configFollowsTheCurrentFile();
     void dataFolderChosen();
     void unwritableDataFolderRefused();
     void dataFolderOpened();
+    void terminationSignalsReachTheEventLoop_data();
+    void terminationSignalsReachTheEventLoop();
 
 private:
     std::unique_ptr<WorkingDirectory> m_cwd;
@@ -99,7 +108,12 @@ QTimer *answerAnyBox(QObject *owner, BoxSeen *seen, const QString &button,
         if (seen)
             *seen = {true, box->icon(), box->windowTitle(), box->text()};
         if (standard != QMessageBox::NoButton) {
-            box->button(standard)->click();
+            QAbstractButton *clicked = box->button(standard);
+            if (!clicked) {
+                box->reject();
+                QFAIL(qPrintable("the box has not that button: " + box->text()));
+            }
+            clicked->click();
             return;
         }
         for (QAbstractButton *candidate : box->buttons()) {
@@ -112,6 +126,36 @@ QTimer *answerAnyBox(QObject *owner, BoxSeen *seen, const QString &button,
     });
     timer->start(10);
     return timer;
+}
+
+// Answers the list of several left-over files once it opens, also while a
+// window is being made: `answer` gets the dialog, and `seen` its lines.
+void answerLeftOverList(QObject *owner, QStringList *seen,
+                        std::function<void(LeftOverWorkDialog *)> answer)
+{
+    auto *timer = new QTimer(owner);
+    auto waited = std::make_shared<QElapsedTimer>();
+    waited->start();
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        auto *dialog = qobject_cast<LeftOverWorkDialog *>(QApplication::activeModalWidget());
+        if (!dialog && waited->elapsed() < 5000)
+            return;
+        timer->stop();
+        if (!dialog)
+            return;
+        auto *list = dialog->findChild<QListWidget *>("workList");
+        for (int row = 0; list && row < list->count(); ++row)
+            *seen << list->item(row)->text();
+        answer(dialog);
+    });
+    timer->start(10);
+}
+
+// Selects the line `row` of the list and presses `button`.
+void pressFor(LeftOverWorkDialog *dialog, int row, const char *button)
+{
+    dialog->findChild<QListWidget *>("workList")->setCurrentRow(row);
+    dialog->findChild<QPushButton *>(button)->click();
 }
 
 // Answers the next file dialog by typing `path` into its name field, or
@@ -143,6 +187,15 @@ MonthRecord octoberRecord()
     sample.year = 2024;
     sample.month = 10;
     sample.hours = {{1, 9.5}};
+    return monthRecord(sample);
+}
+
+MonthRecord month2024(int month, const QMap<int, double> &hours)
+{
+    MonthSample sample;
+    sample.year = 2024;
+    sample.month = month;
+    sample.hours = hours;
     return monthRecord(sample);
 }
 
@@ -291,22 +344,41 @@ void TestRecovery::offeredWhenItsWindowIsGone()
     QVERIFY(recoveryFilesIn(m_cwd->filePath("data")).isEmpty());
 }
 
-// Two windows on one folder: neither is offered the other's work.
+// Two windows on one folder: neither is offered the other's work. The
+// second opens the month the first holds unsaved work of (config.txt names
+// it) with a warning naming that work; another month opens without one.
 void TestRecovery::notOfferedWhileItsWindowRuns()
 {
     keepNow(*m_window);
     const QString first = m_window->recoveryKeeper()->filePath();
-    BoxSeen question;
-    QTimer *guard = answerAnyBox(m_answers.get(), &question, "丢弃");
+    const std::optional<RecoveredWork> firstWork = readRecoveryFile(first);
+    QVERIFY(firstWork);
+    BoxSeen warning;
+    QTimer *guard = answerAnyBox(m_answers.get(), &warning, QString(), QMessageBox::Ok);
     WindowMain second;
     delete guard;
-    QVERIFY(!question.opened);
+    QVERIFY(warning.opened);
+    QCOMPARE(warning.icon, QMessageBox::Warning);
+    QVERIFY2(warning.text.contains(recoveredWorkLine(*firstWork, QDate::currentDate())),
+             qPrintable(warning.text));
+    QCOMPARE(second.dataFileName(), m_october);
     hoursCell(second, 5)->setValue(3);
     keepNow(second);
     QVERIFY(QFile::exists(first));
     QVERIFY(QFile::exists(second.recoveryKeeper()->filePath()));
     QVERIFY(second.recoveryKeeper()->filePath() != first);
     QCOMPARE(recoveryFilesIn(m_cwd->filePath("data")).size(), 2);
+
+    const QString november = m_cwd->filePath("data/november.gbd");
+    MonthSample sample;
+    sample.month = 11;
+    QVERIFY(writeRecordFile(november, monthRecord(sample)));
+    BoxSeen another;
+    guard = answerAnyBox(m_answers.get(), &another, QString(), QMessageBox::Ok);
+    second.loadRecordFile(november);
+    delete guard;
+    QCOMPARE(second.dataFileName(), november);
+    QVERIFY2(!another.opened, qPrintable(another.text));
 }
 
 // 丢弃 keeps the work 30 days in the trash, and the start goes on to the
@@ -357,6 +429,87 @@ void TestRecovery::damagedIsReportedAndSetAside()
     // The start went on to the recent file.
     QCOMPARE(m_window->dataFileName(), m_october);
     QVERIFY(identicalRecords(m_window->saveData(), octoberRecord()));
+}
+
+void TestRecovery::severalLeftOversToldApart_data()
+{
+    QTest::addColumn<QStringList>("presses"); // "丢弃 N", "恢复 N" or "以后再说"
+    QTest::addColumn<int>("takenBack");       // the index of the work taken back, or -1
+    QTest::addColumn<int>("trashed");
+    QTest::addColumn<int>("stayed");
+    QTest::newRow("恢复 the older one") << QStringList{"恢复 1"} << 1 << 0 << 1;
+    QTest::newRow("丢弃 one, 恢复 the other") << QStringList{"丢弃 0", "恢复 0"} << 1 << 1 << 0;
+    QTest::newRow("丢弃 both closes the list") << QStringList{"丢弃 1", "丢弃 0"} << -1 << 2 << 0;
+    QTest::newRow("以后再说 keeps both") << QStringList{"以后再说"} << -1 << 0 << 2;
+}
+
+// Two windows killed: the next start lists both, each by its month, its
+// time to the second, its file and its total, and takes back or gives up
+// each by itself; the status bar says where the given-up work went.
+void TestRecovery::severalLeftOversToldApart()
+{
+    QFETCH(QStringList, presses);
+    QFETCH(int, takenBack);
+    QFETCH(int, trashed);
+    QFETCH(int, stayed);
+    m_window.reset();
+    const QString data = m_cwd->filePath("data");
+    for (const QString &name : recoveryFilesIn(data))
+        QVERIFY(QFile::remove(QDir(data).filePath(name)));
+
+    QDateTime now = QDateTime::currentDateTime();
+    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    // The newest first, as the list shows them.
+    const std::vector<RecoveredWork> works = {
+        {month2024(11, {{13, 4.0}}), QString(), now},
+        {month2024(10, {{1, 9.5}, {3, 7.5}}), m_october, now.addSecs(-1)},
+    };
+    QStringList expected;
+    for (std::size_t index = 0; index < works.size(); ++index) {
+        const QString path = QDir(data).filePath(QStringLiteral(".recovery-%1.gbd").arg(index + 1));
+        QVERIFY(writeRecordFile(path, recoveryRecord(works.at(index))));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(now.addSecs(-60 * int(index)), QFileDevice::FileModificationTime));
+        expected << recoveredWorkLine(works.at(index), QDate::currentDate());
+    }
+
+    QStringList lines;
+    answerLeftOverList(m_answers.get(), &lines, [=](LeftOverWorkDialog *dialog) {
+        for (const QString &press : presses) {
+            if (press == "以后再说") {
+                dialog->findChild<QPushButton *>("laterButton")->click();
+                continue;
+            }
+            const int row = press.split(' ').at(1).toInt();
+            pressFor(dialog, row, press.startsWith("恢复") ? "takeBackButton" : "discardButton");
+        }
+    });
+    m_window = std::make_unique<WindowMain>();
+    QCOMPARE(lines, expected);
+    QVERIFY(expected.at(0) != expected.at(1));
+
+    const QStringList inTrash =
+        QDir(QDir(data).filePath(".trash")).entryList({"recovery-*.gbd"}, QDir::Files);
+    QCOMPARE(inTrash.size(), trashed);
+    if (trashed > 0) {
+        const QString message = m_window->statusbar->currentMessage();
+        QVERIFY2(message.startsWith("未保存的数据已移到 "), qPrintable(message));
+        for (const QString &name : inTrash)
+            QVERIFY2(
+                message.contains(QDir::toNativeSeparators(QDir(data).filePath(".trash/" + name))),
+                qPrintable(message));
+    }
+    // The ones neither taken back nor given up are offered at the next start.
+    QCOMPARE(int(findLeftOverWork(data).size()), stayed);
+    if (takenBack < 0) {
+        QCOMPARE(m_window->dataFileName(), m_october);
+        QVERIFY(identicalRecords(m_window->saveData(), octoberRecord()));
+        return;
+    }
+    QVERIFY(identicalRecords(m_window->saveData(), works.at(std::size_t(takenBack)).month));
+    QCOMPARE(m_window->dataFileName(), works.at(std::size_t(takenBack)).currentRecordFile);
+    QVERIFY(m_window->holdsUnsavedWork());
 }
 
 void TestRecovery::configFollowsTheCurrentFile_data()
@@ -462,6 +615,28 @@ void TestRecovery::dataFolderOpened()
     m_window->openDataFolderAction->trigger();
     QDesktopServices::unsetUrlHandler("file");
     QCOMPARE(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(m_cwd->filePath("data"))});
+}
+
+void TestRecovery::terminationSignalsReachTheEventLoop_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM, a shutdown") << int(SIGTERM);
+    QTest::newRow("SIGHUP, a log-out") << int(SIGHUP);
+}
+
+// The signal arrives as a Qt signal in the event loop, where the window may
+// write its work; without the object it would end this test at once.
+// (tests/recovery-e2e.sh sends SIGTERM to the real program.)
+void TestRecovery::terminationSignalsReachTheEventLoop()
+{
+    QFETCH(int, signalNumber);
+    TerminationSignals termination;
+    QSignalSpy received(&termination, &TerminationSignals::received);
+    QCOMPARE(termination.receivedSignal(), 0);
+    QVERIFY(::raise(signalNumber) == 0);
+    QVERIFY(received.wait(5000));
+    QCOMPARE(received.first().first().toInt(), signalNumber);
+    QCOMPARE(termination.receivedSignal(), signalNumber);
 }
 
 QTEST_MAIN(TestRecovery)

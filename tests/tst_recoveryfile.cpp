@@ -32,6 +32,9 @@ private slots:
     void staleLockOfAProcessThatIsGone();
     void slotWithLeftOverWorkIsNotTaken();
     void lastWrittenFirst();
+    void workToldApart_data();
+    void workToldApart();
+    void runningWindowsWorkOnly();
     void trashIsDatedAndKeepsBoth();
     void purge_data();
     void purge();
@@ -260,6 +263,64 @@ void TestRecoveryFile::lastWrittenFirst()
     for (const LeftOverWork &work : findLeftOverWork(folder.path()))
         order << QFileInfo(work.filePath()).fileName();
     QCOMPARE(order, QStringList({".recovery-2.gbd", ".recovery-1.gbd", ".recovery-3.gbd"}));
+}
+
+void TestRecoveryFile::workToldApart_data()
+{
+    QTest::addColumn<int>("month");
+    QTest::addColumn<double>("hours");
+    QTest::addColumn<QString>("currentFile");
+    QTest::addColumn<QDateTime>("written");
+    QTest::addColumn<QString>("line");
+    const QDate today(2026, 12, 17);
+    QTest::newRow("written today, with its file")
+        << 11 << 8.0 << "/home/li/data/2024-11.gbd" << QDateTime(today, QTime(13, 5, 26))
+        << QStringLiteral("2024年11月，13:05:26，2024-11.gbd，合计 4391.86");
+    QTest::newRow("no hours, no file yet")
+        << 10 << 0.0 << QString() << QDateTime(today, QTime(0, 0, 1))
+        << QStringLiteral("2024年10月，00:00:01，（未保存），合计 4081.86");
+    QTest::newRow("written another day names the day")
+        << 11 << 8.0 << "2024-11.gbd" << QDateTime(today.addDays(-1), QTime(23, 59, 59))
+        << QStringLiteral("2024年11月，2026-12-16 23:59:59，2024-11.gbd，合计 4391.86");
+}
+
+// Two left-over files of one month, written the same minute, are still told
+// apart: the second, the file and the total differ.
+void TestRecoveryFile::workToldApart()
+{
+    QFETCH(int, month);
+    QFETCH(double, hours);
+    QFETCH(QString, currentFile);
+    QFETCH(QDateTime, written);
+    QFETCH(QString, line);
+    MonthSample sample;
+    sample.year = 2024;
+    sample.month = month;
+    // 4 November and 1 October 2024 are working days: 8 h pay 310 at 38.79.
+    sample.hours = {{month == 11 ? 4 : 1, hours}};
+    const RecoveredWork work{monthRecord(sample), currentFile, written};
+    QCOMPARE(recoveredWorkLine(work, QDate(2026, 12, 17)), line);
+}
+
+// A running window's work is found, never the asking window's own, nor work
+// whose window is gone.
+void TestRecoveryFile::runningWindowsWorkOnly()
+{
+    QTemporaryDir folder;
+    {
+        RecoveryFile gone(folder.path());
+        QVERIFY(gone.write(octoberWork("/gone.gbd")));
+    }
+    RecoveryFile own(folder.path());
+    QVERIFY(own.write(octoberWork("/own.gbd")));
+    QVERIFY(runningWindowsWork(folder.path(), own.filePath()).empty());
+    RecoveryFile other(folder.path());
+    QVERIFY(other.write(octoberWork("/other.gbd")));
+    const std::vector<RecoveredWork> found = runningWindowsWork(folder.path(), own.filePath());
+    QCOMPARE(found.size(), std::size_t(1));
+    QCOMPARE(found.front().currentRecordFile, "/other.gbd");
+    // Looking took no lock: the left-over work is still offered.
+    QCOMPARE(findLeftOverWork(folder.path()).size(), std::size_t(1));
 }
 
 void TestRecoveryFile::trashIsDatedAndKeepsBoth()

@@ -1,4 +1,5 @@
 #include "encryption.h"
+#include "recordfiles.h"
 #include "windowtest.h"
 
 #include <QFileDialog>
@@ -32,6 +33,9 @@ private slots:
     void failedLoadChangesNothing();
     void failedWriteForgetsTheFile();
     void saveReplacesTheWholeFile();
+    void saveOverAnOutsideChange_data();
+    void saveOverAnOutsideChange();
+    void twoWindowsOnOneMonth();
 
 private:
     std::unique_ptr<WorkingDirectory> m_cwd;
@@ -105,6 +109,48 @@ void answerFileDialog(FileDialogSeen *seen, const QString &name)
         nameEdit->setText(name);
         QTest::keyClick(nameEdit, Qt::Key_Return);
     });
+}
+
+// November 2024 with `hours` on day 2, as another program writes it.
+MonthRecord november(double hours, int day = 2)
+{
+    MonthSample sample;
+    sample.year = 2024;
+    sample.month = 11;
+    sample.hours = {{day, hours}};
+    return monthRecord(sample);
+}
+
+BoxAnswer clickingText(const QString &text)
+{
+    return [text](QMessageBox *box) {
+        for (QAbstractButton *button : box->buttons()) {
+            if (button->text() == text) {
+                button->click();
+                return;
+            }
+        }
+        QFAIL(qPrintable("the box has no button " + text));
+    };
+}
+
+const QString changedOutside = QStringLiteral("2024-11.gbd 已被其他程序修改。");
+
+// Whether the save command wrote the current file without a question; a
+// question it asks is cancelled, and no answer is left for a later one.
+bool saveAsksNothing(WindowMain &window)
+{
+    bool asked = false;
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            asked = true;
+            box->reject();
+        }
+    });
+    guard.start(10);
+    const bool saved = window.selectSaveDataFileName();
+    return saved && !asked;
 }
 
 } // namespace
@@ -546,6 +592,98 @@ void TestSaveLoad::saveReplacesTheWholeFile()
 
     const MonthRecord saved = m_window->saveData(path);
     QCOMPARE(readAll(path), cryption::encryption(saved));
+}
+
+void TestSaveLoad::saveOverAnOutsideChange_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("覆盖 writes the window's month") << "覆盖";
+    QTest::newRow("另存为… keeps both") << "另存为…";
+    QTest::newRow("取消 writes nothing") << "取消";
+}
+
+// Another program wrote the current file after the load: the save asks, and
+// only 覆盖 replaces what it wrote.
+void TestSaveLoad::saveOverAnOutsideChange()
+{
+    QFETCH(QString, answer);
+    const QString file = m_cwd->filePath("data/2024-11.gbd");
+    QVERIFY(writeRecordFile(file, november(8)));
+    m_window->loadRecordFile(file);
+    QCOMPARE(m_window->dataFileName(), file);
+    hoursCell(*m_window, 13)->setValue(4);
+    const MonthRecord typed = m_window->saveData();
+    QVERIFY(writeRecordFile(file, november(6, 4)));
+    const QByteArray theirs = readAll(file);
+
+    BoxSeen question;
+    answerBox(&question, [&](QMessageBox *box) {
+        if (answer == "另存为…")
+            answerFileDialog(nullptr, m_cwd->filePath("data/2024-11-mine.gbd"));
+        clickingText(answer)(box);
+    });
+    const bool saved = m_window->selectSaveDataFileName();
+    QVERIFY(question.opened);
+    QCOMPARE(question.text, changedOutside);
+    QCOMPARE(question.icon, QMessageBox::Warning);
+
+    if (answer == "覆盖") {
+        QVERIFY(saved);
+        QCOMPARE(readAll(file), cryption::encryption(typed));
+        QCOMPARE(m_window->dataFileName(), file);
+        QCOMPARE(m_window->statusbar->currentMessage(), messageSaved);
+        // Now the window wrote what the file holds: the next save asks nothing.
+        QVERIFY(saveAsksNothing(*m_window));
+    } else if (answer == "另存为…") {
+        QVERIFY(saved);
+        QCOMPARE(readAll(file), theirs);
+        const QString mine = m_cwd->filePath("data/2024-11-mine.gbd");
+        QCOMPARE(readAll(mine), cryption::encryption(typed));
+        QCOMPARE(m_window->dataFileName(), mine);
+    } else {
+        QVERIFY(!saved);
+        QCOMPARE(readAll(file), theirs);
+        QCOMPARE(m_window->dataFileName(), file);
+        QVERIFY(m_window->statusbar->currentMessage() != messageSaved);
+    }
+    QCOMPARE(m_window->holdsUnsavedWork(), answer == "取消");
+    QCOMPARE(m_window->checkDataChanged(), answer == "取消");
+}
+
+// Two windows on one month: the second save asks instead of replacing the
+// first's hours, and a window whose file another wrote shows the mark.
+void TestSaveLoad::twoWindowsOnOneMonth()
+{
+    const QString file = m_cwd->filePath("data/2024-11.gbd");
+    QVERIFY(writeRecordFile(file, november(8)));
+    m_window->loadRecordFile(file);
+    WindowMain second;
+    second.loadRecordFile(file);
+    WindowMain idle;
+    idle.loadRecordFile(file);
+    QVERIFY(!idle.holdsUnsavedWork());
+
+    hoursCell(*m_window, 13)->setValue(4);
+    QVERIFY(saveAsksNothing(*m_window));
+    const QByteArray first = readAll(file);
+
+    hoursCell(second, 5)->setValue(2);
+    BoxSeen question;
+    answerBox(&question, clickingText("取消"));
+    QVERIFY(!second.selectSaveDataFileName());
+    QVERIFY(question.opened);
+    QCOMPARE(question.text, changedOutside);
+    QCOMPARE(readAll(file), first);
+
+    // The window that typed nothing learns of the change when it comes to
+    // the front: it no longer shows what the file holds.
+    idle.show();
+    idle.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&idle));
+    QTRY_VERIFY(idle.isWindowModified());
+    QVERIFY(idle.holdsUnsavedWork());
+    QCOMPARE(idle.statusbar->currentMessage(), changedOutside);
+    QVERIFY(idle.windowTitle().startsWith("2024-11.gbd"));
 }
 
 QTEST_MAIN(TestSaveLoad)

@@ -7,6 +7,7 @@
 #include "monthfields.h"
 #include "monthgrid.h"
 #include "numbertext.h"
+#include "outsidechangequestion.h"
 #include "payslip.h"
 #include "recordfile.h"
 #include "recoverykeeper.h"
@@ -53,6 +54,7 @@ constexpr int clockInterval = 5000;    // ms
 const QString messageSaved = QStringLiteral("数据保存成功");
 const QString messageSaveCancelled = QStringLiteral("数据保存失败，未选中文件！");
 const QString messageSaveFailed = QStringLiteral("数据保存失败，文件无法写入！");
+const QString messageSaveCancelledOverChange = QStringLiteral("数据未保存，文件已被其他程序修改！");
 const QString messageLoadCancelled = QStringLiteral("未选中文件，数据读取失败！");
 const QString messageLoadFailed = QStringLiteral("数据读取失败，文件无法识别！");
 const QString programTitle = QStringLiteral("工资计算");
@@ -833,9 +835,48 @@ bool WindowMain::writeRecordFile(const QString &fileName, const MonthRecord &rec
 // the month shown, so that saving November never replaces October.
 bool WindowMain::selectSaveDataFileName()
 {
-    if (saveWritesCurrentFile())
-        return saveTo(dataFileName());
-    return selectSaveAsDataFileName();
+    if (!saveWritesCurrentFile())
+        return selectSaveAsDataFileName();
+    // Looked at on the disk right before the write: what another window or
+    // program put there is replaced only when the user says so.
+    noticeOutsideChange();
+    if (m_session.currentFileReplaced()) {
+        switch (askAboutOutsideChange(this, dataFileName())) {
+        case OutsideChangeAnswer::Overwrite:
+            break;
+        case OutsideChangeAnswer::SaveAs:
+            return selectSaveAsDataFileName();
+        case OutsideChangeAnswer::Cancel:
+            statusbar->showMessage(messageSaveCancelledOverChange);
+            return false;
+        }
+    }
+    return saveTo(dataFileName());
+}
+
+// When the window comes to the front, another window or program may have
+// written its file meanwhile: the title's mark and the close prompt then
+// compare with what the disk holds.
+void WindowMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        noticeOutsideChange();
+}
+
+void WindowMain::noticeOutsideChange()
+{
+    const bool known = m_session.currentFileChanged();
+    if (!m_session.checkCurrentFile()) {
+        if (known)
+            workChanged();
+        return;
+    }
+    if (!known)
+        statusbar->showMessage(outsideChangeText(dataFileName()));
+    // The window may now hold work no file holds: the title and the recovery
+    // file follow.
+    workChanged();
 }
 
 bool WindowMain::selectSaveAsDataFileName()
@@ -873,7 +914,7 @@ bool WindowMain::saveWritesCurrentFile() const
 // questions before the grid goes read it from the disk.
 bool WindowMain::holdsUnsavedWork() const
 {
-    return shownUnsavedWork(m_session.heldRecord()).any();
+    return shownUnsavedWork(m_session.comparedRecord()).any();
 }
 
 // One rule for the title and the questions: `saved` is the current record
@@ -974,6 +1015,7 @@ void WindowMain::loadRecordFile(const QString &fileName)
     m_session.makeCurrent(fileName);
     dropRecoveredWork();
     workChanged();
+    m_recoveryKeeper->warnOfOtherWindowsWork(fileName, yearSpinBox->value(), monthSpinBox->value());
 }
 
 // A file that is not a month record changes nothing, so it never becomes the
@@ -1047,8 +1089,11 @@ void WindowMain::recentlyData()
     const std::optional<QString> path = m_session.rememberedFile();
     if (!path || !QFileInfo::exists(*path))
         return;
-    if (loadData(*path))
+    if (loadData(*path)) {
         m_session.makeCurrent(*path);
+        m_recoveryKeeper->warnOfOtherWindowsWork(*path, yearSpinBox->value(),
+                                                 monthSpinBox->value());
+    }
     workChanged();
 }
 
@@ -1064,6 +1109,7 @@ bool WindowMain::checkDataChanged()
 
 void WindowMain::closeEvent(QCloseEvent *event)
 {
+    noticeOutsideChange();
     if (checkDataChanged()) {
         // The file 是 writes without a dialog, if any; a name is text, never markup.
         const auto [directory, file] = splitPath(dataFileName());

@@ -53,13 +53,21 @@
 //   this window's recovery file within two seconds; dropRecoveredWork removes
 //   it once the work is saved or given up (a save, 不保存, a load, a close).
 //   At start, before the recent file is reopened, takeBackLeftOverWork offers
-//   the work a window left when it stopped without saving; 恢复 shows it as
-//   unsaved work, instead of the recent file.
+//   the work a window left when it stopped without saving (several files in
+//   a list, leftoverworkdialog.h); 恢复 shows it as unsaved work, instead of
+//   the recent file. A load of a month another running window holds unsaved
+//   work of warns, naming that work (RecoveryKeeper::warnOfOtherWindowsWork).
+//   SIGTERM and SIGHUP (terminationsignals.h, wired in main.cpp) write the
+//   recovery file at once and end the program.
 // - the current record file, what it held when last read or written, and
 //   config.txt are a RecordFileSession (recordsession.h): a save to a new
 //   file, a load or a recovery makes a file current and notes it in
 //   config.txt at once; the window asks the session whether the file holds
-//   the month shown and whether the month differs from it.
+//   the month shown and whether the month differs from it. Activating the
+//   window (changeEvent), a save over the current file and closing ->
+//   noticeOutsideChange: when another window or program wrote the file, the
+//   month is compared with what the disk holds, and the save asks first
+//   (outsidechangequestion.h).
 // - dataFolderAction, openDataFolderAction (工具 menu) -> chooseDataFolder,
 //   openDataFolder: dataDirectory follows the chosen folder (datafolder.h),
 //   and with it the file dialogs, the year summary, the calendar's user file
@@ -177,6 +185,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void initUI();
@@ -228,6 +237,9 @@ private:
     bool takeBackLeftOverWork();
     void takeBackWork(const RecoveredWork &work);
     void useDataFolder(const QString &folder);
+    // Looks whether another window or program changed the current record
+    // file, and renews the title and the recovery file when so.
+    void noticeOutsideChange();
 
     // The hours cells of the shown month in day order; only the rebuild
     // creates and destroys them.

@@ -1,5 +1,6 @@
 #include "recoverykeeper.h"
 
+#include "leftoverworkdialog.h"
 #include "monthfields.h"
 
 #include <QDir>
@@ -92,39 +93,125 @@ bool RecoveryKeeper::offerLeftOverWork(const std::function<void(const RecoveredW
 {
     const QString folder = m_file->folder();
     purgeTrash(folder, QDateTime::currentDateTime());
+    std::vector<LeftOverWork> offered;
+    std::vector<RecoveredWork> works;
     for (LeftOverWork &leftOver : findLeftOverWork(folder)) {
         QString reason;
-        const std::optional<RecoveredWork> work = leftOver.read(&reason);
+        std::optional<RecoveredWork> work = leftOver.read(&reason);
         if (!work) {
-            // Set aside, never loaded half: the reason says what is wrong
-            // with it, the last line where it went.
-            QString moveFailure;
-            const QString trashedAs = moveToTrash(leftOver.filePath(), folder,
-                                                  QDateTime::currentDateTime(), &moveFailure);
-            if (!trashedAs.isEmpty())
-                reason += u'\n' + QStringLiteral("已移到 ") + QDir::toNativeSeparators(trashedAs);
-            else
-                reason += u'\n' + QStringLiteral("无法移到回收站：") + moveFailure;
-            warn(QStringLiteral("上次未保存的数据无法恢复，恢复文件已损坏："), leftOver.filePath(),
-                 reason);
-            m_window->statusBar()->showMessage(QStringLiteral("恢复文件已损坏，未恢复！"));
+            setAsideDamaged(leftOver, reason);
             continue;
         }
-        if (askToTakeBack(*work)) {
-            takeBack(*work);
-            // The left file goes only once this window keeps the work itself.
-            writeNow();
-            if (!m_file->filePath().isEmpty() && QFileInfo::exists(m_file->filePath()))
-                leftOver.remove();
-            return true;
-        }
-        QString why;
-        if (moveToTrash(leftOver.filePath(), folder, QDateTime::currentDateTime(), &why)
-                .isEmpty()) {
-            warn(QStringLiteral("恢复文件无法移到回收站："), leftOver.filePath(), why);
-        }
+        offered.push_back(std::move(leftOver));
+        works.push_back(std::move(*work));
     }
-    return false;
+    if (offered.empty())
+        return false;
+
+    QStringList trashed;
+    const auto discard = [&](std::size_t index) {
+        QString why;
+        const QString trashedAs =
+            moveToTrash(offered.at(index).filePath(), folder, QDateTime::currentDateTime(), &why);
+        if (trashedAs.isEmpty()) {
+            warn(QStringLiteral("恢复文件无法移到回收站："), offered.at(index).filePath(), why);
+            return false;
+        }
+        trashed << trashedAs;
+        return true;
+    };
+    std::optional<std::size_t> chosen;
+    if (offered.size() == 1) {
+        if (askToTakeBack(works.front()))
+            chosen = 0;
+        else
+            discard(0);
+    } else {
+        chosen = chooseAmong(works, discard);
+    }
+    sayWhereDiscardedWent(trashed);
+    if (!chosen)
+        return false;
+    takeBack(works.at(*chosen));
+    // The left file goes only once this window keeps the work itself, or
+    // the record file holds it already.
+    writeNow();
+    if (!m_unsavedWork() ||
+        (!m_file->filePath().isEmpty() && QFileInfo::exists(m_file->filePath())))
+        offered.at(*chosen).remove();
+    return true;
+}
+
+// Set aside, never loaded half: the reason says what is wrong with it, the
+// last line where it went.
+void RecoveryKeeper::setAsideDamaged(const LeftOverWork &leftOver, QString reason)
+{
+    QString moveFailure;
+    const QString trashedAs = moveToTrash(leftOver.filePath(), m_file->folder(),
+                                          QDateTime::currentDateTime(), &moveFailure);
+    if (!trashedAs.isEmpty())
+        reason += u'\n' + QStringLiteral("已移到 ") + QDir::toNativeSeparators(trashedAs);
+    else
+        reason += u'\n' + QStringLiteral("无法移到回收站：") + moveFailure;
+    warn(QStringLiteral("上次未保存的数据无法恢复，恢复文件已损坏："), leftOver.filePath(), reason);
+    m_window->statusBar()->showMessage(QStringLiteral("恢复文件已损坏，未恢复！"));
+}
+
+// Several windows stopped without saving: one line each, so that the user
+// tells them apart, and each taken back or given up by itself. The ones
+// neither taken back nor given up stay for the next start.
+std::optional<std::size_t>
+RecoveryKeeper::chooseAmong(const std::vector<RecoveredWork> &works,
+                            const std::function<bool(std::size_t)> &discard)
+{
+    const QDate today = QDate::currentDate();
+    QStringList lines;
+    for (const RecoveredWork &work : works)
+        lines << recoveredWorkLine(work, today);
+    LeftOverWorkDialog dialog(
+        lines, [&](int index) { return discard(std::size_t(index)); }, boxParent());
+    dialog.setWindowIcon(m_window->windowIcon());
+    if (dialog.exec() != QDialog::Accepted || dialog.chosen() < 0)
+        return std::nullopt;
+    return std::size_t(dialog.chosen());
+}
+
+// Where the work went, so that the user can get it back from there.
+void RecoveryKeeper::sayWhereDiscardedWent(const QStringList &trashed)
+{
+    if (trashed.isEmpty())
+        return;
+    QStringList names;
+    for (const QString &path : trashed)
+        names << QDir::toNativeSeparators(path);
+    m_window->statusBar()->showMessage(QStringLiteral("未保存的数据已移到 ") +
+                                       names.join(QStringLiteral("、")));
+}
+
+void RecoveryKeeper::warnOfOtherWindowsWork(const QString &path, int year, int month)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    const QDate today = QDate::currentDate();
+    QStringList lines;
+    for (const RecoveredWork &work : runningWindowsWork(m_file->folder(), m_file->filePath())) {
+        const NumberList &fields = *work.month.find(fieldsKey);
+        const bool sameMonth = int(loadedFieldValue(MonthField::Year, fields.at(0))) == year &&
+                               int(loadedFieldValue(MonthField::Month, fields.at(1))) == month;
+        const bool sameFile = !work.currentRecordFile.isEmpty() && !canonical.isEmpty() &&
+                              QFileInfo(work.currentRecordFile).canonicalFilePath() == canonical;
+        if (sameMonth || sameFile)
+            lines << recoveredWorkLine(work, today);
+    }
+    if (lines.isEmpty())
+        return;
+    QMessageBox box(QMessageBox::Warning, programTitle,
+                    QStringLiteral("另一个工资计算窗口有这个月份未保存的数据：") + u'\n' +
+                        lines.join(u'\n') + u'\n' +
+                        QStringLiteral("在两个窗口中都修改它，后保存的会被询问是否覆盖。"),
+                    QMessageBox::Ok, boxParent());
+    box.setWindowIcon(m_window->windowIcon());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 // The questions of a start come before the window shows: centred on the

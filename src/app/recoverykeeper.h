@@ -4,9 +4,11 @@
 #include "recoveryfile.h"
 
 #include <QObject>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QMainWindow;
 class QTimer;
@@ -44,11 +46,18 @@ public:
     // Writes the work now, as the timer does when it runs out.
     void writeNow();
 
-    // Asks about each file left in the folder by a window no longer running,
-    // the last written first, until one is taken back through `takeBack`;
-    // returns whether one was. Files it does not get to stay for the next
-    // start; a damaged one is reported and set aside in the trash.
+    // Offers the files left in the folder by windows no longer running: one
+    // in a question, several in a list where each is taken back or given up
+    // by itself (leftoverworkdialog.h). The one taken back goes to `takeBack`;
+    // returns whether one was. What is given up goes to the trash, and the
+    // status bar says where; files neither taken back nor given up stay for
+    // the next start; a damaged one is reported and set aside in the trash.
     bool offerLeftOverWork(const std::function<void(const RecoveredWork &)> &takeBack);
+
+    // After a load of `path`, holding `year`-`month`: when another window
+    // running on the folder holds unsaved work of that file or month, a
+    // warning names it, so that the two do not save over each other unawares.
+    void warnOfOtherWindowsWork(const QString &path, int year, int month);
 
 signals:
     // After each write of the file, for the tests that count them.
@@ -57,6 +66,10 @@ signals:
 private:
     QWidget *boxParent() const;
     bool askToTakeBack(const RecoveredWork &work);
+    std::optional<std::size_t> chooseAmong(const std::vector<RecoveredWork> &works,
+                                           const std::function<bool(std::size_t)> &discard);
+    void setAsideDamaged(const LeftOverWork &leftOver, QString reason);
+    void sayWhereDiscardedWent(const QStringList &trashed);
     void warn(const QString &what, const QString &fileName, const QString &reason);
 
     QMainWindow *m_window;

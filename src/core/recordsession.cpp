@@ -5,7 +5,9 @@
 #include "monthfields.h"
 #include "plaintext.h"
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -25,30 +27,61 @@ std::optional<QString> noteText(const QByteArray &bytes)
 
 } // namespace
 
+FileFingerprint fingerprintOf(const QByteArray &bytes)
+{
+    return {bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
+}
+
+// A record file is a few kilobytes; a file far larger, put in a record's
+// place, is not hashed: it has no fingerprint, so it never matches one, and
+// looking at it never keeps the window waiting.
+std::optional<FileFingerprint> fileFingerprint(const QString &path)
+{
+    constexpr qint64 largestHashed = 64 * 1024 * 1024;
+    const QFileInfo info(path);
+    QFile file(path);
+    if (!info.isFile() || info.size() > largestHashed || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return std::nullopt;
+    return FileFingerprint{file.size(), hash.result()};
+}
+
 RecordFileSession::RecordFileSession(const QString &configName) : m_configName(configName) {}
 
+// The fingerprint is taken before the record is read: a file written in
+// between then counts as changed, and the save asks, rather than the other
+// way round.
 std::optional<MonthRecord> RecordFileSession::read(const QString &path, RecordFileFailure *failure)
 {
+    const std::optional<FileFingerprint> fingerprint = fileFingerprint(path);
     std::optional<MonthRecord> record = readRecordFile(path, RecordWanted::Month, failure);
     if (record)
-        hold(path, *record);
+        hold(path, *record, fingerprint);
     return record;
 }
 
 bool RecordFileSession::write(const QString &path, const MonthRecord &record, QString *reason)
 {
-    if (!writeFileAtomically(path, cryption::encryption(record), reason)) {
-        if (path == m_current)
+    const QByteArray bytes = cryption::encryption(record);
+    if (!writeFileAtomically(path, bytes, reason)) {
+        if (path == m_current) {
             m_current.clear();
+            m_outside.reset();
+        }
         return false;
     }
-    hold(path, record);
+    hold(path, record, fingerprintOf(bytes));
     return true;
 }
 
-void RecordFileSession::hold(const QString &path, const MonthRecord &record)
+void RecordFileSession::hold(const QString &path, const MonthRecord &record,
+                             const std::optional<FileFingerprint> &fingerprint)
 {
-    m_held = {path, 0, 0, record};
+    m_held = {path, 0, 0, record, fingerprint};
+    if (path == m_current)
+        m_outside.reset();
     if (holdsMonth(record)) {
         const NumberList &fields = *record.find(fieldsKey);
         m_held.year = int(loadedFieldValue(MonthField::Year, fields.at(0)));
@@ -58,6 +91,8 @@ void RecordFileSession::hold(const QString &path, const MonthRecord &record)
 
 void RecordFileSession::makeCurrent(const QString &path)
 {
+    if (path != m_current)
+        m_outside.reset();
     m_current = path;
     noteCurrentFile();
 }
@@ -77,6 +112,32 @@ bool RecordFileSession::currentFileHolds(int year, int month) const
 const MonthRecord *RecordFileSession::heldRecord() const
 {
     return !m_current.isEmpty() && m_held.fileName == m_current ? &m_held.record : nullptr;
+}
+
+bool RecordFileSession::checkCurrentFile()
+{
+    if (!heldRecord())
+        return false;
+    const std::optional<FileFingerprint> now = fileFingerprint(m_current);
+    if (now && now == m_held.fingerprint) {
+        m_outside.reset();
+        return false;
+    }
+    // The same change seen again is not read again.
+    if (m_outside && m_outside->fingerprint == now)
+        return true;
+    OutsideChange change{QFileInfo(m_current).isFile(), now, std::nullopt};
+    if (now)
+        change.record = readRecordFile(m_current, RecordWanted::AnyRecord);
+    m_outside = std::move(change);
+    return true;
+}
+
+const MonthRecord *RecordFileSession::comparedRecord() const
+{
+    if (m_outside)
+        return m_outside->record ? &*m_outside->record : nullptr;
+    return heldRecord();
 }
 
 std::optional<MonthRecord> RecordFileSession::currentRecord() const

@@ -4,14 +4,40 @@
 #include "monthrecord.h"
 #include "recordfile.h"
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
+// What a file held, told apart without keeping its bytes: another program's
+// write gives another size or another hash. A file that cannot be read has
+// no fingerprint.
+struct FileFingerprint
+{
+    qint64 size = 0;
+    QByteArray hash; // SHA-256 of the bytes
+    friend bool operator==(const FileFingerprint &a, const FileFingerprint &b)
+    {
+        return a.size == b.size && a.hash == b.hash;
+    }
+    friend bool operator!=(const FileFingerprint &a, const FileFingerprint &b) { return !(a == b); }
+};
+
+FileFingerprint fingerprintOf(const QByteArray &bytes);
+std::optional<FileFingerprint> fileFingerprint(const QString &path);
+
 // The record files a window works with: the current record file (the one the
 // save command writes without asking, while it holds the month shown), the
-// record it held when the window last read or wrote it, and config.txt, which
-// names the current file across starts. It holds no widget: the window asks
-// it and keeps the dialogs and the questions.
+// record it held when the window last read or wrote it with the fingerprint of
+// its bytes then, and config.txt, which names the current file across starts.
+// It holds no widget: the window asks it and keeps the dialogs and the
+// questions.
+//
+// Another window, salary-record or a sync client may write the current file
+// while the window has it open. checkCurrentFile() looks at the disk (the
+// window asks when it is activated and before it writes over the file);
+// until the next check, read or write the session then compares the window
+// with what the disk held, so that the window's month counts as unsaved
+// work wherever it differs from the file.
 class RecordFileSession
 {
 public:
@@ -48,6 +74,20 @@ public:
     // The current file's record as the disk holds it now: a file deleted or
     // changed behind the window's back holds no longer what was written.
     std::optional<MonthRecord> currentRecord() const;
+    // Looks at the current file on the disk: returns whether another program
+    // wrote, replaced or removed it since this session last read or wrote it.
+    // False when there is no current file or the session never held it.
+    bool checkCurrentFile();
+    // What the last check found; a read or a write of the current file and a
+    // new current file settle it.
+    bool currentFileChanged() const { return m_outside.has_value(); }
+    // Whether the last check found the current file changed and still there:
+    // a write now would destroy what another program put there.
+    bool currentFileReplaced() const { return m_outside && m_outside->exists; }
+    // The current file's record the window's month is compared with: as this
+    // session last read or wrote it, or, once a check found the file changed,
+    // as the disk held it then (null when it is gone or holds no record).
+    const MonthRecord *comparedRecord() const;
     // Whether `shown` differs from the current file as the disk holds it: a
     // list of `shown` the file lacks or holds otherwise, or no readable file.
     bool differsFromFile(const MonthRecord &shown) const;
@@ -60,8 +100,10 @@ public:
     void rememberCurrentFile();
 
 private:
-    // Holds `record` as `path`'s, with the month the window's fields show for it.
-    void hold(const QString &path, const MonthRecord &record);
+    // Holds `record` as `path`'s, with the month the window's fields show for
+    // it and the fingerprint of the bytes it came from or went to.
+    void hold(const QString &path, const MonthRecord &record,
+              const std::optional<FileFingerprint> &fingerprint);
 
     QString m_configName;
     QString m_current;
@@ -74,7 +116,17 @@ private:
         int year = 0;
         int month = 0;
         MonthRecord record; // as read or written
+        std::optional<FileFingerprint> fingerprint;
     } m_held;
+    // The current file as the last check found it, when it was no longer
+    // what the session held.
+    struct OutsideChange
+    {
+        bool exists = false;
+        std::optional<FileFingerprint> fingerprint;
+        std::optional<MonthRecord> record;
+    };
+    std::optional<OutsideChange> m_outside;
 };
 
 #endif // RECORDSESSION_H

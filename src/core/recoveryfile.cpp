@@ -4,6 +4,7 @@
 #include "encryption.h"
 #include "monthfields.h"
 #include "recordfile.h"
+#include "recordpricing.h"
 
 #include <QDir>
 #include <QFile>
@@ -131,6 +132,23 @@ std::optional<RecoveredWork> readRecoveryFile(const QString &path, QString *reas
     return recoveredWork(*record, reason);
 }
 
+QString recoveredWorkLine(const RecoveredWork &work, const QDate &today)
+{
+    const QString separator = QStringLiteral("，");
+    const std::optional<MonthPay> pay = priceRecord(work.month);
+    const QString month = pay ? QString::number(pay->year) + QStringLiteral("年") +
+                                    QString::number(pay->month) + QStringLiteral("月")
+                              : QStringLiteral("？");
+    const QString time =
+        work.written.toString(work.written.date() == today ? QStringLiteral("HH:mm:ss")
+                                                           : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString file = work.currentRecordFile.isEmpty()
+                             ? QStringLiteral("（未保存）")
+                             : QFileInfo(work.currentRecordFile).fileName();
+    const QString total = QStringLiteral("合计 ") + (pay ? pay->total : QStringLiteral("？"));
+    return month + separator + time + separator + file + separator + total;
+}
+
 QString moveToTrash(const QString &path, const QString &folder, const QDateTime &now,
                     QString *reason)
 {
@@ -197,6 +215,27 @@ std::vector<LeftOverWork> findLeftOverWork(const QString &folder)
     for (const QFileInfo &file : files) {
         if (auto lock = takeLock(slotLockPath(file.filePath())))
             found.emplace_back(file.filePath(), std::move(lock));
+    }
+    return found;
+}
+
+// A slot whose lock cannot be taken while its lock file is there belongs to
+// a running window; one whose lock can be taken is left-over work, which
+// findLeftOverWork() offers.
+std::vector<RecoveredWork> runningWindowsWork(const QString &folder, const QString &ownFile)
+{
+    const QDir dir(folder);
+    const QFileInfoList files = dir.entryInfoList({slotPrefix + u'*' + recordSuffix},
+                                                  QDir::Files | QDir::Hidden, QDir::Time);
+    std::vector<RecoveredWork> found;
+    for (const QFileInfo &file : files) {
+        if (!ownFile.isEmpty() && file.absoluteFilePath() == QFileInfo(ownFile).absoluteFilePath())
+            continue;
+        const QString lockPath = slotLockPath(file.filePath());
+        if (takeLock(lockPath) || !QFileInfo::exists(lockPath))
+            continue;
+        if (std::optional<RecoveredWork> work = readRecoveryFile(file.filePath()))
+            found.push_back(std::move(*work));
     }
     return found;
 }

@@ -49,6 +49,12 @@ MonthRecord recoveryRecord(const RecoveredWork &work);
 std::optional<RecoveredWork> recoveredWork(const MonthRecord &record, QString *reason = nullptr);
 std::optional<RecoveredWork> readRecoveryFile(const QString &path, QString *reason = nullptr);
 
+// One line that tells the work apart from other left-over work: its month,
+// the time it was written to the second (with the day when that is not
+// `today`), the name of its current record file and its total, as in
+// "2024年11月，13:05:26，2024-11.gbd，合计 6510.00".
+QString recoveredWorkLine(const RecoveredWork &work, const QDate &today);
+
 // Moves `path` into the trash of `folder` under a name dated `now`; returns
 // the new path, or an empty text with `reason` when it could not be moved.
 QString moveToTrash(const QString &path, const QString &folder, const QDateTime &now,
@@ -80,6 +86,10 @@ private:
 // The recovery files in `folder` left by windows no longer running, the last
 // written first.
 std::vector<LeftOverWork> findLeftOverWork(const QString &folder);
+
+// The unsaved work of the other windows running on `folder` now, as their
+// recovery files hold it; `ownFile` is the asking window's recovery file.
+std::vector<RecoveredWork> runningWindowsWork(const QString &folder, const QString &ownFile);
 
 // The recovery file of one running window. The slot is taken at the first
 // write and kept until this object goes; a file written and never removed

@@ -1,0 +1,31 @@
+#include "outsidechangequestion.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+
+QString outsideChangeText(const QString &path)
+{
+    return QFileInfo(path).fileName() + QStringLiteral(" 已被其他程序修改。");
+}
+
+// 另存为… is the default: Enter keeps both the other program's month and
+// this one.
+OutsideChangeAnswer askAboutOutsideChange(QWidget *parent, const QString &path)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("工资计算"), outsideChangeText(path),
+                    QMessageBox::NoButton, parent);
+    // A file name is shown as it is, never read as markup.
+    box.setTextFormat(Qt::PlainText);
+    QPushButton *overwrite = box.addButton(QStringLiteral("覆盖"), QMessageBox::DestructiveRole);
+    QPushButton *saveAs = box.addButton(QStringLiteral("另存为…"), QMessageBox::AcceptRole);
+    QPushButton *cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    box.setDefaultButton(saveAs);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == overwrite)
+        return OutsideChangeAnswer::Overwrite;
+    if (box.clickedButton() == saveAs)
+        return OutsideChangeAnswer::SaveAs;
+    return OutsideChangeAnswer::Cancel;
+}
