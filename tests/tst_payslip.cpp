@@ -10,6 +10,9 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
 
 // The shown month as a one-page PDF pay slip, and the same through the print
 // dialog. The PDF is read back by poppler's tools: its page count, its text,
@@ -26,6 +29,8 @@ private slots:
     void slipIsRecomputedBeforeItIsMade();
     void cancelledExportWritesNothing();
     void unwritableFileSaysSo();
+    void failedWriteKeepsTheOldSlip_data();
+    void failedWriteKeepsTheOldSlip();
     void printDialogPrintsTheSlip();
 
 private:
@@ -204,6 +209,94 @@ void TestPaySlip::unwritableFileSaysSo()
     QVERIFY2(warning.text.contains(QDir::toNativeSeparators(missingFolder)),
              qPrintable(warning.text));
     QVERIFY(!QFileInfo::exists(missingFolder));
+}
+
+namespace {
+
+// Files of this process may grow to `bytes` and no further, while it lives;
+// a write past it fails with EFBIG, as on a disk that is full at that size.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousSignal);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_previous{};
+    void (*m_previousSignal)(int) = SIG_DFL;
+};
+
+} // namespace
+
+void TestPaySlip::failedWriteKeepsTheOldSlip_data()
+{
+    QTest::addColumn<bool>("sizeLimited");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("the disk fills half-way") << true << "File too large";
+    QTest::newRow("the folder takes no new file") << false << "Permission denied";
+}
+
+// A slip cut short by a full disk must neither replace the good one before
+// it nor be called exported: the new slip is made whole before it is written,
+// and written beside the old one first.
+void TestPaySlip::failedWriteKeepsTheOldSlip()
+{
+    QFETCH(bool, sizeLimited);
+    QFETCH(QString, reason);
+    if (!sizeLimited && geteuid() == 0)
+        QSKIP("root writes into a read-only folder all the same");
+    loadOctober();
+    const QDir folder(m_directory->filePath("slips"));
+    QVERIFY(folder.mkpath("."));
+    const QString pdf = folder.filePath("slip.pdf");
+    const QByteArray oldSlip("%PDF-1.4 the slip exported last month\n%%EOF\n");
+    {
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(oldSlip), qint64(oldSlip.size()));
+    }
+    const QByteArray newSlip = *paySlipPdf(m_window->paySlip());
+    QVERIFY2(newSlip.size() > 8192, "the slip is too small to be cut half-way");
+
+    std::unique_ptr<FileSizeLimit> limit;
+    if (sizeLimited)
+        limit = std::make_unique<FileSizeLimit>(rlim_t(newSlip.size() / 2));
+    else
+        QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
+    // The file dialog asks before it names an existing file; then comes the warning.
+    BoxSeen overwrite;
+    BoxSeen warning;
+    answerBox(&overwrite, [&warning](QMessageBox *box) {
+        box->button(QMessageBox::Yes)->click();
+        answerBox(&warning, clicking(QMessageBox::Ok));
+    });
+    exportThroughMenu(pdf);
+    QTRY_VERIFY(warning.opened);
+    limit.reset();
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QCOMPARE(m_window->statusbar->currentMessage(), QString("工资单导出失败，文件无法写入！"));
+    QCOMPARE(warning.icon, QMessageBox::Warning);
+    QVERIFY2(warning.text.contains(QDir::toNativeSeparators(pdf)), qPrintable(warning.text));
+    QVERIFY2(warning.text.contains(reason), qPrintable(warning.text));
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), oldSlip);
+    QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), QStringList{"slip.pdf"});
 }
 
 void TestPaySlip::printDialogPrintsTheSlip()

@@ -25,6 +25,7 @@ private slots:
     void failedWriteOfTheCurrentFileLeavesNoCurrentFile();
     void differsFromTheFileAsTheDiskHoldsIt();
     void configNamesTheCurrentFile();
+    void failedConfigWriteSaysWhyAndIsTriedAgain();
     void resumeHoldsWhatTheFileHoldsNow();
     void outsideChangeFound_data();
     void outsideChangeFound();
@@ -233,6 +234,24 @@ void TestRecordSession::configNamesTheCurrentFile()
     QVERIFY(note.open(QIODevice::WriteOnly));
     note.close();
     QVERIFY(!m_session->rememberedFile()); // an empty config.txt names nothing
+}
+
+// A config.txt that cannot be written is said, and never taken for written:
+// the next make-current writes it again.
+void TestRecordSession::failedConfigWriteSaysWhyAndIsTriedAgain()
+{
+    QVERIFY(QDir(m_dir->path()).mkdir("config.txt"));
+    QString problem;
+    QVERIFY(!m_session->makeCurrent(path("a.gbd"), &problem));
+    QVERIFY(!problem.isEmpty());
+    QCOMPARE(m_session->dataFileName(), path("a.gbd"));
+    problem.clear();
+    QVERIFY(!m_session->rememberCurrentFile(&problem));
+    QVERIFY(!problem.isEmpty());
+
+    QVERIFY(QDir(path("config.txt")).removeRecursively());
+    QVERIFY(m_session->makeCurrent(path("a.gbd"), &problem));
+    QCOMPARE(config(), path("a.gbd").toLocal8Bit());
 }
 
 // After a crash the file is current again, holding what the disk holds now.

@@ -53,6 +53,8 @@ private slots:
     void failures_data();
     void failures();
     void failedEncodeLeavesOutAsItWas();
+    void fullStandardOutputFails_data();
+    void fullStandardOutputFails();
     void usage_data();
     void usage();
     void payShowsWhatTheWindowShows();
@@ -74,7 +76,8 @@ private slots:
     void summaryTaxesTheYear();
 
 private:
-    Run run(const QStringList &arguments, const QByteArray &input = QByteArray());
+    Run run(const QStringList &arguments, const QByteArray &input = QByteArray(),
+            const QString &outputFile = QString());
     QString path(const QString &name) const { return m_dir->filePath(name); }
     void writeFile(const QString &name, const QByteArray &bytes);
     QByteArray readFile(const QString &name);
@@ -82,10 +85,13 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
-Run TestSalaryRecord::run(const QStringList &arguments, const QByteArray &input)
+Run TestSalaryRecord::run(const QStringList &arguments, const QByteArray &input,
+                          const QString &outputFile)
 {
     QProcess process;
     process.setWorkingDirectory(m_dir->path());
+    if (!outputFile.isEmpty())
+        process.setStandardOutputFile(outputFile);
     process.start(QStringLiteral(SALARY_RECORD), arguments);
     if (!process.waitForStarted())
         return {};
@@ -336,6 +342,41 @@ void TestSalaryRecord::failedEncodeLeavesOutAsItWas()
 
     QCOMPARE(run({"encode", "-o", "new.gbd"}, "not a record").exitCode, 1);
     QVERIFY(!QFile::exists(path("new.gbd")));
+}
+
+// Standard output is written by descriptor and every write checked: a full
+// disk fails the run with the reason, where a buffered stream would lose the
+// output in a flush at exit and still say 0.
+void TestSalaryRecord::fullStandardOutputFails_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+
+    const QByteArray literal = recordLiteral(windowRecord()).toUtf8();
+    QTest::newRow("decode") << QStringList{"decode", "month.gbd"} << QByteArray();
+    QTest::newRow("encode") << QStringList{"encode"} << literal;
+    QTest::newRow("pay") << QStringList{"pay", "month.gbd"} << QByteArray();
+    QTest::newRow("summary") << QStringList{"summary", "month.gbd"} << QByteArray();
+    QTest::newRow("summary as CSV on standard output")
+        << QStringList{"summary", "--csv", "-", "month.gbd"} << QByteArray();
+    QTest::newRow("calendar") << QStringList{"calendar", "2024"} << QByteArray();
+    QTest::newRow("help") << QStringList{"--help"} << QByteArray();
+}
+
+void TestSalaryRecord::fullStandardOutputFails()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    if (!QFileInfo(QStringLiteral("/dev/full")).isWritable())
+        QSKIP("this system has no writable /dev/full");
+    writeFile("month.gbd", cryption::encryption(windowRecord()));
+
+    const Run result = run(arguments, input, QStringLiteral("/dev/full"));
+    QCOMPARE(result.exitCode, 1);
+    const QString err = QString::fromUtf8(result.err);
+    QVERIFY2(err.startsWith("salary-record: cannot write to standard output: ") &&
+                 err.contains("No space left on device"),
+             qPrintable(err));
 }
 
 void TestSalaryRecord::usage_data()

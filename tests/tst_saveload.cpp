@@ -36,6 +36,9 @@ private slots:
     void saveOverAnOutsideChange_data();
     void saveOverAnOutsideChange();
     void twoWindowsOnOneMonth();
+    void hoursPastTheMonthAreSaid_data();
+    void hoursPastTheMonthAreSaid();
+    void failedConfigWriteIsSaid();
 
 private:
     std::unique_ptr<WorkingDirectory> m_cwd;
@@ -684,6 +687,72 @@ void TestSaveLoad::twoWindowsOnOneMonth()
     QVERIFY(idle.holdsUnsavedWork());
     QCOMPARE(idle.statusbar->currentMessage(), changedOutside);
     QVERIFY(idle.windowTitle().startsWith("2024-11.gbd"));
+}
+
+void TestSaveLoad::hoursPastTheMonthAreSaid_data()
+{
+    QTest::addColumn<QString>("fields");
+    QTest::addColumn<QString>("hours");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("February of a leap year with 31 days of hours")
+        << "2024, 2, 1000, 0, 0, 0, 0, 0, 0, 0"
+        << "1.0, " + zeros(28) + ", 5.0, 6.0"
+        << "记录的加班时数多于本月天数，多出的 2 天已略去";
+    QTest::newRow("April with an empty 31st") << "2026, 4, 1000, 0, 0, 0, 0, 0, 0, 0" << zeros(31)
+                                              << "记录的加班时数多于本月天数，多出的 1 天已略去";
+    QTest::newRow("a month's own days say nothing")
+        << "2026, 4, 1000, 0, 0, 0, 0, 0, 0, 0" << zeros(30) << "";
+    QTest::newRow("month 13 is read as December")
+        << "2026, 13, 1000, 0, 0, 0, 0, 0, 0, 0" << zeros(31) << "";
+}
+
+// Hours for days the month lacks have nowhere to go; the load says so rather
+// than drop them without a word.
+void TestSaveLoad::hoursPastTheMonthAreSaid()
+{
+    QFETCH(QString, fields);
+    QFETCH(QString, hours);
+    QFETCH(QString, message);
+    const QString path = writeRecord(
+        "month.gbd", QString("{'spinBox': [%1], 'workingHoursList': [%2], 'holidayInfo': [1]}")
+                         .arg(fields, hours));
+    m_window->statusbar->showMessage(messageSaved);
+    m_window->loadRecordFile(path);
+    QCOMPARE(m_window->dataFileName(), path);
+    QCOMPARE(m_window->statusbar->currentMessage(), message);
+    QCOMPARE(hoursCell(*m_window, 1)->value(), hours.startsWith("1.0") ? 1.0 : 0.0);
+}
+
+// config.txt names the file the next start reopens: when it cannot be
+// written, the start would reopen another month, so the window says so
+// beside the load's or the save's own message.
+void TestSaveLoad::failedConfigWriteIsSaid()
+{
+    QVERIFY(QDir(m_cwd->path()).mkdir("config.txt"));
+    const QString path = writeRecord(
+        "month.gbd",
+        QString("{'spinBox': [2026, 4, 1000, 0, 0, 0, 0, 0, 0, 0], 'workingHoursList': [%1], "
+                "'holidayInfo': [1]}")
+            .arg(zeros(30)));
+    m_window->loadRecordFile(path);
+    QCOMPARE(m_window->dataFileName(), path);
+    const QString note = m_window->statusbar->currentMessage();
+    QVERIFY2(note.startsWith("无法写入 config.txt（") &&
+                 note.endsWith("），下次启动不会重新打开当前文件") && note.size() > 40,
+             qPrintable(note));
+
+    answerFileDialog(nullptr, m_cwd->filePath("other.gbd"));
+    m_window->selectSaveAsDataFileName();
+    QCOMPARE(m_window->dataFileName(), m_cwd->filePath("other.gbd"));
+    QCOMPARE(m_window->statusbar->currentMessage(), messageSaved + "；" + note);
+
+    // Once config.txt can be written, the next save notes the file and says
+    // nothing more.
+    QVERIFY(QDir(m_cwd->filePath("config.txt")).removeRecursively());
+    m_window->selectSaveDataFileName();
+    QCOMPARE(m_window->statusbar->currentMessage(), messageSaved);
+    QCOMPARE(readAll(m_cwd->filePath("config.txt")), m_cwd->filePath("other.gbd").toLocal8Bit());
 }
 
 QTEST_MAIN(TestSaveLoad)

@@ -65,6 +65,20 @@ const QString messageSlipNotPrinted = QStringLiteral("工资单打印失败！")
 const QString messageTaxSettingsSaved = QStringLiteral("个税设置已保存");
 const QString messageTaxSettingsFailed = QStringLiteral("个税设置保存失败，文件无法写入！");
 const QString recordFileFilter = QStringLiteral("text(*.gbd)");
+
+// A note beside the message of a load or a save: config.txt could not take
+// the current file, so the next start would open another month.
+QString configNotWrittenNote(const QString &configName, const QString &reason)
+{
+    return QStringLiteral("无法写入 ") + QDir::toNativeSeparators(configName) +
+           QStringLiteral("（") + reason + QStringLiteral("），下次启动不会重新打开当前文件");
+}
+
+// A note after a load: the record held hours for days its month lacks.
+QString hoursLeftOutNote(int days)
+{
+    return QStringLiteral("记录的加班时数多于本月天数，多出的 %1 天已略去").arg(days);
+}
 const QString cellFontFamily = QStringLiteral("微软雅黑");
 
 // Where the window keeps the choices of its menus across starts.
@@ -898,10 +912,22 @@ bool WindowMain::saveTo(QString fileName)
         warnFailure(messageSaveFailed, fileName, reason);
         return false;
     }
-    m_session.makeCurrent(fileName);
+    makeCurrent(fileName);
     dropRecoveredWork();
     workChanged();
     return true;
+}
+
+// The status bar keeps the message of what just happened and adds the
+// failed config.txt write to it.
+void WindowMain::makeCurrent(const QString &fileName)
+{
+    QString reason;
+    if (m_session.makeCurrent(fileName, &reason))
+        return;
+    const QString shown = statusbar->currentMessage();
+    const QString note = configNotWrittenNote(m_session.configName(), reason);
+    statusbar->showMessage(shown.isEmpty() ? note : shown + QStringLiteral("；") + note);
 }
 
 bool WindowMain::saveWritesCurrentFile() const
@@ -1007,12 +1033,14 @@ void WindowMain::selectLoadDataFileName()
 void WindowMain::loadRecordFile(const QString &fileName)
 {
     QString reason;
+    // What the status bar said belongs to the month before.
+    statusbar->clearMessage();
     if (!loadData(fileName, &reason)) {
         warnFailure(messageLoadFailed, fileName, reason);
         keepWorkForRecovery();
         return;
     }
-    m_session.makeCurrent(fileName);
+    makeCurrent(fileName);
     dropRecoveredWork();
     workChanged();
     m_recoveryKeeper->warnOfOtherWindowsWork(fileName, yearSpinBox->value(), monthSpinBox->value());
@@ -1033,6 +1061,8 @@ bool WindowMain::loadData(const QString &fileName, QString *reason)
     // The folder may have changed since the tax last read it.
     forgetTaxYear();
     applyRecord(*record);
+    if (const int leftOut = hoursBeyondMonth(*record))
+        statusbar->showMessage(hoursLeftOutNote(leftOut));
     workChanged();
     return true;
 }
@@ -1090,16 +1120,20 @@ void WindowMain::recentlyData()
     if (!path || !QFileInfo::exists(*path))
         return;
     if (loadData(*path)) {
-        m_session.makeCurrent(*path);
+        makeCurrent(*path);
         m_recoveryKeeper->warnOfOtherWindowsWork(*path, yearSpinBox->value(),
                                                  monthSpinBox->value());
     }
     workChanged();
 }
 
+// At closing the window is going: the status bar is the only place left,
+// and the note written at the last load or save stands.
 void WindowMain::saveDataRecentlyData()
 {
-    m_session.rememberCurrentFile();
+    QString reason;
+    if (!m_session.rememberCurrentFile(&reason))
+        statusbar->showMessage(configNotWrittenNote(m_session.configName(), reason));
 }
 
 bool WindowMain::checkDataChanged()

@@ -216,6 +216,9 @@ private:
     bool writeRecordFile(const QString &fileName, const MonthRecord &record,
                          QString *reason = nullptr);
     bool saveTo(QString fileName);
+    // Makes `fileName` the current record file; a failed config.txt write
+    // is added to the status bar's message.
+    void makeCurrent(const QString &fileName);
     QString askSaveFileName();
     // Whether the save command writes the current record file without
     // asking: while it holds the month shown.

@@ -1,13 +1,14 @@
 #include "payslip.h"
 
+#include "atomicwrite.h"
 #include "monthgrid.h"
 
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace {
@@ -205,30 +206,38 @@ void drawPaySlip(QPainter &painter, const QRect &page, const PaySlip &slip)
     painter.restore();
 }
 
-bool writePaySlipPdf(const QString &fileName, const PaySlip &slip, QString *errorString)
+// The document is made whole in memory first and written through the one
+// whole-file writer: QPdfWriter reports no failed write of its own device, so
+// writing it straight into the file would leave a cut PDF in place of a good
+// one on a full disk, and call it done.
+std::optional<QByteArray> paySlipPdf(const PaySlip &slip)
 {
-    QSaveFile file(fileName);
-    const auto failed = [&](const QString &why) {
-        if (errorString)
-            *errorString = why;
-        return false;
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        return failed(file.errorString());
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter pdf(&file);
+        QPdfWriter pdf(&buffer);
         pdf.setTitle(slip.title);
         pdf.setCreator(QStringLiteral("工资计算"));
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-        if (!drawOn(pdf, slip)) {
-            file.cancelWriting();
-            return failed(QStringLiteral("无法绘制工资单页面"));
-        }
+        if (!drawOn(pdf, slip))
+            return std::nullopt;
     }
-    if (!file.commit())
-        return failed(file.errorString());
-    return true;
+    const QByteArray &bytes = buffer.data();
+    if (!bytes.startsWith("%PDF-") || !bytes.trimmed().endsWith("%%EOF"))
+        return std::nullopt;
+    return bytes;
+}
+
+bool writePaySlipPdf(const QString &fileName, const PaySlip &slip, QString *errorString)
+{
+    const std::optional<QByteArray> pdf = paySlipPdf(slip);
+    if (!pdf) {
+        if (errorString)
+            *errorString = QStringLiteral("无法绘制工资单页面");
+        return false;
+    }
+    return writeFileAtomically(fileName, *pdf, errorString);
 }
 
 bool printPaySlip(QPrinter &printer, const PaySlip &slip)

@@ -5,10 +5,12 @@
 // window fills a PaySlip with the texts and colours it shows; the drawing
 // knows nothing of the window, so the slip says exactly what the window says.
 
+#include <QByteArray>
 #include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class QPainter;
 class QPrinter;
@@ -59,8 +61,12 @@ struct PaySlip
 // as the proportions of an A4 page allow.
 void drawPaySlip(QPainter &painter, const QRect &page, const PaySlip &slip);
 
+// The slip as a one-page A4 PDF, or nothing when it cannot be drawn.
+std::optional<QByteArray> paySlipPdf(const PaySlip &slip);
+
 // Writes the slip as a one-page A4 PDF; an existing file is replaced only
-// once the new one is complete. Returns whether the file was written.
+// once the new one is complete. Returns whether the file was written; on
+// failure `errorString` says why.
 bool writePaySlipPdf(const QString &fileName, const PaySlip &slip, QString *errorString = nullptr);
 
 // Prints the slip on `printer` as it is set up (by the print dialog).

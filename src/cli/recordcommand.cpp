@@ -108,15 +108,30 @@ QString usageText()
     return text;
 }
 
+// A write cut short (a disk that fills up half-way) is no error to the
+// system: it says why only when the rest is tried.
 bool write(QIODevice &device, const QByteArray &bytes)
 {
-    return device.write(bytes) == bytes.size();
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 step = device.write(bytes.constData() + done, bytes.size() - done);
+        if (step <= 0)
+            return false;
+        done += step;
+    }
+    return true;
 }
 
 int fail(const Streams &streams, const QString &message)
 {
     write(streams.err, (programName + QStringLiteral(": ") + message + u'\n').toUtf8());
     return RecordCommandFailed;
+}
+
+// Standard output refused what it was given: a full disk, a closed pipe.
+int failedOutput(const Streams &streams)
+{
+    return fail(streams,
+                QStringLiteral("cannot write to standard output: ") + streams.out.errorString());
 }
 
 int usageError(const Streams &streams, const QString &problem)
@@ -216,7 +231,7 @@ int runDecode(const QStringList &arguments, const Streams &streams)
     if (!record)
         return fail(streams, failure.reason);
     if (!write(streams.out, recordLiteral(*record).toUtf8() + '\n'))
-        return fail(streams, QStringLiteral("cannot write to standard output"));
+        return failedOutput(streams);
     return RecordCommandDone;
 }
 
@@ -234,7 +249,7 @@ int writeOutput(const QString &path, const QByteArray &bytes, const Streams &str
 {
     if (isStandardStream(path)) {
         if (!write(streams.out, bytes))
-            return fail(streams, QStringLiteral("cannot write to standard output"));
+            return failedOutput(streams);
         return RecordCommandDone;
     }
     QString problem;
@@ -342,12 +357,12 @@ int runPay(const QStringList &arguments, const Streams &streams)
         }
         const QString separator = priced++ > 0 ? QStringLiteral("\n") : QString();
         if (!write(streams.out, (separator + payBlock(path, *pay)).toUtf8()))
-            return fail(streams, QStringLiteral("cannot write to standard output"));
+            return failedOutput(streams);
         sum += textValue(pay->total);
     }
     if (paths->size() > 1 && priced > 0 &&
         !write(streams.out, (QStringLiteral("\nsum: ") + fixedText(sum, 2) + u'\n').toUtf8()))
-        return fail(streams, QStringLiteral("cannot write to standard output"));
+        return failedOutput(streams);
     return status;
 }
 
@@ -417,7 +432,7 @@ int runCalendar(const QStringList &arguments, const Streams &streams)
                      .toUtf8();
     }
     if (!write(streams.out, lines))
-        return fail(streams, QStringLiteral("cannot write to standard output"));
+        return failedOutput(streams);
     return RecordCommandDone;
 }
 
@@ -622,7 +637,7 @@ int runSummary(const QStringList &arguments, const Streams &streams)
     switch (parsed->output) {
     case SummaryArguments::Table:
         if (!write(streams.out, summaryTable(summary).toUtf8()))
-            return fail(streams, QStringLiteral("cannot write to standard output"));
+            return failedOutput(streams);
         return status;
     case SummaryArguments::Csv:
         output = summaryCsv(summary);
@@ -653,7 +668,8 @@ int runRecordCommand(const QStringList &arguments, const RecordCommandStreams &s
     const QString &name = arguments.first();
     const QStringList rest = arguments.mid(1);
     if (isHelp(name) || asksForHelp(rest)) {
-        return write(streams.out, usageText().toUtf8()) ? RecordCommandDone : RecordCommandFailed;
+        return write(streams.out, usageText().toUtf8()) ? int(RecordCommandDone)
+                                                        : failedOutput(streams);
     }
     for (const Command &command : commands) {
         if (name == QLatin1String(command.name))

@@ -145,3 +145,14 @@ double loadedHoursValue(const RecordNumber &number)
 {
     return decimalFieldValue(numberValue(number), hoursCellRange);
 }
+
+int hoursBeyondMonth(const MonthRecord &record)
+{
+    if (!holdsMonth(record))
+        return 0;
+    const NumberList &fields = *record.find(fieldsKey);
+    const int year = int(loadedFieldValue(MonthField::Year, fields.at(0)));
+    const int month = int(loadedFieldValue(MonthField::Month, fields.at(1)));
+    const qsizetype hours = record.find(hoursKey)->size();
+    return int(std::max<qsizetype>(0, hours - monthLength(year, month)));
+}

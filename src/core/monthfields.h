@@ -118,4 +118,8 @@ double loadedFieldValue(MonthField field, const RecordNumber &number);
 // The value an hours cell keeps when the window's load gives it `number`.
 double loadedHoursValue(const RecordNumber &number);
 
+// How many hours `record` holds past the last day of its month, as the
+// window's load sees the month: the load leaves them out, and says so.
+int hoursBeyondMonth(const MonthRecord &record);
+
 #endif // MONTHFIELDS_H

@@ -89,12 +89,12 @@ void RecordFileSession::hold(const QString &path, const MonthRecord &record,
     }
 }
 
-void RecordFileSession::makeCurrent(const QString &path)
+bool RecordFileSession::makeCurrent(const QString &path, QString *configProblem)
 {
     if (path != m_current)
         m_outside.reset();
     m_current = path;
-    noteCurrentFile();
+    return noteCurrentFile(configProblem);
 }
 
 void RecordFileSession::resume(const QString &path)
@@ -172,14 +172,17 @@ std::optional<QString> RecordFileSession::rememberedFile()
     return path;
 }
 
-void RecordFileSession::noteCurrentFile()
+bool RecordFileSession::noteCurrentFile(QString *problem)
 {
-    if (m_current != m_noted)
-        rememberCurrentFile();
+    return m_current == m_noted || rememberCurrentFile(problem);
 }
 
-void RecordFileSession::rememberCurrentFile()
+bool RecordFileSession::rememberCurrentFile(QString *problem)
 {
-    if (!m_current.isEmpty() && writeFileAtomically(m_configName, noteBytes(m_current)))
-        m_noted = m_current;
+    if (m_current.isEmpty())
+        return true;
+    if (!writeFileAtomically(m_configName, noteBytes(m_current), problem))
+        return false;
+    m_noted = m_current;
+    return true;
 }

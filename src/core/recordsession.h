@@ -57,8 +57,10 @@ public:
     // save asks for a file rather than fail the same way without a dialog.
     bool write(const QString &path, const MonthRecord &record, QString *reason = nullptr);
     // Makes `path` current and notes it in config.txt at once, so that a start
-    // after a crash reopens the file last used.
-    void makeCurrent(const QString &path);
+    // after a crash reopens the file last used. Returns false when config.txt
+    // could not be written, `configProblem` saying why: the file is current
+    // all the same, but the next start would not reopen it.
+    bool makeCurrent(const QString &path, QString *configProblem = nullptr);
     // Makes `path` current again after a restart, holding what it holds now
     // when that is a month: the recovery of unsaved work.
     void resume(const QString &path);
@@ -96,8 +98,9 @@ public:
     std::optional<QString> rememberedFile();
     // Writes the current file to config.txt when it differs from what the
     // file was last known to name; rememberCurrentFile() writes it always.
-    void noteCurrentFile();
-    void rememberCurrentFile();
+    // Each returns false when the write failed, `problem` saying why.
+    bool noteCurrentFile(QString *problem = nullptr);
+    bool rememberCurrentFile(QString *problem = nullptr);
 
 private:
     // Holds `record` as `path`'s, with the month the window's fields show for

@@ -9,6 +9,8 @@
 #include <QLibrary>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <iterator>
 #include <set>
 #include <type_traits>
@@ -478,10 +480,16 @@ bool writeXlsxFile(const YearSummary &summary, const QByteArray &fileName,
     keep(x->worksheet_set_column(sheet, int(SummaryColumn::File), int(SummaryColumn::File), 30,
                                  nullptr));
 
+    // The library names a failed write of the zip file only by its own
+    // code; the system's reason (a full disk) is left in errno.
+    errno = 0;
     const lxw_error closed = x->workbook_close(workbook);
+    const int systemError = closed != LXW_NO_ERROR ? errno : 0;
     keep(closed);
     if (status != LXW_NO_ERROR) {
         *error = QString::fromUtf8(x->lxw_strerror(status));
+        if (systemError != 0)
+            *error += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(systemError));
         return false;
     }
     return true;

@@ -1,0 +1,370 @@
+#!/usr/bin/env bash
+# Fault injection, as an ordinary but unkind machine would treat the program:
+# a disk that fills up under each writer, standard output on /dev/full, and
+# start-ups and reads of files that are no record file (a FIFO, a device, a
+# sparse 3 GiB file, names that look like markup or are not UTF-8). Each row
+# checks that nothing is lost, that nothing half-written is left in a real
+# file's place, and that the user is told.
+#
+# The disks are tmpfs mounts of 64 KiB, made in a mount namespace of the
+# script's own (unshare -m), so that they all go when it ends; where it may
+# not mount (not root, no unshare), those rows are skipped with the reason.
+# The window's rows are the cases of tst_faults, run offscreen inside the
+# mount (SALARY_FAULT_DIR).
+#
+# Rows marked `pending GROUP` check behaviour that is being built on other
+# branches; they run only when SALARY_FAULTS_PENDING names their group
+# ("reads", "settings") or is "all":
+#   SALARY_FAULTS_PENDING=all ctest -R '^faults$' --output-on-failure
+# Once those branches are in, name the groups in `pending_default` below, so
+# that the default run checks them.
+#
+# Usage: faults.sh TST_FAULTS SALARY_RECORD
+set -uo pipefail
+
+if [ $# -ne 2 ]; then
+    echo "usage: $0 TST_FAULTS SALARY_RECORD" >&2
+    exit 2
+fi
+suite=$(realpath "$1")
+record=$(realpath "$2")
+pending_default=""
+pending=${SALARY_FAULTS_PENDING-$pending_default}
+
+if [ "$(uname -s)" != Linux ]; then
+    echo "faults: skipped: tmpfs mounts, /dev/full and FIFOs are Linux's"
+    exit 0
+fi
+
+# Into a mount namespace of our own, where the mounts cannot outlive the run.
+if [ -z "${SALARY_FAULTS_UNSHARED:-}" ] && [ "$(id -u)" -eq 0 ] &&
+    command -v unshare >/dev/null && unshare -m --propagation private true 2>/dev/null; then
+    SALARY_FAULTS_UNSHARED=1 exec unshare -m --propagation private bash "$0" "$@"
+fi
+
+scratch=$(mktemp -d)
+mounts=()
+cleanup() {
+    local point
+    for point in "${mounts[@]}"; do
+        umount "$point" 2>/dev/null || true
+    done
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config"
+export XDG_CACHE_HOME="$scratch/home/.cache" XDG_DATA_HOME="$scratch/home/.local/share"
+export XDG_RUNTIME_DIR="$scratch/runtime" QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+# Whether a 64 KiB tmpfs can be mounted here, and if not why.
+no_mount=
+probe="$scratch/probe"
+mkdir -p "$probe"
+if [ "$(id -u)" -ne 0 ]; then
+    no_mount="mounting a tmpfs needs root"
+elif ! mount -t tmpfs -o size=64k tmpfs "$probe" 2>"$scratch/mount.err"; then
+    no_mount="mount -t tmpfs refused: $(head -n 1 "$scratch/mount.err")"
+else
+    umount "$probe"
+fi
+
+failed=0
+passed=0
+skipped=0
+row=
+# row NAME [pending GROUP]: starts a row; returns 1 when it is to be skipped.
+begin_row() {
+    row=$1
+    if [ "${2:-}" = pending ] && [[ " $pending " != *" $3 "* ]] && [ "$pending" != all ]; then
+        echo "faults: $row: skipped: pending on the $3 branch (SALARY_FAULTS_PENDING=$3 runs it)"
+        skipped=$((skipped + 1))
+        return 1
+    fi
+    return 0
+}
+skip_row() {
+    echo "faults: $row: skipped: $1"
+    skipped=$((skipped + 1))
+}
+pass_row() {
+    echo "faults: $row: ok"
+    passed=$((passed + 1))
+}
+fail_row() {
+    echo "faults: $row: FAILED: $1" >&2
+    failed=$((failed + 1))
+}
+
+# A fresh 64 KiB tmpfs, mounted at $disk.
+fresh_disk() {
+    disk=$(mktemp -d "$scratch/disk.XXXXXX")
+    mount -t tmpfs -o size=64k tmpfs "$disk" || return 1
+    mounts+=("$disk")
+}
+# others FOLDER NAME...: the files of FOLDER besides the filler and NAMEs.
+others() {
+    local folder=$1 file name keep
+    shift
+    for file in "$folder"/* "$folder"/.[!.]*; do
+        [ -e "$file" ] || continue
+        name=${file##*/}
+        keep=
+        for wanted in filler "$@"; do [ "$name" = "$wanted" ] && keep=1; done
+        [ -n "$keep" ] || echo "$name"
+    done
+}
+# Fills the disk at $1 with a file of its own, then frees $2 bytes.
+fill_disk() {
+    cat /dev/zero >"$1/filler" 2>/dev/null
+    [ "${2:-0}" -eq 0 ] || truncate -s "-$2" "$1/filler"
+}
+
+# window_row NAME CASE: a case of tst_faults on a fresh disk.
+window_row() {
+    begin_row "$1" || return 0
+    if [ -n "$no_mount" ]; then
+        skip_row "$no_mount"
+        return 0
+    fi
+    local out
+    fresh_disk || {
+        fail_row "cannot mount a tmpfs"
+        return 0
+    }
+    out=$(SALARY_FAULT_DIR="$disk" timeout 120 "$suite" "$2" 2>&1)
+    local status=$?
+    if [ $status -ne 0 ] || grep -q '^SKIP' <<<"$out"; then
+        fail_row "tst_faults $2 (status $status):"$'\n'"$out"
+    else
+        pass_row
+    fi
+    umount "$disk"
+}
+
+# A month as salary-record reads it from text.
+literal="{'spinBox': [2024, 10, 1000, 0, 0, 0, 0, 0.0, 0.0, 0.0], 'workingHoursList': ["
+for ((day = 1; day < 31; ++day)); do literal+="1.5, "; done
+literal+="2.0], 'holidayInfo': [1]}"
+echo "$literal" >"$scratch/october.txt"
+"$record" encode "$scratch/october.txt" -o "$scratch/october.gbd" 2>/dev/null ||
+    {
+        echo "faults: salary-record cannot encode the sample month" >&2
+        exit 1
+    }
+mkdir -p "$scratch/data"
+cp "$scratch/october.gbd" "$scratch/data/2024-10.gbd"
+
+# --- the window's writers on a full disk ---------------------------------
+window_row "record file: save on a full disk" recordSaveOnAFullDisk
+window_row "recovery file: write on a full disk" recoveryOnAFullDisk
+window_row "pay slip PDF: export with room for half of it" paySlipOnANearlyFullDisk
+window_row "year summary CSV: export on a full disk" summaryExportOnAFullDisk:CSV
+window_row "year summary xlsx: export on a full disk" summaryExportOnAFullDisk:xlsx
+window_row "tax.ini: settings written on a full disk" taxSettingsOnAFullDisk
+window_row "config.txt: a load on a full disk" configOnAFullDisk
+
+# --- salary-record's writers on a full disk -------------------------------
+# cli_disk_row NAME: a fresh full disk in $disk, or the row skipped.
+cli_disk_row() {
+    begin_row "$@" || return 1
+    if [ -n "$no_mount" ]; then
+        skip_row "$no_mount"
+        return 1
+    fi
+    fresh_disk || {
+        fail_row "cannot mount a tmpfs"
+        return 1
+    }
+    return 0
+}
+
+if cli_disk_row "salary-record encode > FILE on a full disk"; then
+    fill_disk "$disk"
+    "$record" encode "$scratch/october.txt" >"$disk/2024-10.gbd" 2>"$scratch/err"
+    status=$?
+    if [ $status -ne 1 ]; then
+        fail_row "exit status $status, not 1"
+    elif ! grep -q "cannot write to standard output: No space left on device" "$scratch/err"; then
+        fail_row "the reason is not said: $(cat "$scratch/err")"
+    elif [ -s "$disk/2024-10.gbd" ]; then
+        fail_row "a half-written record of $(stat -c %s "$disk/2024-10.gbd") bytes is left"
+    else
+        pass_row
+    fi
+    umount "$disk"
+fi
+
+if cli_disk_row "salary-record encode -o FILE over a good file on a full disk"; then
+    cp "$scratch/october.gbd" "$disk/2024-10.gbd"
+    fill_disk "$disk"
+    sed 's/1\.5/3.5/g' "$scratch/october.txt" >"$scratch/changed.txt"
+    "$record" encode "$scratch/changed.txt" -o "$disk/2024-10.gbd" 2>"$scratch/err"
+    status=$?
+    leftover=$(others "$disk" 2024-10.gbd)
+    if [ $status -ne 1 ]; then
+        fail_row "exit status $status, not 1"
+    elif ! grep -q "cannot write $disk/2024-10.gbd: No space left on device" "$scratch/err"; then
+        fail_row "the file and the reason are not said: $(cat "$scratch/err")"
+    elif ! cmp -s "$scratch/october.gbd" "$disk/2024-10.gbd"; then
+        fail_row "the good file was changed"
+    elif [ -n "$leftover" ]; then
+        fail_row "left behind: $leftover"
+    else
+        pass_row
+    fi
+    umount "$disk"
+fi
+
+for format in csv xlsx; do
+    if cli_disk_row "salary-record summary --$format FILE over an old one on a full disk"; then
+        echo "last year's summary" >"$disk/year.$format"
+        fill_disk "$disk"
+        "$record" summary --"$format" "$disk/year.$format" "$scratch/data" 2>"$scratch/err"
+        status=$?
+        leftover=$(others "$disk" "year.$format")
+        if [ $status -ne 1 ]; then
+            fail_row "exit status $status, not 1"
+        elif ! grep -q "cannot write $disk/year.$format: No space left on device" "$scratch/err"; then
+            fail_row "the file and the reason are not said: $(cat "$scratch/err")"
+        elif [ "$(cat "$disk/year.$format")" != "last year's summary" ]; then
+            fail_row "the old file was changed"
+        elif [ -n "$leftover" ]; then
+            fail_row "left behind: $leftover"
+        else
+            pass_row
+        fi
+        umount "$disk"
+    fi
+done
+
+# The workbook is made in the temporary folder first: a full one fails it.
+if cli_disk_row "salary-record summary --xlsx with a full temporary folder"; then
+    fill_disk "$disk"
+    rm -f "$scratch/year.xlsx"
+    TMPDIR="$disk" "$record" summary --xlsx "$scratch/year.xlsx" "$scratch/data" 2>"$scratch/err"
+    status=$?
+    if [ $status -ne 1 ]; then
+        fail_row "exit status $status, not 1"
+    elif ! grep -q "cannot make the workbook: .*No space left on device" "$scratch/err"; then
+        fail_row "the reason is not said: $(cat "$scratch/err")"
+    elif [ -e "$scratch/year.xlsx" ]; then
+        fail_row "a workbook was written all the same"
+    else
+        pass_row
+    fi
+    umount "$disk"
+fi
+
+# --- standard output on /dev/full ----------------------------------------
+for command in "decode $scratch/october.gbd" "encode $scratch/october.txt" \
+    "pay $scratch/october.gbd" "summary $scratch/data" "calendar 2024"; do
+    begin_row "salary-record ${command%% *} > /dev/full" || continue
+    if [ ! -w /dev/full ]; then
+        skip_row "no writable /dev/full"
+        continue
+    fi
+    # shellcheck disable=SC2086 # the command's words
+    "$record" $command >/dev/full 2>"$scratch/err"
+    status=$?
+    if [ $status -ne 1 ]; then
+        fail_row "exit status $status, not 1"
+    elif ! grep -q "cannot write to standard output: No space left on device" "$scratch/err"; then
+        fail_row "the reason is not said: $(cat "$scratch/err")"
+    else
+        pass_row
+    fi
+done
+
+# --- start-ups and reads of files that are no record file ----------------
+# start_row NAME TARGET: a start whose config.txt names TARGET comes up in
+# time, reopens nothing and names TARGET in the status bar.
+start_row() {
+    begin_row "$1" pending reads || return 0
+    local folder out
+    folder=$(mktemp -d "$scratch/start.XXXXXX")
+    out=$(SALARY_FAULT_DIR="$folder" SALARY_FAULT_START="$2" timeout 60 "$suite" \
+        startWithConfigNaming 2>&1)
+    local status=$?
+    if [ $status -eq 124 ]; then
+        fail_row "the window did not come up within 60 s"
+    elif [ $status -ne 0 ] || grep -q '^SKIP' <<<"$out"; then
+        fail_row "tst_faults startWithConfigNaming (status $status):"$'\n'"$out"
+    else
+        pass_row
+    fi
+}
+
+mkfifo "$scratch/fifo.gbd"
+truncate -s 3G "$scratch/huge.gbd"
+start_row "config.txt naming a FIFO" "$scratch/fifo.gbd"
+start_row "config.txt naming /dev/zero" /dev/zero
+start_row "config.txt naming a sparse 3 GiB file" "$scratch/huge.gbd"
+
+# salary-record refuses the huge file by its size, without reading it: its
+# memory is held to 1 GiB, which reading the file whole would pass.
+if begin_row "salary-record decode of a sparse 3 GiB file" pending reads; then
+    (
+        ulimit -v 1048576
+        timeout 30 "$record" decode "$scratch/huge.gbd"
+    ) >/dev/null 2>"$scratch/err"
+    status=$?
+    if [ $status -ne 1 ]; then
+        fail_row "exit status $status, not 1: $(head -c 300 "$scratch/err")"
+    elif ! grep -q "huge.gbd" "$scratch/err"; then
+        fail_row "the file is not named: $(cat "$scratch/err")"
+    else
+        pass_row
+    fi
+fi
+
+if begin_row "salary-record summary of a folder with a sparse 3 GiB file" pending reads; then
+    mkdir -p "$scratch/hugefolder"
+    cp "$scratch/october.gbd" "$scratch/hugefolder/2024-10.gbd"
+    ln "$scratch/huge.gbd" "$scratch/hugefolder/huge.gbd"
+    (
+        ulimit -v 1048576
+        timeout 30 "$record" summary --year 2024 "$scratch/hugefolder"
+    ) >"$scratch/out" 2>"$scratch/err"
+    status=$?
+    if [ $status -ne 1 ]; then
+        fail_row "exit status $status, not 1: $(head -c 300 "$scratch/err")"
+    elif ! grep -q "huge.gbd" "$scratch/err" || ! grep -q "2024-10.gbd" "$scratch/out"; then
+        fail_row "the huge file is not named, or October is not listed"
+    else
+        pass_row
+    fi
+fi
+
+# A file named in GBK, as copied from Windows, is listed and counted.
+if begin_row "salary-record summary of a file named in GBK" pending reads; then
+    mkdir -p "$scratch/gbk"
+    cp "$scratch/october.gbd" "$scratch/gbk/$(printf '\xb9\xa4\xd7\xca').gbd"
+    "$record" summary --year 2024 "$scratch/gbk" >"$scratch/out" 2>"$scratch/err"
+    status=$?
+    if [ $status -ne 0 ]; then
+        fail_row "exit status $status, not 0: $(cat "$scratch/err")"
+    elif ! grep -q "^2024 *10 " "$scratch/out"; then
+        fail_row "October is not in the summary:"$'\n'"$(cat "$scratch/out")"
+    else
+        pass_row
+    fi
+fi
+
+# A folder and a file whose names look like markup and Qt's placeholders.
+if begin_row "a folder named %2 <b> &amp; [*]" pending settings; then
+    folder=$(mktemp -d "$scratch/names.XXXXXX")
+    out=$(SALARY_FAULT_DIR="$folder" SALARY_FAULT_NAME='我的 "工资" %2 <b>粗 &amp; [*]' \
+        timeout 60 "$suite" namesShowAsTheyAre 2>&1)
+    status=$?
+    if [ $status -ne 0 ] || grep -q '^SKIP' <<<"$out"; then
+        fail_row "tst_faults namesShowAsTheyAre (status $status):"$'\n'"$out"
+    else
+        pass_row
+    fi
+fi
+
+echo "faults: $passed passed, $failed failed, $skipped skipped"
+[ $failed -eq 0 ]

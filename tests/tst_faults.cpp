@@ -1,0 +1,360 @@
+#include "encryption.h"
+#include "recordfiles.h"
+#include "recoverykeeper.h"
+#include "taxsettings.h"
+#include "taxsettingsdialog.h"
+#include "windowtest.h"
+#include "yearsummarydialog.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+// The window's writers on a file system that fills up, run by faults.sh
+// inside a tiny tmpfs of its own (SALARY_FAULT_DIR): each finds a good file
+// in its place, fails for want of room, and must leave that file whole,
+// leave nothing half-written beside it, and say what failed and why. Without
+// SALARY_FAULT_DIR every case is skipped: on an ordinary disk there is no
+// telling how much room is left.
+//
+// The start-up cases (SALARY_FAULT_START) open the window with config.txt
+// naming a file that is no record file: a FIFO, a device, a huge file.
+class TestFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void recordSaveOnAFullDisk();
+    void recoveryOnAFullDisk();
+    void paySlipOnANearlyFullDisk();
+    void summaryExportOnAFullDisk_data();
+    void summaryExportOnAFullDisk();
+    void taxSettingsOnAFullDisk();
+    void configOnAFullDisk();
+    void startWithConfigNaming();
+    void namesShowAsTheyAre();
+
+private:
+    QString filePath(const QString &name) const { return m_folder.filePath(name); }
+    void placeFile(const QString &name, const QByteArray &bytes);
+    QByteArray contentOf(const QString &name) const;
+    // Fills the file system with a file of its own, then frees `room` bytes.
+    void fillUp(qint64 room = 0);
+    // What the folder holds besides the filler and the window's own folders.
+    QStringList strayFiles(const QString &folder, const QStringList &expected) const;
+
+    QDir m_folder;
+    QString m_previous;
+    std::unique_ptr<WindowMain> m_window;
+};
+
+namespace {
+
+MonthSample october()
+{
+    MonthSample sample;
+    sample.year = 2024;
+    sample.month = 10;
+    sample.hours = {{1, 4.5}, {5, 10.0}};
+    return sample;
+}
+
+const QString noSpace = QStringLiteral("No space left on device");
+
+void answerFileDialog(const QString &path)
+{
+    whenModalOpens([path](QWidget *widget) {
+        auto *dialog = qobject_cast<QFileDialog *>(widget);
+        QVERIFY(dialog);
+        dialog->findChild<QLineEdit *>("fileNameEdit")->setText(path);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+}
+
+// Answers the file dialog's question before it names an existing file, and
+// then the warning that follows, when `warning` is given.
+void answerOverwrite(BoxSeen *warning = nullptr)
+{
+    answerBox(nullptr, [warning](QMessageBox *box) {
+        QVERIFY2(box->button(QMessageBox::Yes), qPrintable(box->text()));
+        box->button(QMessageBox::Yes)->click();
+        if (warning)
+            answerBox(warning, clicking(QMessageBox::Ok));
+    });
+}
+
+} // namespace
+
+void TestFaults::init()
+{
+    const QByteArray folder = qgetenv("SALARY_FAULT_DIR");
+    if (folder.isEmpty())
+        QSKIP("SALARY_FAULT_DIR names no small file system to fill: faults.sh runs this suite");
+    m_folder = QDir(QString::fromLocal8Bit(folder));
+    m_previous = QDir::currentPath();
+    QDir::setCurrent(m_folder.path());
+    QVERIFY(m_folder.mkpath("data"));
+}
+
+void TestFaults::cleanup()
+{
+    m_window.reset();
+    if (!m_previous.isEmpty())
+        QDir::setCurrent(m_previous);
+}
+
+void TestFaults::placeFile(const QString &name, const QByteArray &bytes)
+{
+    QFile file(filePath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+    QVERIFY(file.flush());
+}
+
+QByteArray TestFaults::contentOf(const QString &name) const
+{
+    QFile file(filePath(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void TestFaults::fillUp(qint64 room)
+{
+    QFile filler(filePath("filler"));
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size()) {
+    }
+    // A last short piece, so that not even part of a block is left.
+    while (filler.write(block.left(1)) == 1) {
+    }
+    filler.close();
+    if (room > 0)
+        QVERIFY(filler.resize(filler.size() - room));
+}
+
+QStringList TestFaults::strayFiles(const QString &folder, const QStringList &expected) const
+{
+    QStringList stray = QDir(filePath(folder)).entryList(QDir::Files | QDir::Hidden);
+    for (const QString &name : expected + QStringList{"filler"})
+        stray.removeAll(name);
+    return stray;
+}
+
+// The save command over a good month on a full disk: the month stays in its
+// file, the box names the file and the system's reason.
+void TestFaults::recordSaveOnAFullDisk()
+{
+    const QByteArray old = cryption::encryption(monthRecord(october()));
+    placeFile("data/2024-10.gbd", old);
+    m_window = std::make_unique<WindowMain>();
+    m_window->loadRecordFile(filePath("data/2024-10.gbd"));
+    QCOMPARE(m_window->dataFileName(), filePath("data/2024-10.gbd"));
+    m_window->baseSpinBox->setValue(9000);
+    fillUp();
+
+    BoxSeen warning;
+    answerBox(&warning, clicking(QMessageBox::Ok));
+    QTest::mouseClick(m_window->saveDataButton, Qt::LeftButton);
+    QVERIFY2(warning.opened, "a failed save is said in a box");
+    QVERIFY2(warning.text.contains(QDir::toNativeSeparators(filePath("data/2024-10.gbd"))) &&
+                 warning.text.contains(noSpace),
+             qPrintable(warning.text));
+    QCOMPARE(m_window->statusbar->currentMessage(), QString("数据保存失败，文件无法写入！"));
+    QCOMPARE(contentOf("data/2024-10.gbd"), old);
+    QCOMPARE(strayFiles("data", {"2024-10.gbd"}), QStringList());
+    QVERIFY(m_window->holdsUnsavedWork());
+}
+
+// The recovery file keeps the work last written when the next write finds
+// no room, and the status bar says so.
+void TestFaults::recoveryOnAFullDisk()
+{
+    m_window = std::make_unique<WindowMain>();
+    m_window->yearSpinBox->setValue(2024);
+    m_window->monthSpinBox->setValue(10);
+    hoursCell(*m_window, 3)->setValue(2.5);
+    m_window->recoveryKeeper()->writeNow();
+    const QString recovery = m_window->recoveryKeeper()->filePath();
+    QVERIFY(QFileInfo::exists(recovery));
+    const QString name = QFileInfo(recovery).fileName();
+    const QString folder = QDir(filePath(".")).relativeFilePath(QFileInfo(recovery).path());
+    const QByteArray kept = contentOf(folder + "/" + name);
+    fillUp();
+
+    hoursCell(*m_window, 4)->setValue(8.0);
+    m_window->recoveryKeeper()->writeNow();
+    const QString message = m_window->statusbar->currentMessage();
+    QVERIFY2(message.startsWith("恢复文件无法写入：") && message.contains(noSpace),
+             qPrintable(message));
+    QCOMPARE(contentOf(folder + "/" + name), kept);
+    QVERIFY(!QFileInfo(recovery).dir().entryList(QDir::Files | QDir::Hidden).isEmpty());
+    QCOMPARE(strayFiles(folder, {name, "2024-10.gbd"}).filter(".gbd"), QStringList());
+}
+
+// The slip is made whole in memory: with room for half of it, the old slip
+// stays and the export says it failed.
+void TestFaults::paySlipOnANearlyFullDisk()
+{
+    placeFile("data/2024-10.gbd", cryption::encryption(monthRecord(october())));
+    const QByteArray old("%PDF-1.4 last month's slip\n%%EOF\n");
+    placeFile("slip.pdf", old);
+    m_window = std::make_unique<WindowMain>();
+    m_window->loadRecordFile(filePath("data/2024-10.gbd"));
+    fillUp(16 * 1024);
+
+    BoxSeen warning;
+    answerOverwrite(&warning);
+    answerFileDialog(filePath("slip.pdf"));
+    m_window->exportPaySlipAction->trigger();
+    QTRY_VERIFY(warning.opened);
+    QVERIFY2(warning.text.contains(QDir::toNativeSeparators(filePath("slip.pdf"))) &&
+                 warning.text.contains(noSpace),
+             qPrintable(warning.text));
+    QCOMPARE(m_window->statusbar->currentMessage(), QString("工资单导出失败，文件无法写入！"));
+    QCOMPARE(contentOf("slip.pdf"), old);
+    QCOMPARE(strayFiles(".", {"slip.pdf", "config.txt"}), QStringList());
+}
+
+void TestFaults::summaryExportOnAFullDisk_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("CSV") << "exportCsvButton"
+                         << "year.csv";
+    QTest::newRow("xlsx") << "exportXlsxButton"
+                          << "year.xlsx";
+}
+
+// The year summary's exports over last year's files: the line under the
+// table names the file and the reason, and the old file stays.
+void TestFaults::summaryExportOnAFullDisk()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, name);
+    placeFile("data/2024-10.gbd", cryption::encryption(monthRecord(october())));
+    const QByteArray old("last year's export\n");
+    placeFile(name, old);
+    m_window = std::make_unique<WindowMain>();
+    auto *dialog = new YearSummaryDialog(m_window.get());
+    dialog->setYear(2024);
+    dialog->addFolder(m_window->dataDirectory);
+    dialog->show();
+    fillUp();
+
+    answerOverwrite();
+    answerFileDialog(filePath(name));
+    QTest::mouseClick(dialog->findChild<QPushButton *>(button), Qt::LeftButton);
+    const QString message = dialog->findChild<QLabel *>("messageLabel")->text();
+    QVERIFY2(message.startsWith("导出失败：" + filePath(name)) && message.contains(noSpace),
+             qPrintable(message));
+    QCOMPARE(contentOf(name), old);
+    QCOMPARE(strayFiles(".", {name, "config.txt"}), QStringList());
+}
+
+// tax.ini keeps every year it held when the new year cannot be written.
+void TestFaults::taxSettingsOnAFullDisk()
+{
+    const QByteArray old("[2024]\nstart_month=7\n\n[2025]\nspecial_deductions=2000\n");
+    placeFile("data/tax.ini", old);
+    m_window = std::make_unique<WindowMain>();
+    m_window->yearSpinBox->setValue(2024);
+    fillUp();
+
+    BoxSeen warning;
+    whenModalOpens([&warning](QWidget *widget) {
+        QVERIFY(qobject_cast<TaxSettingsDialog *>(widget));
+        // The warning comes while the settings are given back; whether the
+        // dialog stays open after it, the case closes it once it is answered.
+        answerBox(&warning, [](QMessageBox *box) {
+            box->button(QMessageBox::Ok)->click();
+            QTimer::singleShot(0, [] {
+                if (auto *still = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                    still->reject();
+            });
+        });
+        static_cast<QDialog *>(widget)->accept();
+    });
+    m_window->taxSettingsAction->trigger();
+    QTRY_VERIFY(warning.opened);
+    QVERIFY2(warning.text.contains(QDir::toNativeSeparators(filePath("data/tax.ini"))) &&
+                 warning.text.contains(noSpace),
+             qPrintable(warning.text));
+    QCOMPARE(contentOf("data/tax.ini"), old);
+    QCOMPARE(strayFiles("data", {"tax.ini"}), QStringList());
+}
+
+// config.txt names the file the next start reopens; a load that cannot note
+// it says so, and the note of the month before stays whole.
+void TestFaults::configOnAFullDisk()
+{
+    placeFile("data/2024-09.gbd", cryption::encryption(monthRecord(october())));
+    placeFile("data/2024-10.gbd", cryption::encryption(monthRecord(october())));
+    placeFile("config.txt", filePath("data/2024-09.gbd").toLocal8Bit());
+    m_window = std::make_unique<WindowMain>();
+    QCOMPARE(m_window->dataFileName(), filePath("data/2024-09.gbd"));
+    fillUp();
+
+    m_window->loadRecordFile(filePath("data/2024-10.gbd"));
+    QCOMPARE(m_window->dataFileName(), filePath("data/2024-10.gbd"));
+    const QString message = m_window->statusbar->currentMessage();
+    QVERIFY2(message.contains("config.txt") && message.contains(noSpace), qPrintable(message));
+    QCOMPARE(contentOf("config.txt"), filePath("data/2024-09.gbd").toLocal8Bit());
+    QCOMPARE(strayFiles(".", {"config.txt"}), QStringList());
+}
+
+// A start whose config.txt names something no record file can be: the
+// window comes up at once, reopens nothing, and the status bar names the
+// file. SALARY_FAULT_START is that path; faults.sh runs the case under a
+// time limit.
+void TestFaults::startWithConfigNaming()
+{
+    const QString target = qEnvironmentVariable("SALARY_FAULT_START");
+    if (target.isEmpty())
+        QSKIP("SALARY_FAULT_START names no file for config.txt");
+    placeFile("config.txt", target.toLocal8Bit());
+    m_window = std::make_unique<WindowMain>();
+    QVERIFY(m_window->dataFileName().isEmpty());
+    const QString message = m_window->statusbar->currentMessage();
+    QVERIFY2(message.contains(QDir::toNativeSeparators(target)), qPrintable(message));
+}
+
+// A data folder and a file whose names look like markup and Qt's
+// placeholders: every label shows them as they are. SALARY_FAULT_NAME is
+// the folder's name.
+void TestFaults::namesShowAsTheyAre()
+{
+    const QString name = qEnvironmentVariable("SALARY_FAULT_NAME");
+    if (name.isEmpty())
+        QSKIP("SALARY_FAULT_NAME gives no name");
+    QVERIFY(m_folder.mkpath(name));
+    const QString file = filePath(name + "/a[*]b.gbd");
+    QVERIFY(writeRecordFile(file, monthRecord(october())));
+    m_window = std::make_unique<WindowMain>();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window->loadRecordFile(file);
+    QCOMPARE(m_window->dataFileName(), file);
+    // The title follows once the load's events are handled.
+    QTRY_VERIFY2(m_window->windowHandle()->title().startsWith("a[*]b.gbd"),
+                 qPrintable(m_window->windowHandle()->title()));
+
+    YearSummaryDialog dialog(m_window.get());
+    dialog.setYear(2024);
+    dialog.addFolder(filePath(name));
+    dialog.show();
+    int shown = 0;
+    for (const QLabel *label : dialog.findChildren<QLabel *>()) {
+        if (!label->text().contains(name))
+            continue;
+        ++shown;
+        QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName()));
+    }
+    QVERIFY2(shown > 0, "no label shows the folder's name as it is");
+}
+
+QTEST_MAIN(TestFaults)
+#include "tst_faults.moc"
