@@ -500,7 +500,7 @@ QString taxSettingProblemEnglish(const TaxSettingProblem &problem)
                QString::number(problem.line) + QStringLiteral(" holds bytes that are no text)");
     case TaxSettingProblem::BrokenSection:
         return where + problem.key +
-               QStringLiteral(": a section header without its bracket, such as [2025], is wanted");
+               QStringLiteral(": a section header lacks a bracket (as in [2025])");
     case TaxSettingProblem::OutsideSection:
         return where + problem.key +
                (problem.value.isEmpty() && !problem.key.contains(u'=') ? QString()
