@@ -278,6 +278,7 @@ private:
     std::optional<ShownMonth> m_shownMonth;
     std::optional<MonthTax> m_shownTax;
     QString m_takeHomeProblem; // why there is no tax, when there is none
+    QString m_takeHomeText;    // the line whole, as takeHomeLabel shows it cut
     // What the data folder gives the tax of one year: its settings and the
     // counted records of its months. Read at the first need, forgotten when
     // the files or the settings may have changed.

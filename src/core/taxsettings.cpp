@@ -434,6 +434,20 @@ bool writeTaxSettings(const QString &path, int year, const TaxSettings &settings
     return writeFileAtomically(path, withTaxSettings(ini, year, settings), error);
 }
 
+QString unusableTaxSettingsText(int year, const QList<TaxSettingProblem> &problems)
+{
+    for (const TaxSettingProblem &problem : problems) {
+        if (!isTaxFileProblem(problem))
+            continue;
+        // The texts of these two name the file already.
+        const bool named = problem.kind == TaxSettingProblem::CannotRead ||
+                           problem.kind == TaxSettingProblem::NotText;
+        return QStringLiteral("个税未计算：") + (named ? QString() : taxSettingsFileName + u' ') +
+               taxSettingProblemText(problem);
+    }
+    return taxProblemText(TaxProblem{TaxProblem::SettingsInvalid, 0}, year);
+}
+
 QString taxSettingProblemText(const TaxSettingProblem &problem)
 {
     // Built by concatenation: a key or value from the file may hold "%1".

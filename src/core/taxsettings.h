@@ -118,6 +118,11 @@ QByteArray withTaxSettings(const QByteArray &ini, int year, const TaxSettings &s
 bool writeTaxSettings(const QString &path, int year, const TaxSettings &settings,
                       QString *error = nullptr);
 
+// Why the tax of `year` is not worked out with `problems` (not empty), in a
+// line: the file's first problem when it is no settings file, else that the
+// year's settings are wrong.
+QString unusableTaxSettingsText(int year, const QList<TaxSettingProblem> &problems);
+
 // A problem as a short text, naming the key and the value.
 QString taxSettingProblemText(const TaxSettingProblem &problem);    // Chinese
 QString taxSettingProblemEnglish(const TaxSettingProblem &problem); // English
