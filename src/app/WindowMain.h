@@ -71,7 +71,8 @@
 //   load, the settings dialog or the year summary may have changed them, or
 //   another year is shown; the shown month counts with the window's values.
 // - taxSettingsAction (工具 menu) -> selectTaxSettings: the shown year's
-//   section of tax.ini in a dialog, written when accepted.
+//   section of tax.ini in a dialog, written on 确定; a failed write keeps the
+//   dialog open.
 // - timeTimer, every 5 seconds -> statusbarTimeUpdate: the clock at the right
 //   of the status bar; messages stay until the next one.
 //
