@@ -90,6 +90,10 @@ private slots:
     void settingsFile_data();
     void settingsFile();
     void settingsWrittenAndReadBack();
+    void notASettingsFile_data();
+    void notASettingsFile();
+    void sectionRewritten_data();
+    void sectionRewritten();
     void summaryRowsCarryTheTax();
 };
 
@@ -337,6 +341,33 @@ void TestIncomeTax::settingsFile_data()
             s.lowIncome = true;
             return s;
         }() << QStringList{"low_income=true"};
+    QTest::newRow("a key given twice in the section")
+        << QByteArray("[2025]\nspecial_deductions=1000\nstart_month=2\nspecial_deductions=0\n")
+        << 2025 <<
+        [] {
+            TaxSettings s;
+            s.specialDeductions = 100000;
+            s.startMonth = 2;
+            s.firstRecordMonth = 2;
+            return s;
+        }()
+        << QStringList{"special_deductions=0"};
+    QTest::newRow("a key given again in a second section of the year")
+        << QByteArray("[2025]\npretax=meal\n[2024]\npretax=meal\n[2025]\npretax=other\n") << 2025 <<
+        [] {
+            TaxSettings s;
+            s.pretax = {true, false, false};
+            return s;
+        }()
+        << QStringList{"pretax=other"};
+    QTest::newRow("a byte order mark and a key above a comment are text")
+        << QByteArray("\xEF\xBB\xBF; mine\n[2025]\nother_deductions=1\n") << 2025 <<
+        [] {
+            TaxSettings s;
+            s.otherDeductions = 100;
+            return s;
+        }()
+        << QStringList();
     QTest::newRow("the annual bonus rule ends with 2027")
         << QByteArray("[2028]\nannual_bonus_month=12\n") << 2028 <<
         [] {
@@ -400,12 +431,126 @@ void TestIncomeTax::settingsWrittenAndReadBack()
     QVERIFY(text.startsWith("# my settings\n"));
     QVERIFY(text.contains("prior_income=12345.67\n"));
     QVERIFY(text.contains("pretax=meal,other\n"));
-    QVERIFY(!text.contains("bogus"));
+    QVERIFY(text.contains("\n# bogus\n"));
     QCOMPARE(text.count("[2025]"), 1);
 
     // A folder that cannot be written keeps the file as it was.
     QVERIFY(!writeTaxSettings(folder.filePath("missing/tax.ini"), 2025, settings, &error));
     QVERIFY(!error.isEmpty());
+}
+
+Q_DECLARE_METATYPE(TaxSettingProblem::Kind)
+
+void TestIncomeTax::notASettingsFile_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<TaxSettingProblem::Kind>("kind");
+    QTest::addColumn<int>("line");
+
+    QTest::newRow("binary bytes") << QByteArray(
+                                         "[2025]\nspecial_deductions=0\n\x89PNG\r\n\x1a\n\0\0", 38)
+                                  << TaxSettingProblem::NotText << 3;
+    QTest::newRow("a comment that is not UTF-8")
+        << QByteArray("[2025]\n# caf\xE9\nspecial_deductions=0\n") << TaxSettingProblem::NotText
+        << 2;
+    QTest::newRow("a header without its closing bracket")
+        << QByteArray("[2024]\nspecial_deductions=1000\n[2025\nspecial_deductions=0\n")
+        << TaxSettingProblem::BrokenSection << 3;
+    QTest::newRow("a header without its opening bracket")
+        << QByteArray("[2024]\nstart_month=1\n2025]\nspecial_deductions=0\n")
+        << TaxSettingProblem::BrokenSection << 3;
+    QTest::newRow("a key above every section")
+        << QByteArray("# mine\nspecial_deductions=0\n[2025]\nstart_month=1\n")
+        << TaxSettingProblem::OutsideSection << 2;
+    QTest::newRow("a word above every section")
+        << QByteArray("settings\n[2025]\n") << TaxSettingProblem::OutsideSection << 1;
+}
+
+// A file that is no settings file is no year's defaults: every year's tax is
+// held back, the line is named, and the dialog's write leaves it untouched.
+void TestIncomeTax::notASettingsFile()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(TaxSettingProblem::Kind, kind);
+    QFETCH(int, line);
+
+    for (const int year : {2024, 2025, 2026}) {
+        const YearTaxSettings read = taxSettingsOfYear(ini, year);
+        QCOMPARE(read.problems.size(), 1);
+        const TaxSettingProblem &problem = read.problems.first();
+        QCOMPARE(problem.kind, kind);
+        QCOMPARE(problem.line, line);
+        QVERIFY(isTaxFileProblem(problem));
+        const QString number = QString::number(line);
+        QVERIFY2(taxSettingProblemText(problem).contains(QStringLiteral("第") + number + "行"),
+                 qPrintable(taxSettingProblemText(problem)));
+        QVERIFY2(taxSettingProblemEnglish(problem).contains("line " + number),
+                 qPrintable(taxSettingProblemEnglish(problem)));
+    }
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(taxSettingsFileName);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(ini);
+    file.close();
+    QVERIFY(!TaxSettingsFile::read(path).year(2025).problems.isEmpty());
+    QString error;
+    QVERIFY(!writeTaxSettings(path, 2025, TaxSettings(), &error));
+    QVERIFY2(error.contains(QStringLiteral("第") + QString::number(line) + "行"),
+             qPrintable(error));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), ini);
+}
+
+void TestIncomeTax::sectionRewritten_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QByteArray>("written");
+
+    // The defaults, but special deductions of 1,000.
+    const QByteArray keys = "start_month=1\nfirst_record_month=1\nprior_income=0\n"
+                            "prior_pretax=0\nprior_tax=0\nfirst_income=false\nlow_income=false\n";
+    const QByteArray special = "special_deductions=1000\n";
+    const QByteArray rest = "other_deductions=0\npretax=social\nannual_bonus_month=0\n";
+    QTest::newRow("no file") << QByteArray() << "[2025]\n" + keys + special + rest;
+    QTest::newRow("comments in the section stay where they are")
+        << QByteArray("# mine\n[2025]\n; set in March\nspecial_deductions=0 \n\n"
+                      "# the next year\n[2026]\nspecial_deductions=7\n")
+        << "# mine\n[2025]\n; set in March\n" + special + keys + rest +
+               "\n# the next year\n[2026]\nspecial_deductions=7\n";
+    QTest::newRow("an unknown line is kept as a comment")
+        << QByteArray("[2025]\nhousing_fund=300\nbogus\nspecial_deductions=2,000\r\n")
+        << "[2025]\n# housing_fund=300\n# bogus\n" + special + keys + rest;
+    QTest::newRow("a key given twice is written once")
+        << QByteArray("[2025]\npretax=social\nspecial_deductions=0\npretax=meal\n")
+        << "[2025]\npretax=social\n" + special + keys +
+               "other_deductions=0\n"
+               "annual_bonus_month=0\n";
+    QTest::newRow("a second section of the year keeps its comments")
+        << QByteArray("[2025]\nstart_month=1\n[2025]\n# again\nstart_month=2\n")
+        << "[2025]\nstart_month=1\nfirst_record_month=1\nprior_income=0\nprior_pretax=0\n"
+           "prior_tax=0\nfirst_income=false\nlow_income=false\n" +
+               special + rest + "[2025]\n# again\n";
+    QTest::newRow("another year's section is kept as it is")
+        << QByteArray("[2024]\nbogus\nstart_month=x\n")
+        << "[2024]\nbogus\nstart_month=x\n\n[2025]\n" + keys + special + rest;
+}
+
+// The dialog's write changes the year's settings and nothing the user wrote
+// around them; the section it writes is one the year can use.
+void TestIncomeTax::sectionRewritten()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QByteArray, written);
+    TaxSettings settings;
+    settings.specialDeductions = 100000;
+    const QByteArray text = withTaxSettings(ini, 2025, settings);
+    QCOMPARE(text, written);
+    const YearTaxSettings back = taxSettingsOfYear(text, 2025);
+    QVERIFY(back.problems.isEmpty());
+    QVERIFY(back.sectionFound);
+    QVERIFY(back.settings == settings);
 }
 
 // The year summary's counted rows take their tax from the counted rows of

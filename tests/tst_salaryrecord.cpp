@@ -61,6 +61,7 @@ private slots:
     void paySumsAYear();
     void payGoesOnPastABadFile();
     void payReadsStandardInput();
+    void payKeepsAPercentOfThePath();
     void calendarPrintsTheMonth();
     void calendarPrintsTheYear();
     void calendarNotesAnUnknownArrangement();
@@ -74,6 +75,8 @@ private slots:
     void summaryCountsTheKeptChoice();
     void summaryTaxesTheYear_data();
     void summaryTaxesTheYear();
+    void summaryExportNamesTheUntaxedMonth_data();
+    void summaryExportNamesTheUntaxedMonth();
 
 private:
     Run run(const QStringList &arguments, const QByteArray &input = QByteArray(),
@@ -544,6 +547,16 @@ void TestSalaryRecord::payReadsStandardInput()
 
 // October 2025: National Day and Mid-Autumn run together into eight days off,
 // with a Sunday before and a Saturday after made working days.
+// A path goes into the block whole: a "%2" in it is no place for the month.
+void TestSalaryRecord::payKeepsAPercentOfThePath()
+{
+    writeFile("a%2.gbd", firstExample());
+    const Run result = run({"pay", "a%2.gbd"});
+    QCOMPARE(result.err, QByteArray());
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, QByteArray(firstBlock).replace("first.gbd", "a%2.gbd"));
+}
+
 void TestSalaryRecord::calendarPrintsTheMonth()
 {
     const Run result = run({"calendar", "2025-10"});
@@ -754,6 +767,10 @@ void TestSalaryRecord::summaryWritesTheCsv()
     const bool readsJunk = arguments.contains("data");
     QCOMPARE(result.exitCode, readsJunk ? 1 : 0);
     QCOMPARE(result.err.contains("data/junk.gbd"), readsJunk);
+    // The empty tax of the months from March on is explained, as under the table.
+    QCOMPARE(result.err.contains("salary-record: tax: the tax of 2024 is not computed from "
+                                 "2024-03 on: several files hold that month\n"),
+             readsJunk);
     QCOMPARE(result.out, QByteArray());
     QCOMPARE(readFile("year.csv"), csv);
 
@@ -865,6 +882,43 @@ void TestSalaryRecord::summaryTaxesTheYear_data()
                "2025,3,data/2025-03.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,,\n"
         << QByteArray("salary-record: data/tax.ini: [2025] line 2: special_deductions=2,000: an "
                       "amount of 0 or more, at most two decimals, is wanted\n");
+    const QByteArray untaxed =
+        summaryHeader +
+        "2025,1,data/2025-01.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,,\n"
+        "2025,2,data/2025-02.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,,\n"
+        "2025,3,data/2025-03.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,,\n";
+    QTest::newRow("a header without its bracket: no year takes the defaults")
+        << QStringList{"summary", "--csv", "-", "data"} << QByteArray("data/tax.ini")
+        << QByteArray("[2024]\nspecial_deductions=0\n[2025\nspecial_deductions=2000\n") << 1
+        << untaxed
+        << QByteArray("salary-record: data/tax.ini: line 3: [2025: a section header lacks a "
+                      "bracket (as in [2025])\n");
+    QTest::newRow("a key above every section")
+        << QStringList{"summary", "data"} << QByteArray("data/tax.ini")
+        << QByteArray("special_deductions=2000\n[2025]\n") << 1 << QByteArray()
+        << QByteArray("salary-record: data/tax.ini: line 1: special_deductions=2000: outside "
+                      "any year's section (such as [2025])\n");
+    QTest::newRow("bytes that are no text")
+        << QStringList{"summary", "--csv", "-", "data"} << QByteArray("data/tax.ini")
+        << QByteArray("[2025]\n\xFF\xFE\0s\0p\0") << 1 << untaxed
+        << QByteArray("salary-record: data/tax.ini: tax.ini is not a text file (line 2 holds "
+                      "bytes that are no text)\n");
+    QTest::newRow("a key given twice")
+        << QStringList{"summary", "--csv", "-", "data"} << QByteArray("data/tax.ini")
+        << QByteArray("[2025]\nspecial_deductions=2000\nspecial_deductions=0\n") << 1 << untaxed
+        << QByteArray("salary-record: data/tax.ini: [2025] line 3: special_deductions=0: given "
+                      "twice in the year's section\n");
+    QTest::newRow("no tax.ini: no special deductions")
+        << QStringList{"summary", "--csv", "-", "data"} << QByteArray("unused.ini") << QByteArray()
+        << 0
+        << summaryHeader +
+               "2025,1,data/2025-01.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,615.00,"
+               "24885.00\n"
+               "2025,2,data/2025-02.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,965.00,"
+               "24535.00\n"
+               "2025,3,data/2025-03.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,2050.00,"
+               "23450.00\n"
+        << QByteArray();
     QTest::newRow("a missing --tax-settings file is an error")
         << QStringList{"summary", "--tax-settings", "none.ini", "--csv", "-", "data"}
         << QByteArray("data/tax.ini") << QByteArray("[2025]\nspecial_deductions=2000\n") << 1
@@ -892,7 +946,42 @@ void TestSalaryRecord::summaryTaxesTheYear()
     const Run result = run(arguments);
     QCOMPARE(result.err, err);
     QCOMPARE(result.exitCode, exitCode);
-    QCOMPARE(result.out, csv);
+    if (arguments.contains("--csv"))
+        QCOMPARE(result.out, csv);
+    else
+        QVERIFY(!result.out.isEmpty());
+}
+
+void TestSalaryRecord::summaryExportNamesTheUntaxedMonth_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("csv") << QStringList{"summary", "--csv", "year.csv", "data"};
+    QTest::newRow("csv to standard output") << QStringList{"summary", "--csv", "-", "data"};
+    QTest::newRow("xlsx") << QStringList{"summary", "--xlsx", "year.xlsx", "data"};
+}
+
+// An export's empty tax cells are explained on standard error with the
+// table's own note; a note is no failure.
+void TestSalaryRecord::summaryExportNamesTheUntaxedMonth()
+{
+    QFETCH(QStringList, arguments);
+    QVERIFY(QDir(m_dir->path()).mkdir("data"));
+    writeFile("data/2025-01.gbd", publishedMonth(1));
+    writeFile("data/2025-03.gbd", publishedMonth(3));
+
+    const Run table = run({"summary", "data"});
+    QCOMPARE(table.exitCode, 0);
+    QByteArray note;
+    for (const QByteArray &line : table.out.split('\n')) {
+        if (line.startsWith("tax: "))
+            note = line;
+    }
+    QCOMPARE(note, QByteArray("tax: the tax of 2025 is not computed from 2025-02 on: no record "
+                              "of that month"));
+
+    const Run result = run(arguments);
+    QCOMPARE(result.err, "salary-record: " + note + "\n");
+    QCOMPARE(result.exitCode, 0);
 }
 
 QTEST_GUILESS_MAIN(TestSalaryRecord)

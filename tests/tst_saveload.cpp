@@ -39,6 +39,8 @@ private slots:
     void hoursPastTheMonthAreSaid_data();
     void hoursPastTheMonthAreSaid();
     void failedConfigWriteIsSaid();
+    void titleShowsTheFileNameAsItIs_data();
+    void titleShowsTheFileNameAsItIs();
 
 private:
     std::unique_ptr<WorkingDirectory> m_cwd;
@@ -753,6 +755,30 @@ void TestSaveLoad::failedConfigWriteIsSaid()
     m_window->selectSaveDataFileName();
     QCOMPARE(m_window->statusbar->currentMessage(), messageSaved);
     QCOMPARE(readAll(m_cwd->filePath("config.txt")), m_cwd->filePath("other.gbd").toLocal8Bit());
+}
+
+void TestSaveLoad::titleShowsTheFileNameAsItIs_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("the modified mark's placeholder inside") << "a[*]b.gbd";
+    QTest::newRow("the placeholder twice") << "[*][*].gbd";
+    QTest::newRow("the placeholder at the end, no extension") << "month[*]";
+    QTest::newRow("markup and a percent") << "<b>粗 &amp; %2.gbd";
+}
+
+// The title the desktop shows is the file's name as it is: "[*]" in it is no
+// place for the modified mark, which still follows the name.
+void TestSaveLoad::titleShowsTheFileNameAsItIs()
+{
+    QFETCH(QString, name);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window->saveData(m_cwd->filePath(name));
+    m_window->loadRecordFile(m_cwd->filePath(name));
+    QCOMPARE(m_window->dataFileName(), m_cwd->filePath(name));
+    QTRY_COMPARE(m_window->windowHandle()->title(), name + " - 工资计算");
+    m_window->baseSpinBox->setValue(m_window->baseSpinBox->value() + 100);
+    QTRY_COMPARE(m_window->windowHandle()->title(), name + "* - 工资计算");
 }
 
 QTEST_MAIN(TestSaveLoad)

@@ -28,8 +28,11 @@ private slots:
     void typedHourMovesTheLineWithTheTotal();
     void missingMonthIsNamed();
     void settingsDialogWritesTheYearAndTheLineFollows();
-    void unwritableSettingsSaySo();
+    void unwritableSettingsKeepTheDialog_data();
+    void unwritableSettingsKeepTheDialog();
+    void badSettingsAreNamed_data();
     void badSettingsAreNamed();
+    void yearWithoutSectionPointsToTheSettings();
     void yearSummaryClosingReadsTheFolderAgain();
     void paySlipEndsWithTaxAndTakeHome();
     void dialogOffersTheYearsRules_data();
@@ -169,7 +172,8 @@ void TestTakeHome::missingMonthIsNamed()
 // line is worked out again with it at once.
 void TestTakeHome::settingsDialogWritesTheYearAndTheLineFollows()
 {
-    writeSettings("[2024]\nstart_month=7\n\n[2025]\nspecial_deductions=2000\n");
+    writeSettings("[2024]\nstart_month=7\n\n[2025]\n# as filed in the tax app\n"
+                  "special_deductions=2000\n");
     writeMonth(1);
     writeMonth(2);
     m_window->loadRecordFile(writeMonth(3));
@@ -200,31 +204,128 @@ void TestTakeHome::settingsDialogWritesTheYearAndTheLineFollows()
     QCOMPARE(readTaxSettings(QDir(m_window->dataDirectory).filePath("tax.ini"), 2024)
                  .settings.startMonth,
              7);
+    // The user's comment in the section stays where it was.
+    QFile file(QDir(m_window->dataDirectory).filePath("tax.ini"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("[2025]\n# as filed in the tax app\nspecial_deductions=0\n"));
 }
 
-void TestTakeHome::unwritableSettingsSaySo()
+void TestTakeHome::unwritableSettingsKeepTheDialog_data()
 {
-    QVERIFY(QDir(m_window->dataDirectory).mkdir("tax.ini"));
-    whenModalOpens([](QWidget *widget) {
+    QTest::addColumn<QByteArray>("settings"); // empty: tax.ini is a folder
+    QTest::addColumn<QString>("reason");      // in the warning box
+    QTest::newRow("tax.ini is a folder") << QByteArray() << QString("tax.ini");
+    QTest::newRow("tax.ini is no settings file")
+        << QByteArray("[2025\nspecial_deductions=2000\n") << QString("第1行 [2025");
+}
+
+// A write that fails says why, naming the file, and leaves the dialog open
+// with what was typed: once the cause is mended, 确定 writes it.
+void TestTakeHome::unwritableSettingsKeepTheDialog()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, reason);
+    const QString path = QDir(m_window->dataDirectory).filePath("tax.ini");
+    if (settings.isEmpty())
+        QVERIFY(QDir(m_window->dataDirectory).mkdir("tax.ini"));
+    else
+        writeSettings(settings);
+
+    bool retried = false;
+    BoxSeen box;
+    whenModalOpens([&](QWidget *widget) {
         auto *dialog = qobject_cast<TaxSettingsDialog *>(widget);
         QVERIFY(dialog);
-        dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        auto *special = dialog->findChild<QDoubleSpinBox *>("specialDeductionsSpinBox");
+        special->setValue(1234.5);
+        QPushButton *ok = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+        answerBox(&box, clicking(QMessageBox::Ok));
+        ok->click();
+        QVERIFY(box.opened);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(special->value(), 1234.5);
+        QCOMPARE(m_window->statusbar->currentMessage(),
+                 QString("个税设置保存失败，文件无法写入！"));
+
+        if (settings.isEmpty())
+            QVERIFY(QDir(m_window->dataDirectory).rmdir("tax.ini"));
+        else
+            QVERIFY(QFile::remove(path));
+        retried = true;
+        ok->click();
     });
-    BoxSeen box;
-    answerBox(&box, clicking(QMessageBox::Ok));
     m_window->taxSettingsAction->trigger();
-    QVERIFY(box.opened);
+    QVERIFY(retried);
     QCOMPARE(box.icon, QMessageBox::Warning);
-    QVERIFY(box.text.contains("tax.ini"));
-    QCOMPARE(m_window->statusbar->currentMessage(), QString("个税设置保存失败，文件无法写入！"));
+    QVERIFY2(box.text.contains(QDir::toNativeSeparators(path)), qPrintable(box.text));
+    QVERIFY2(box.text.contains(reason), qPrintable(box.text));
+    QCOMPARE(m_window->statusbar->currentMessage(), QString("个税设置已保存"));
+    QCOMPARE(readTaxSettings(path, m_window->yearSpinBox->value()).settings.specialDeductions,
+             Cents(123450));
 }
 
+void TestTakeHome::badSettingsAreNamed_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("named"); // in the tooltip
+
+    QTest::newRow("a bad value") << QByteArray("[2025]\nspecial_deductions=2,000\n")
+                                 << QString("个税未计算：2025年的个税设置有误")
+                                 << QString("special_deductions=2,000");
+    QTest::newRow("a key given twice")
+        << QByteArray("[2025]\nspecial_deductions=2000\nspecial_deductions=0\n")
+        << QString("个税未计算：2025年的个税设置有误") << QString("第3行 special_deductions=0");
+    QTest::newRow("a header without its bracket")
+        << QByteArray("[2024]\nspecial_deductions=0\n[2025\nspecial_deductions=2000\n")
+        << QString("个税未计算：tax.ini 第3行 [2025：节的标题缺少方括号，应如[2025]")
+        << QString("第3行 [2025");
+    QTest::newRow("a key above every section")
+        << QByteArray("special_deductions=2000\n[2025]\n")
+        << QString("个税未计算：tax.ini 第1行 "
+                   "special_deductions=2000：不在任何年份的节（如[2025]）之内")
+        << QString("第1行");
+    QTest::newRow("bytes that are no text")
+        << QByteArray("[2025]\nspecial_deductions=2000\n\xFF\xFE")
+        << QString("个税未计算：tax.ini 不是文本文件（第3行有不是文本的字节）") << QString("第3行");
+}
+
+// Settings that cannot be used hold the tax back, and the line says why:
+// never the defaults in their place.
 void TestTakeHome::badSettingsAreNamed()
 {
-    writeSettings("[2025]\nspecial_deductions=2,000\n");
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, line);
+    QFETCH(QString, named);
+    writeSettings(settings);
     m_window->loadRecordFile(writeMonth(1));
-    QCOMPARE(line(), QString("个税未计算：2025年的个税设置有误"));
-    QVERIFY(m_window->takeHomeLabel->toolTip().contains("special_deductions=2,000"));
+    const QString tip = m_window->takeHomeLabel->toolTip();
+    QCOMPARE(tip.split('\n').first(), line);
+    QVERIFY2(tip.contains(named), qPrintable(tip));
+    // Cut to the label's room when it is long, never replaced.
+    QVERIFY2(line.startsWith(this->line().remove(QChar(0x2026))), qPrintable(this->line()));
+    QVERIFY(m_window->paySlip().takeHome.size() == 1);
+}
+
+// Without a section of the year the settings are the defaults (no special
+// deductions): the line says where to give them.
+void TestTakeHome::yearWithoutSectionPointsToTheSettings()
+{
+    writeSettings("[2024]\nspecial_deductions=2000\n");
+    writeMonth(1);
+    writeMonth(2);
+    m_window->loadRecordFile(writeMonth(3));
+    const QString whole = "个税 2,050.00　实发 23,450.00（本年未设置，见个税设置）";
+    QCOMPARE(m_window->takeHomeLabel->toolTip(), whole);
+    QVERIFY2(whole.startsWith(line().remove(QChar(0x2026))), qPrintable(line()));
+    QVERIFY(line().startsWith("个税 2,050.00"));
+    // The slip takes the figures, not the hint.
+    QCOMPARE(m_window->paySlip().takeHome.at(0).value, QString("2,050.00"));
+
+    writeSettings(publishedSettings);
+    m_window->loadRecordFile(writeMonth(3));
+    QCOMPARE(line(), QString("个税 1,850.00　实发 23,650.00"));
+    QCOMPARE(m_window->takeHomeLabel->toolTip(), QString());
 }
 
 // The earlier months are kept between keystrokes; the year summary, which

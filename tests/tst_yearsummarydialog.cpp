@@ -39,6 +39,7 @@ private slots:
     void exportButtonsWriteTheTable();
     void taxFollowsTheCountedMonths();
     void badTaxSettingsAreNamed();
+    void namesAreShownAsTheyAre();
 
 private:
     YearSummaryDialog *openDialog();
@@ -271,10 +272,11 @@ void TestYearSummaryDialog::pickedFileIsKeptInTheFolder()
              int(RecordCommandFailed)); // notes.gbd is no record file
     const QString csv = QString::fromUtf8(out.data());
     // The counted mark, then the tax and the take-home pay.
-    QVERIFY2(csv.contains(QRegularExpression(
-                 "\n2024,3,[^\n]*/2024-03\\.gbd,[^\n]*,1,[^,\n]*,[^,\n]*\n")),
+    QVERIFY2(csv.contains(
+                 QRegularExpression("\n2024,3,[^\n]*/2024-03\\.gbd,[^\n]*,1,[^,\n]*,[^,\n]*\n")),
              qPrintable(csv));
-    QVERIFY(csv.contains(QRegularExpression("\n2024,3,[^\n]*/2024-03-corrected\\.gbd,[^\n]*,0,,\n")));
+    QVERIFY(
+        csv.contains(QRegularExpression("\n2024,3,[^\n]*/2024-03-corrected\\.gbd,[^\n]*,0,,\n")));
     QVERIFY(out.seek(0));
     QCOMPARE(runRecordCommand({"summary", "--year", "2024", data}, {in, out, err}),
              int(RecordCommandFailed));
@@ -282,7 +284,7 @@ void TestYearSummaryDialog::pickedFileIsKeptInTheFolder()
         QString::fromUtf8(out.data()).split('\n').filter(QRegularExpression("^total "));
     QCOMPARE(lines.size(), 1);
     const QString totalsLine = lines.constFirst().simplified();
-    QVERIFY2(totalsLine.startsWith("total ") && totalsLine.endsWith(" " + total),
+    QVERIFY2(totalsLine.startsWith("total ") && totalsLine.contains(" " + total + " "),
              qPrintable(totalsLine));
 }
 
@@ -448,8 +450,8 @@ void TestYearSummaryDialog::exportButtonsWriteTheTable()
         // The dialog's own titles and totals label, and the totals as formulas.
         QVERIFY(bytes.startsWith("PK\x03\x04"));
         const QString strings = QString::fromUtf8(unzipped(path, "xl/sharedStrings.xml"));
-        for (const char *text : {"年份", "底薪", "合计", "计入", "是", "否", "个税", "实发",
-                                 "2024-03-corrected.gbd"})
+        for (const char *text :
+             {"年份", "底薪", "合计", "计入", "是", "否", "个税", "实发", "2024-03-corrected.gbd"})
             QVERIFY2(strings.contains(QString::fromUtf8(text)), text);
         QVERIFY(unzipped(path, "xl/worksheets/sheet1.xml").contains("<f>SUM("));
     }
@@ -507,6 +509,33 @@ void TestYearSummaryDialog::badTaxSettingsAreNamed()
     QVERIFY2(note.contains("special_deductions=lots"), qPrintable(note));
     QCOMPARE(cell(0, SummaryColumn::Tax), QString());
     QCOMPARE(cell(monthRows(), SummaryColumn::Tax), QString());
+}
+
+// A folder's or a file's name is text, never markup: its tags, entities and
+// "%2" show as they are in every label that names it.
+void TestYearSummaryDialog::namesAreShownAsTheyAre()
+{
+    const QString name = QString::fromUtf8("我的 \"工资\" %2 <b>粗 &amp;");
+    const QString folder = m_directory->filePath(name);
+    QVERIFY(QDir(m_directory->path()).mkpath(name));
+    QVERIFY(
+        writeRecordFile(QDir(folder).filePath("2024-12.gbd"), monthRecord(sampleMonth(2024, 12))));
+    m_dialog = new YearSummaryDialog(m_window.get());
+    m_dialog->setYear(2024);
+    m_dialog->addFolder(folder);
+    m_dialog->show();
+
+    for (const char *label : {"foldersLabel", "messageLabel", "noteLabel"})
+        QCOMPARE(m_dialog->findChild<QLabel *>(label)->textFormat(), Qt::PlainText);
+    QCOMPARE(m_dialog->findChild<QLabel *>("foldersLabel")->text(), folder);
+
+    // The file dialog would take a quoted part of the folder's name for a
+    // file of its own: the workbook goes beside the folder.
+    const QString path = m_directory->filePath("<b>粗 &amp; %2.csv");
+    answerFileDialog(path);
+    QTest::mouseClick(m_dialog->findChild<QPushButton *>("exportCsvButton"), Qt::LeftButton);
+    QCOMPARE(m_dialog->findChild<QLabel *>("messageLabel")->text(), "已导出：" + path);
+    QVERIFY(QFileInfo::exists(path));
 }
 
 QTEST_MAIN(TestYearSummaryDialog)

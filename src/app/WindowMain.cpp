@@ -36,6 +36,7 @@
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
 #include <utility>
@@ -64,6 +65,9 @@ const QString messageSlipPrinted = QStringLiteral("工资单已送往打印机")
 const QString messageSlipNotPrinted = QStringLiteral("工资单打印失败！");
 const QString messageTaxSettingsSaved = QStringLiteral("个税设置已保存");
 const QString messageTaxSettingsFailed = QStringLiteral("个税设置保存失败，文件无法写入！");
+// Ends the tax line while tax.ini has no section of the shown year: the
+// defaults then stand for settings the user has not given.
+const QString noTaxSectionHint = QStringLiteral("（本年未设置，见个税设置）");
 const QString recordFileFilter = QStringLiteral("text(*.gbd)");
 
 // A note beside the message of a load or a save: config.txt could not take
@@ -360,12 +364,17 @@ void WindowMain::workChanged()
 }
 
 // The file's name stands in the title only while the file holds the month
-// shown: the title never names a file that holds another month.
+// shown: the title never names a file that holds another month. A "[*]" in
+// the name is doubled, which the toolkit shows as itself rather than as the
+// place of the modified mark.
 void WindowMain::updateTitle()
 {
-    const QString title = saveWritesCurrentFile() ? QFileInfo(dataFileName()).fileName() +
-                                                        QStringLiteral("[*] - ") + m_formTitle
-                                                  : m_formTitle + QStringLiteral("[*]");
+    const QString placeholder = QStringLiteral("[*]");
+    const QString title =
+        saveWritesCurrentFile()
+            ? QFileInfo(dataFileName()).fileName().replace(placeholder, placeholder + placeholder) +
+                  placeholder + QStringLiteral(" - ") + m_formTitle
+            : m_formTitle + placeholder;
     if (windowTitle() != title)
         setWindowTitle(title);
     // Set only when it changes: each setting renews the title on the screen.
@@ -650,6 +659,7 @@ void WindowMain::refreshTakeHome()
     m_shownTax.reset();
     if (!m_shownMonth) {
         m_takeHomeProblem.clear();
+        m_takeHomeText.clear();
         takeHomeLabel->clear();
         takeHomeLabel->setToolTip(QString());
         return;
@@ -662,8 +672,9 @@ void WindowMain::refreshTakeHome()
     }
     QString text;
     QStringList details;
-    if (!m_taxYear->settings.problems.isEmpty()) {
-        text = taxProblemText(TaxProblem{TaxProblem::SettingsInvalid, 0}, pay.year);
+    const YearTaxSettings &settings = m_taxYear->settings;
+    if (!settings.problems.isEmpty()) {
+        text = unusableTaxSettingsText(pay.year, settings.problems);
         for (const TaxSettingProblem &problem : m_taxYear->settings.problems)
             details << taxSettingProblemText(problem);
     } else {
@@ -682,15 +693,19 @@ void WindowMain::refreshTakeHome()
             text = taxProblemText(*tax.problem, pay.year);
         }
     }
+    m_takeHomeProblem = m_shownTax ? QString() : text;
+    if (settings.problems.isEmpty() && !settings.sectionFound)
+        text += noTaxSectionHint;
     // The tooltip says what the line cannot: a reason whole, the bonus's share.
-    const QString tip =
-        m_shownTax && details.isEmpty() ? QString() : (QStringList(text) + details).join(u'\n');
-    if (m_shownTax) {
-        m_takeHomeProblem.clear();
-        takeHomeLabel->setText(text);
-    } else if (text != m_takeHomeProblem) {
-        // A long reason is cut to the label's width.
-        m_takeHomeProblem = text;
+    // A value quoted from tax.ini is shown as it is, never read as markup.
+    QString tip = m_shownTax && details.isEmpty() && settings.sectionFound
+                      ? QString()
+                      : (QStringList(text) + details).join(u'\n');
+    if (Qt::mightBeRichText(tip))
+        tip = Qt::convertFromPlainText(tip);
+    if (text != m_takeHomeText) {
+        // A long line is cut to the label's width.
+        m_takeHomeText = text;
         takeHomeLabel->setText(takeHomeLabel->fontMetrics().elidedText(
             text, Qt::ElideRight, takeHomeLabel->contentsRect().width()));
     }
@@ -719,14 +734,17 @@ void WindowMain::selectTaxSettings()
 {
     const int year = yearSpinBox->value();
     TaxSettingsDialog dialog(year, readTaxSettings(taxSettingsPath(), year), this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    QString reason;
-    if (!writeTaxSettings(taxSettingsPath(), year, dialog.settings(), &reason)) {
+    // A failed write keeps the dialog open with what was typed in it.
+    dialog.setSave([this, year](const TaxSettings &settings) {
+        QString reason;
+        if (writeTaxSettings(taxSettingsPath(), year, settings, &reason))
+            return true;
         statusbar->showMessage(messageTaxSettingsFailed);
         warnFailure(messageTaxSettingsFailed, taxSettingsPath(), reason);
+        return false;
+    });
+    if (dialog.exec() != QDialog::Accepted)
         return;
-    }
     statusbar->showMessage(messageTaxSettingsSaved);
     forgetTaxYear();
     refreshTakeHome();

@@ -79,7 +79,8 @@
 //   load, the settings dialog or the year summary may have changed them, or
 //   another year is shown; the shown month counts with the window's values.
 // - taxSettingsAction (工具 menu) -> selectTaxSettings: the shown year's
-//   section of tax.ini in a dialog, written when accepted.
+//   section of tax.ini in a dialog, written on 确定; a failed write keeps the
+//   dialog open.
 // - timeTimer, every 5 seconds -> statusbarTimeUpdate: the clock at the right
 //   of the status bar; messages stay until the next one.
 //
@@ -293,6 +294,7 @@ private:
     std::optional<ShownMonth> m_shownMonth;
     std::optional<MonthTax> m_shownTax;
     QString m_takeHomeProblem; // why there is no tax, when there is none
+    QString m_takeHomeText;    // the line whole, as takeHomeLabel shows it cut
     // What the data folder gives the tax of one year: its settings and the
     // counted records of its months. Read at the first need, forgotten when
     // the files or the settings may have changed.

@@ -25,12 +25,18 @@ TaxSettingsDialog::TaxSettingsDialog(int year, const YearTaxSettings &read, QWid
             ui->firstRecordMonthSpinBox, &QSpinBox::setMinimum);
 
     QStringList problems;
-    for (const TaxSettingProblem &problem : read.problems)
+    bool wholeFile = false;
+    for (const TaxSettingProblem &problem : read.problems) {
         problems << taxSettingProblemText(problem);
-    if (!problems.isEmpty())
-        problems.prepend(QStringLiteral("%1 中本年的这些设置无效，下面显示的是默认值，"
-                                        "按“确定”会替换它们：")
-                             .arg(taxSettingsFileName));
+        wholeFile = wholeFile || isTaxFileProblem(problem);
+    }
+    if (wholeFile)
+        problems.prepend(taxSettingsFileName + QStringLiteral(" 不是个税设置文件，不能在这里保存；"
+                                                              "请先用文本编辑器改正它："));
+    else if (!problems.isEmpty())
+        problems.prepend(taxSettingsFileName +
+                         QStringLiteral(" 中本年的这些设置无效，下面显示的是默认值，"
+                                        "按“确定”会替换它们（无法识别的行改为注释保留）："));
     ui->problemLabel->setText(problems.join(u'\n'));
     ui->problemLabel->setVisible(!problems.isEmpty());
 
@@ -106,4 +112,11 @@ TaxSettings TaxSettingsDialog::settings() const
         settings.pretax.at(field) = boxes.at(field)->isChecked();
     settings.annualBonusMonth = ui->annualBonusMonthSpinBox->value();
     return settings;
+}
+
+void TaxSettingsDialog::accept()
+{
+    if (m_save && !m_save(settings()))
+        return;
+    QDialog::accept();
 }

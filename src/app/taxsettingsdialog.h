@@ -4,7 +4,9 @@
 // The tax settings of one year, edited in Chinese, each with a sentence that
 // says what it means (the form, taxsettingsdialog.ui, holds the texts and the
 // ranges). The dialog only edits: the window reads tax.ini, opens it with the
-// year's settings and writes what it gives back.
+// year's settings and gives it the function that writes them (setSave); the
+// dialog closes on 确定 only when that write succeeds, so that nothing typed
+// in it is lost to a failed write.
 //
 // What drives what:
 // - startMonthSpinBox changed -> firstRecordMonthSpinBox may not go below it.
@@ -15,6 +17,7 @@
 
 #include <QDialog>
 #include <QScopedPointer>
+#include <functional>
 
 namespace Ui {
 class TaxSettingsDialog;
@@ -34,6 +37,13 @@ public:
     int year() const { return m_year; }
     TaxSettings settings() const;
 
+    // Writes the settings shown; false when they could not be written (the
+    // function has told the user why).
+    using Save = std::function<bool(const TaxSettings &settings)>;
+    void setSave(Save save) { m_save = std::move(save); }
+
+    void accept() override;
+
 private:
     void showSettings(const TaxSettings &settings);
     void showYearRules();
@@ -41,6 +51,7 @@ private:
 
     QScopedPointer<Ui::TaxSettingsDialog> ui;
     int m_year;
+    Save m_save;
 };
 
 #endif // TAXSETTINGSDIALOG_H

@@ -307,13 +307,17 @@ QString YearSummaryDialog::taxNote() const
     for (const YearTaxNote &note : m_summary.taxNotes()) {
         if (!note.settingProblems.isEmpty()) {
             QStringList problems;
-            for (const TaxSettingProblem &problem : note.settingProblems)
+            bool wholeFile = false;
+            for (const TaxSettingProblem &problem : note.settingProblems) {
                 problems << taxSettingProblemText(problem);
-            lines << QStringLiteral("个税未计算：%1 中%2年的设置有误（%3），请在主窗口“工具”→"
-                                    "“个税设置…”中改正。")
-                         .arg(taxSettingsFileName)
-                         .arg(note.year)
-                         .arg(problems.join(QStringLiteral("；")));
+                wholeFile = wholeFile || isTaxFileProblem(problem);
+            }
+            // One call of arg: a value from the file may hold "%1".
+            const QString mend = wholeFile ? QStringLiteral("请用文本编辑器改正该文件")
+                                           : QStringLiteral("请在主窗口“工具”→“个税设置…”中改正");
+            lines << QStringLiteral("个税未计算：%1 中%2年的设置有误（%3），%4。")
+                         .arg(taxSettingsFileName, QString::number(note.year),
+                              problems.join(QStringLiteral("；")), mend);
         } else if (note.problem) {
             lines << taxProblemText(*note.problem, note.year);
         }
@@ -481,7 +485,11 @@ void YearSummaryDialog::countSelectedFile()
     if (!kept) {
         const QString message = QStringLiteral("未能保存计入的选择，下次打开时不会记住");
         ui->messageLabel->setText(message);
-        QMessageBox::warning(this, windowTitle(), QStringLiteral("%1。\n%2").arg(message, error));
+        // The reason names a file, shown as it is, never read as markup.
+        QMessageBox box(QMessageBox::Warning, windowTitle(),
+                        message + QStringLiteral("。\n") + error, QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
     }
 }
 

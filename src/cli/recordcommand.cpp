@@ -323,17 +323,18 @@ QString payBlock(const QString &path, const MonthPay &pay)
     const auto joined = [](const std::array<QString, 3> &texts) {
         return texts[0] + u' ' + texts[1] + u' ' + texts[2];
     };
+    // One call of arg: a "%2" in the path stays as it is.
+    const QString month =
+        QString::number(pay.year) + u'-' + QString::number(pay.month).rightJustified(2, u'0');
     return QStringLiteral("file: %1\n"
-                          "month: %2-%3\n"
-                          "rates: %4\n"
-                          "base: %5\n"
-                          "hours: %6\n"
-                          "pay: %7\n"
-                          "total: %8\n")
-        .arg(path)
-        .arg(pay.year)
-        .arg(pay.month, 2, 10, QLatin1Char('0'))
-        .arg(joined(pay.rates), pay.basePay, joined(pay.hours), joined(pay.pay), pay.total);
+                          "month: %2\n"
+                          "rates: %3\n"
+                          "base: %4\n"
+                          "hours: %5\n"
+                          "pay: %6\n"
+                          "total: %7\n")
+        .arg(path, month, joined(pay.rates), pay.basePay, joined(pay.hours), joined(pay.pay),
+             pay.total);
 }
 
 int runPay(const QStringList &arguments, const Streams &streams)
@@ -404,19 +405,17 @@ int runCalendar(const QStringList &arguments, const Streams &streams)
         HolidayCalendar::withUserFile(QDir::current().filePath(dataDirectory), &badLines);
     const QString userFile = dataDirectory + u'/' + userArrangementFileName;
     for (int line : badLines) {
-        write(streams.err, QStringLiteral("%1: %2:%3: not a day of the arrangement "
-                                          "(DATE 休|班 NAME), left out\n")
-                               .arg(programName, userFile)
-                               .arg(line)
-                               .toUtf8());
+        write(streams.err,
+              (programName + QStringLiteral(": ") + userFile + u':' + QString::number(line) +
+               QStringLiteral(": not a day of the arrangement (DATE 休|班 NAME), "
+                              "left out\n"))
+                  .toUtf8());
     }
     if (!calendar->knowsArrangement(year)) {
         write(streams.err, QStringLiteral("%1: the arrangement of %2 is not known: only the "
                                           "statutory holidays and the weekends are given; "
                                           "add its days to %3\n")
-                               .arg(programName)
-                               .arg(year)
-                               .arg(userFile)
+                               .arg(programName, QString::number(year), userFile)
                                .toUtf8());
     }
 
@@ -425,10 +424,8 @@ int runCalendar(const QStringList &arguments, const Streams &streams)
     QByteArray lines;
     for (QDate date = first; date <= last; date = date.addDays(1)) {
         const CalendarDay day = calendar->day(date);
-        lines += QStringLiteral("%1\t%2\t%3\n")
-                     .arg(date.toString(Qt::ISODate))
-                     .arg(qint64(day.kind))
-                     .arg(day.name)
+        lines += (date.toString(Qt::ISODate) + u'\t' + QString::number(qint64(day.kind)) + u'\t' +
+                  day.name + u'\n')
                      .toUtf8();
     }
     if (!write(streams.out, lines))
@@ -506,10 +503,9 @@ std::optional<SummaryArguments> summaryArguments(const QStringList &arguments, Q
             parsed.year = yearArgument(value);
             if (!parsed.year) {
                 const FieldRange &years = fieldRanges[std::size_t(MonthField::Year)];
-                *problem = QStringLiteral("--year takes a year from %1 to %2, not %3")
-                               .arg(years.minimum)
-                               .arg(years.maximum)
-                               .arg(value);
+                *problem =
+                    QStringLiteral("--year takes a year from %1 to %2, not %3")
+                        .arg(QString::number(years.minimum), QString::number(years.maximum), value);
                 return std::nullopt;
             }
         } else {
@@ -526,6 +522,18 @@ std::optional<SummaryArguments> summaryArguments(const QStringList &arguments, Q
         return std::nullopt;
     }
     return parsed;
+}
+
+// Why months have no tax, but for settings that cannot be used, which are
+// named apart (addTaxSettings).
+QStringList taxNotes(const YearSummary &summary)
+{
+    QStringList notes;
+    for (const YearTaxNote &note : summary.taxNotes()) {
+        if (note.problem && note.problem->kind != TaxProblem::SettingsInvalid)
+            notes << QStringLiteral("tax: ") + taxProblemEnglish(*note.problem, note.year);
+    }
+    return notes;
 }
 
 // The summary as a table for the terminal: one line per file, numbers
@@ -582,10 +590,8 @@ QString summaryTable(const YearSummary &summary)
                                "is in the totals, as chosen with 计入所选文件 in the year "
                                "summary (%1 in its folder)\n")
                     .arg(countedFilesName());
-    for (const YearTaxNote &note : summary.taxNotes()) {
-        if (note.problem && note.problem->kind != TaxProblem::SettingsInvalid)
-            text += QStringLiteral("tax: %1\n").arg(taxProblemEnglish(*note.problem, note.year));
-    }
+    for (const QString &note : taxNotes(summary))
+        text += note + u'\n';
     return text;
 }
 
@@ -609,12 +615,20 @@ int addTaxSettings(YearSummary &summary, const SummaryArguments &arguments, cons
         return fail(streams, QStringLiteral("cannot read %1: there is no such file").arg(path));
     summary.setTaxSettings(TaxSettingsFile::read(path));
     int status = RecordCommandDone;
+    // A problem of the file as a whole is every year's: it is named once.
+    QStringList named;
     for (const YearTaxNote &note : summary.taxNotes()) {
-        for (const TaxSettingProblem &problem : note.settingProblems)
-            status = fail(streams, QStringLiteral("%1: [%2] %3")
-                                       .arg(path)
-                                       .arg(note.year)
-                                       .arg(taxSettingProblemEnglish(problem)));
+        for (const TaxSettingProblem &problem : note.settingProblems) {
+            const QString where =
+                isTaxFileProblem(problem)
+                    ? path + QStringLiteral(": ")
+                    : QStringLiteral("%1: [%2] ").arg(path, QString::number(note.year));
+            const QString message = where + taxSettingProblemEnglish(problem);
+            if (named.contains(message))
+                continue;
+            named << message;
+            status = fail(streams, message);
+        }
     }
     return status;
 }
@@ -634,6 +648,12 @@ int runSummary(const QStringList &arguments, const Streams &streams)
         status = RecordCommandFailed;
 
     QByteArray output;
+    if (parsed->output != SummaryArguments::Table) {
+        // The table says why a month has no tax under it; an export's
+        // empty cells are explained here.
+        for (const QString &note : taxNotes(summary))
+            write(streams.err, (programName + QStringLiteral(": ") + note + u'\n').toUtf8());
+    }
     switch (parsed->output) {
     case SummaryArguments::Table:
         if (!write(streams.out, summaryTable(summary).toUtf8()))

@@ -41,15 +41,15 @@ constexpr int pretaxFieldCount = 3;
 // One year's settings, as tax.ini holds them (taxsettings.h).
 struct TaxSettings
 {
-    int startMonth = 1;               // the first month of employment in the year
-    int firstRecordMonth = 1;         // the first month with a record file, from startMonth on
-    Cents priorIncome = 0;            // the income of startMonth .. firstRecordMonth-1
-    Cents priorPretax = 0;            // their pre-tax deductions
-    Cents priorTax = 0;               // the tax withheld from them
-    bool firstIncome = false;         // no wages earlier in the year
-    bool lowIncome = false;           // last year's wages here at most 60,000
-    Cents specialDeductions = 200000; // a month's special additional deductions
-    Cents otherDeductions = 0;        // a month's other deductions
+    int startMonth = 1;          // the first month of employment in the year
+    int firstRecordMonth = 1;    // the first month with a record file, from startMonth on
+    Cents priorIncome = 0;       // the income of startMonth .. firstRecordMonth-1
+    Cents priorPretax = 0;       // their pre-tax deductions
+    Cents priorTax = 0;          // the tax withheld from them
+    bool firstIncome = false;    // no wages earlier in the year
+    bool lowIncome = false;      // last year's wages here at most 60,000
+    Cents specialDeductions = 0; // a month's special additional deductions
+    Cents otherDeductions = 0;   // a month's other deductions
     std::array<bool, pretaxFieldCount> pretax{false, true, false};
     int annualBonusMonth = 0; // the month whose 其他奖 is a one-off annual bonus; 0 none
 

@@ -1,6 +1,7 @@
 #include "taxsettings.h"
 
 #include "atomicwrite.h"
+#include "plaintext.h"
 
 #include <QFile>
 #include <QStringList>
@@ -18,6 +19,44 @@ std::optional<QString> sectionOf(const QString &line)
 bool isComment(const QString &line)
 {
     return line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#');
+}
+
+// A line meant as a section header that lost a bracket: "[2025", "2025]".
+// A key=value line may hold brackets in its value.
+bool isBrokenSection(const QString &line)
+{
+    return !line.contains(u'=') && (line.startsWith(u'[') || line.endsWith(u']'));
+}
+
+// Text, as an editor writes it: valid UTF-8 without control characters but
+// for the tab and the carriage return of a CRLF line end.
+bool isTextLine(const QByteArray &line)
+{
+    for (const char byte : line) {
+        const auto code = static_cast<unsigned char>(byte);
+        if ((code < 0x20 && byte != '\t' && byte != '\r') || code == 0x7F)
+            return false;
+    }
+    return utf8Text(line).has_value();
+}
+
+// A line's key and value; the whole line as the key when it holds no '='.
+std::pair<QString, QString> keyAndValue(const QString &line)
+{
+    const int equals = int(line.indexOf(u'='));
+    if (equals < 0)
+        return {line, QString()};
+    return {line.left(equals).trimmed(), line.mid(equals + 1).trimmed()};
+}
+
+bool isSettingKey(const QString &key)
+{
+    static const QStringList keys{
+        TaxKey::startMonth,  TaxKey::firstRecordMonth,  TaxKey::priorIncome,
+        TaxKey::priorPretax, TaxKey::priorTax,          TaxKey::firstIncome,
+        TaxKey::lowIncome,   TaxKey::specialDeductions, TaxKey::otherDeductions,
+        TaxKey::pretax,      TaxKey::annualBonusMonth};
+    return keys.contains(key);
 }
 
 std::optional<int> wholeNumber(const QString &value, int minimum, int maximum)
@@ -140,20 +179,25 @@ QString flagText(bool set)
     return set ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-QStringList sectionLines(int year, const TaxSettings &settings)
+// The key=value lines of `settings`, in the order a section is written.
+QList<std::pair<QString, QString>> settingLines(const TaxSettings &settings)
 {
-    return {QStringLiteral("[%1]").arg(year),
-            TaxKey::startMonth + u'=' + QString::number(settings.startMonth),
-            TaxKey::firstRecordMonth + u'=' + QString::number(settings.firstRecordMonth),
-            TaxKey::priorIncome + u'=' + settingAmountText(settings.priorIncome),
-            TaxKey::priorPretax + u'=' + settingAmountText(settings.priorPretax),
-            TaxKey::priorTax + u'=' + settingAmountText(settings.priorTax),
-            TaxKey::firstIncome + u'=' + flagText(settings.firstIncome),
-            TaxKey::lowIncome + u'=' + flagText(settings.lowIncome),
-            TaxKey::specialDeductions + u'=' + settingAmountText(settings.specialDeductions),
-            TaxKey::otherDeductions + u'=' + settingAmountText(settings.otherDeductions),
-            TaxKey::pretax + u'=' + pretaxText(settings.pretax),
-            TaxKey::annualBonusMonth + u'=' + QString::number(settings.annualBonusMonth)};
+    const QList<std::pair<QString, QString>> values{
+        {TaxKey::startMonth, QString::number(settings.startMonth)},
+        {TaxKey::firstRecordMonth, QString::number(settings.firstRecordMonth)},
+        {TaxKey::priorIncome, settingAmountText(settings.priorIncome)},
+        {TaxKey::priorPretax, settingAmountText(settings.priorPretax)},
+        {TaxKey::priorTax, settingAmountText(settings.priorTax)},
+        {TaxKey::firstIncome, flagText(settings.firstIncome)},
+        {TaxKey::lowIncome, flagText(settings.lowIncome)},
+        {TaxKey::specialDeductions, settingAmountText(settings.specialDeductions)},
+        {TaxKey::otherDeductions, settingAmountText(settings.otherDeductions)},
+        {TaxKey::pretax, pretaxText(settings.pretax)},
+        {TaxKey::annualBonusMonth, QString::number(settings.annualBonusMonth)}};
+    QList<std::pair<QString, QString>> lines;
+    for (const auto &[key, value] : values)
+        lines.append({key, key + u'=' + value});
+    return lines;
 }
 
 } // namespace
@@ -168,17 +212,61 @@ QString settingAmountText(Cents amount)
     return text;
 }
 
+bool isTaxFileProblem(const TaxSettingProblem &problem)
+{
+    switch (problem.kind) {
+    case TaxSettingProblem::CannotRead:
+    case TaxSettingProblem::NotText:
+    case TaxSettingProblem::BrokenSection:
+    case TaxSettingProblem::OutsideSection:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QList<TaxSettingProblem> taxFileProblems(const QByteArray &ini)
+{
+    const QList<QByteArray> bytes = ini.split('\n');
+    for (int at = 0; at < bytes.size(); ++at) {
+        if (!isTextLine(bytes.at(at)))
+            return {TaxSettingProblem{TaxSettingProblem::NotText, taxSettingsFileName, QString(),
+                                      at + 1}};
+    }
+    QList<TaxSettingProblem> problems;
+    bool inSection = false;
+    const QStringList lines = linesOf(ini);
+    for (int at = 0; at < lines.size(); ++at) {
+        const QString line = lines.at(at).trimmed();
+        if (sectionOf(line)) {
+            inSection = true;
+        } else if (isBrokenSection(line)) {
+            problems << TaxSettingProblem{TaxSettingProblem::BrokenSection, line, QString(),
+                                          at + 1};
+        } else if (!inSection && !isComment(line)) {
+            const auto [key, value] = keyAndValue(line);
+            problems << TaxSettingProblem{TaxSettingProblem::OutsideSection, key, value, at + 1};
+        }
+    }
+    return problems;
+}
+
 YearTaxSettings taxSettingsOfYear(const QByteArray &ini, int year)
 {
     YearTaxSettings read;
+    read.problems = taxFileProblems(ini);
+    if (!read.problems.isEmpty())
+        return read;
     const QString wanted = QString::number(year);
     bool inSection = false;
     bool firstRecordGiven = false;
+    QStringList given;
     const QStringList lines = linesOf(ini);
     for (int at = 0; at < lines.size(); ++at) {
         const QString line = lines.at(at).trimmed();
         if (const auto section = sectionOf(line)) {
             inSection = *section == wanted;
+            read.sectionFound = read.sectionFound || inSection;
             continue;
         }
         if (!inSection || isComment(line))
@@ -189,8 +277,13 @@ YearTaxSettings taxSettingsOfYear(const QByteArray &ini, int year)
                                                at + 1};
             continue;
         }
-        takeSetting(read, line.left(equals).trimmed(), line.mid(equals + 1).trimmed(), at + 1,
-                    firstRecordGiven);
+        const auto [key, value] = keyAndValue(line);
+        if (given.contains(key)) {
+            read.problems << TaxSettingProblem{TaxSettingProblem::DuplicateKey, key, value, at + 1};
+            continue;
+        }
+        given << key;
+        takeSetting(read, key, value, at + 1, firstRecordGiven);
     }
     if (!firstRecordGiven)
         read.settings.firstRecordMonth = read.settings.startMonth;
@@ -253,28 +346,64 @@ YearTaxSettings readTaxSettings(const QString &path, int year)
 QByteArray withTaxSettings(const QByteArray &ini, int year, const TaxSettings &settings)
 {
     const QString wanted = QString::number(year);
+    const QList<std::pair<QString, QString>> settingTexts = settingLines(settings);
     QStringList kept;
-    bool inSection = false;
-    bool written = false;
+    QStringList placed; // the keys written into the year's first section
+    // The keys the first section lacks go after its header or its last key,
+    // so that the comments and blank lines after them stay where they were.
+    int missingAt = 0;
+    const auto addMissingKeys = [&] {
+        for (const auto &[key, line] : settingTexts) {
+            if (!placed.contains(key))
+                kept.insert(missingAt++, line);
+        }
+    };
+    enum
+    {
+        Other,
+        First,
+        Later
+    } section = Other;
+    bool found = false;
     const QStringList lines = ini.isEmpty() ? QStringList() : linesOf(ini);
     for (const QString &line : lines) {
-        if (const auto section = sectionOf(line.trimmed())) {
-            inSection = *section == wanted;
-            if (inSection && !written) {
-                kept << sectionLines(year, settings);
-                written = true;
-            }
-        }
-        if (!inSection)
+        const QString trimmed = line.trimmed();
+        if (const auto name = sectionOf(trimmed)) {
+            if (section == First)
+                addMissingKeys();
+            section = *name != wanted ? Other : found ? Later : First;
+            found = found || section == First;
             kept << line;
+            missingAt = int(kept.size());
+            continue;
+        }
+        if (section == Other || isComment(trimmed)) {
+            kept << line;
+            continue;
+        }
+        const QString key = trimmed.contains(u'=') ? keyAndValue(trimmed).first : QString();
+        if (!isSettingKey(key)) {
+            kept << QStringLiteral("# ") + trimmed;
+        } else if (section == First && !placed.contains(key)) {
+            for (const auto &[settingKey, settingLine] : settingTexts) {
+                if (settingKey == key)
+                    kept << settingLine;
+            }
+            placed << key;
+            missingAt = int(kept.size());
+        }
     }
+    if (section == First)
+        addMissingKeys();
     // A file that ended in a line break keeps one after the new section.
     while (!kept.isEmpty() && kept.last().isEmpty())
         kept.removeLast();
-    if (!written) {
+    if (!found) {
         if (!kept.isEmpty())
             kept << QString();
-        kept << sectionLines(year, settings);
+        kept << QStringLiteral("[") + wanted + u']';
+        for (const auto &setting : settingTexts)
+            kept << setting.second;
     }
     return (kept.join(u'\n') + u'\n').toUtf8();
 }
@@ -296,78 +425,128 @@ bool writeTaxSettings(const QString &path, int year, const TaxSettings &settings
             return false;
         }
     }
+    if (const QList<TaxSettingProblem> problems = taxFileProblems(ini); !problems.isEmpty()) {
+        if (error)
+            *error = taxSettingProblemText(problems.first()) +
+                     QStringLiteral("：这不是个税设置文件，请先用文本编辑器改正");
+        return false;
+    }
     return writeFileAtomically(path, withTaxSettings(ini, year, settings), error);
+}
+
+QString unusableTaxSettingsText(int year, const QList<TaxSettingProblem> &problems)
+{
+    for (const TaxSettingProblem &problem : problems) {
+        if (!isTaxFileProblem(problem))
+            continue;
+        // The texts of these two name the file already.
+        const bool named = problem.kind == TaxSettingProblem::CannotRead ||
+                           problem.kind == TaxSettingProblem::NotText;
+        return QStringLiteral("个税未计算：") + (named ? QString() : taxSettingsFileName + u' ') +
+               taxSettingProblemText(problem);
+    }
+    return taxProblemText(TaxProblem{TaxProblem::SettingsInvalid, 0}, year);
 }
 
 QString taxSettingProblemText(const TaxSettingProblem &problem)
 {
-    const QString where =
-        problem.line > 0 ? QStringLiteral("第%1行 ").arg(problem.line) : QString();
+    // Built by concatenation: a key or value from the file may hold "%1".
+    const QString where = problem.line > 0 ? QStringLiteral("第") + QString::number(problem.line) +
+                                                 QStringLiteral("行 ")
+                                           : QString();
     const QString setting = where + problem.key + u'=' + problem.value;
     switch (problem.kind) {
     case TaxSettingProblem::CannotRead:
-        return QStringLiteral("无法读取 %1：%2").arg(problem.key, problem.value);
+        return QStringLiteral("无法读取 ") + problem.key + QStringLiteral("：") + problem.value;
+    case TaxSettingProblem::NotText:
+        return problem.key + QStringLiteral(" 不是文本文件（第") + QString::number(problem.line) +
+               QStringLiteral("行有不是文本的字节）");
+    case TaxSettingProblem::BrokenSection:
+        return where + problem.key + QStringLiteral("：节的标题缺少方括号，应如[2025]");
+    case TaxSettingProblem::OutsideSection:
+        return where + problem.key +
+               (problem.value.isEmpty() && !problem.key.contains(u'=') ? QString()
+                                                                       : u'=' + problem.value) +
+               QStringLiteral("：不在任何年份的节（如[2025]）之内");
+    case TaxSettingProblem::DuplicateKey:
+        return setting + QStringLiteral("：本年的节中这一项已经给出过");
     case TaxSettingProblem::NotKeyValue:
-        return QStringLiteral("%1%2 不是“名称=值”").arg(where, problem.key);
+        return where + problem.key + QStringLiteral(" 不是“名称=值”");
     case TaxSettingProblem::UnknownKey:
-        return QStringLiteral("%1：没有这一项设置").arg(setting);
+        return setting + QStringLiteral("：没有这一项设置");
     case TaxSettingProblem::NotAMonth:
-        return QStringLiteral("%1：应为1到12的月份").arg(setting);
+        return setting + QStringLiteral("：应为1到12的月份");
     case TaxSettingProblem::NotABonusMonth:
-        return QStringLiteral("%1：应为0到12（0为无）").arg(setting);
+        return setting + QStringLiteral("：应为0到12（0为无）");
     case TaxSettingProblem::NotAnAmount:
-        return QStringLiteral("%1：应为不小于0、至多两位小数的金额").arg(setting);
+        return setting + QStringLiteral("：应为不小于0、至多两位小数的金额");
     case TaxSettingProblem::NotAFlag:
-        return QStringLiteral("%1：应为true或false").arg(setting);
+        return setting + QStringLiteral("：应为true或false");
     case TaxSettingProblem::NotAPretaxList:
-        return QStringLiteral("%1：应为meal、social、other中的若干项，以逗号分隔").arg(setting);
+        return setting + QStringLiteral("：应为meal、social、other中的若干项，以逗号分隔");
     case TaxSettingProblem::FirstRecordBeforeStart:
-        return QStringLiteral("%1：不能早于开始月份start_month").arg(setting);
+        return setting + QStringLiteral("：不能早于开始月份start_month");
     case TaxSettingProblem::FlagBeforeItsYear:
-        return QStringLiteral("%1：这项规定%2年起才适用")
-            .arg(setting)
-            .arg(problem.key == TaxKey::firstIncome ? firstIncomeFirstYear : lowIncomeFirstYear);
+        return setting + QStringLiteral("：这项规定") +
+               QString::number(problem.key == TaxKey::firstIncome ? firstIncomeFirstYear
+                                                                  : lowIncomeFirstYear) +
+               QStringLiteral("年起才适用");
     case TaxSettingProblem::AnnualBonusEnded:
-        return QStringLiteral("%1：全年一次性奖金单独计税只执行到%2年底")
-            .arg(setting)
-            .arg(annualBonusLastYear);
+        return setting + QStringLiteral("：全年一次性奖金单独计税只执行到") +
+               QString::number(annualBonusLastYear) + QStringLiteral("年底");
     }
     return setting;
 }
 
 QString taxSettingProblemEnglish(const TaxSettingProblem &problem)
 {
+    // Built by concatenation: a key or value from the file may hold "%1".
     const QString where =
-        problem.line > 0 ? QStringLiteral("line %1: ").arg(problem.line) : QString();
+        problem.line > 0
+            ? QStringLiteral("line ") + QString::number(problem.line) + QStringLiteral(": ")
+            : QString();
     const QString setting = where + problem.key + u'=' + problem.value;
     switch (problem.kind) {
     case TaxSettingProblem::CannotRead:
-        return QStringLiteral("cannot read %1: %2").arg(problem.key, problem.value);
+        return QStringLiteral("cannot read ") + problem.key + QStringLiteral(": ") + problem.value;
+    case TaxSettingProblem::NotText:
+        return problem.key + QStringLiteral(" is not a text file (line ") +
+               QString::number(problem.line) + QStringLiteral(" holds bytes that are no text)");
+    case TaxSettingProblem::BrokenSection:
+        return where + problem.key +
+               QStringLiteral(": a section header lacks a bracket (as in [2025])");
+    case TaxSettingProblem::OutsideSection:
+        return where + problem.key +
+               (problem.value.isEmpty() && !problem.key.contains(u'=') ? QString()
+                                                                       : u'=' + problem.value) +
+               QStringLiteral(": outside any year's section (such as [2025])");
+    case TaxSettingProblem::DuplicateKey:
+        return setting + QStringLiteral(": given twice in the year's section");
     case TaxSettingProblem::NotKeyValue:
-        return QStringLiteral("%1%2 is no key=value").arg(where, problem.key);
+        return where + problem.key + QStringLiteral(" is no key=value");
     case TaxSettingProblem::UnknownKey:
-        return QStringLiteral("%1: there is no such setting").arg(setting);
+        return setting + QStringLiteral(": there is no such setting");
     case TaxSettingProblem::NotAMonth:
-        return QStringLiteral("%1: a month from 1 to 12 is wanted").arg(setting);
+        return setting + QStringLiteral(": a month from 1 to 12 is wanted");
     case TaxSettingProblem::NotABonusMonth:
-        return QStringLiteral("%1: 0 (none) to 12 is wanted").arg(setting);
+        return setting + QStringLiteral(": 0 (none) to 12 is wanted");
     case TaxSettingProblem::NotAnAmount:
-        return QStringLiteral("%1: an amount of 0 or more, at most two decimals, is wanted")
-            .arg(setting);
+        return setting +
+               QStringLiteral(": an amount of 0 or more, at most two decimals, is wanted");
     case TaxSettingProblem::NotAFlag:
-        return QStringLiteral("%1: true or false is wanted").arg(setting);
+        return setting + QStringLiteral(": true or false is wanted");
     case TaxSettingProblem::NotAPretaxList:
-        return QStringLiteral("%1: a comma list of meal, social and other is wanted").arg(setting);
+        return setting + QStringLiteral(": a comma list of meal, social and other is wanted");
     case TaxSettingProblem::FirstRecordBeforeStart:
-        return QStringLiteral("%1: it cannot be before start_month").arg(setting);
+        return setting + QStringLiteral(": it cannot be before start_month");
     case TaxSettingProblem::FlagBeforeItsYear:
-        return QStringLiteral("%1: this rule applies from %2")
-            .arg(setting)
-            .arg(problem.key == TaxKey::firstIncome ? firstIncomeFirstYear : lowIncomeFirstYear);
+        return setting + QStringLiteral(": this rule applies from ") +
+               QString::number(problem.key == TaxKey::firstIncome ? firstIncomeFirstYear
+                                                                  : lowIncomeFirstYear);
     case TaxSettingProblem::AnnualBonusEnded:
-        return QStringLiteral("%1: the annual bonus is taxed apart only up to the end of %2")
-            .arg(setting)
-            .arg(annualBonusLastYear);
+        return setting +
+               QStringLiteral(": the annual bonus is taxed apart only up to the end of ") +
+               QString::number(annualBonusLastYear);
     }
     return setting;
 }

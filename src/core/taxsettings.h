@@ -11,7 +11,10 @@
 // file with a section per year ("[2025]") of key=value lines. A missing file,
 // section or key takes the default of TaxSettings; a value that cannot be
 // read is reported with its key, and the year's tax is then not worked out
-// rather than worked out with a default the user did not give.
+// rather than worked out with a default the user did not give. A file that
+// is no such INI file at all (bytes that are no text, a section header
+// without its bracket, a key above every section) makes every year's
+// settings unusable: which section its lines meant cannot be known.
 
 const QString taxSettingsFileName = QStringLiteral("tax.ini");
 
@@ -40,6 +43,10 @@ struct TaxSettingProblem
     enum Kind
     {
         CannotRead,             // the file exists but cannot be read (`value` says why)
+        NotText,                // bytes that are no UTF-8 text (`key`: the file's name)
+        BrokenSection,          // a section header without one of its brackets
+        OutsideSection,         // a line above the first section
+        DuplicateKey,           // a key the year's section has already given
         NotKeyValue,            // a line of the section that is no key=value
         UnknownKey,             // a key no setting has
         NotAMonth,              // start_month, first_record_month: 1 to 12
@@ -61,7 +68,15 @@ struct YearTaxSettings
 {
     TaxSettings settings;
     QList<TaxSettingProblem> problems; // empty when the settings can be used
+    bool sectionFound = false;         // the file has a section of the year
 };
+
+// Whether `problem` is one of the file as a whole, which no year's section
+// can mend: the file must be corrected by hand.
+bool isTaxFileProblem(const TaxSettingProblem &problem);
+
+// The problems that make `ini` no settings file; empty when it is one.
+QList<TaxSettingProblem> taxFileProblems(const QByteArray &ini);
 
 // The settings of `year` in the text of a tax.ini.
 YearTaxSettings taxSettingsOfYear(const QByteArray &ini, int year);
@@ -89,14 +104,24 @@ YearTaxSettings readTaxSettings(const QString &path, int year);
 // annual bonus after the rule's end.
 QList<TaxSettingProblem> yearRuleProblems(int year, const TaxSettings &settings);
 
-// `ini` with the section of `year` holding `settings`, every key written;
-// the other sections, and comments, are kept as they are.
+// `ini` with the section of `year` holding `settings`, every key written:
+// a key keeps its place, a missing one is added at the section's end, a key
+// given again is dropped. The other sections, and comments, are kept as they
+// are; a line of the section that is no setting is kept as a comment, so
+// that nothing the user wrote is lost and the section can be used. `ini`
+// must be a settings file (taxFileProblems).
 QByteArray withTaxSettings(const QByteArray &ini, int year, const TaxSettings &settings);
 
 // Writes `settings` as the section of `year` of the file at `path`,
-// atomically; on failure `error` says why and the file is as it was.
+// atomically; on failure `error` says why and the file is as it was. A file
+// that is no settings file is left as it is, its first problem the reason.
 bool writeTaxSettings(const QString &path, int year, const TaxSettings &settings,
                       QString *error = nullptr);
+
+// Why the tax of `year` is not worked out with `problems` (not empty), in a
+// line: the file's first problem when it is no settings file, else that the
+// year's settings are wrong.
+QString unusableTaxSettingsText(int year, const QList<TaxSettingProblem> &problems);
 
 // A problem as a short text, naming the key and the value.
 QString taxSettingProblemText(const TaxSettingProblem &problem);    // Chinese
