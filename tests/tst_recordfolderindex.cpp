@@ -157,11 +157,13 @@ void TestRecordFolderIndex::unchangedFilesAreNotReadAgain()
     index.yearSummary(2024);
     QCOMPARE(index.reads(), 3);
 
-    // Another base salary, one digit longer: another size.
+    // Another base salary, written a second later.
     MonthSample sample;
     sample.month = 2;
     sample.baseSalary = 45000;
+    const QDateTime before = QFileInfo(path("b.gbd")).lastModified();
     QVERIFY(writeRecordFile(path("b.gbd"), monthRecord(sample)));
+    touch(path("b.gbd"), before.addSecs(1));
     QVERIFY(index.update());
     QCOMPARE(index.reads(), 4);
     QVERIFY(!index.update());

@@ -283,14 +283,15 @@ WindowMain::WindowMain()
         m_startAmounts << fieldValue(field);
     if (!takeBackLeftOverWork()) {
         recentlyData();
-        // Today's month, when the remembered file did not bring another;
-        // what the start has said so far (a file that could not be reopened)
-        // stays in sight.
+        // Today's month, when the remembered file did not bring another.
+        // What the start has said so far (a file that could not be reopened)
+        // stays in sight; the marking of the first month goes without a word.
         if (!saveWritesCurrentFile()) {
             const QString said = statusbar->currentMessage();
-            showFolderMonth();
-            if (!said.isEmpty())
-                statusbar->showMessage(said);
+            const QString unchosen = showFolderMonth();
+            statusbar->showMessage(said.isEmpty() || unchosen.isEmpty()
+                                       ? said + unchosen
+                                       : said + QStringLiteral("；") + unchosen);
         }
     }
     // The displays show the month from the start, as the calculate button would.
@@ -479,7 +480,7 @@ void WindowMain::shownMonthChanged()
 // Going back to a month saved shows what was saved, and the next save writes
 // that file: a month is its file. The folder's files are known by the index,
 // which reads only those that changed since it last looked.
-void WindowMain::showFolderMonth()
+QString WindowMain::showFolderMonth()
 {
     const int year = yearSpinBox->value();
     const int month = monthSpinBox->value();
@@ -489,20 +490,22 @@ void WindowMain::showFolderMonth()
         m_session.makeCurrent(found.path);
         dropRecoveredWork();
         workChanged();
-        return;
+        return QString();
     }
     autoMarkNewMonth();
     workChanged();
-    if (found.candidates.size() > 1) {
-        QStringList names;
-        for (const QString &file : found.candidates)
-            names << QFileInfo(file).fileName();
-        statusbar->showMessage(
-            QStringLiteral(
-                "%1年%2月有%3个记录文件（%4），未加载；请在年度汇总中用“计入所选文件”选定一个")
-                .arg(QString::number(year), QString::number(month),
-                     QString::number(found.candidates.size()), names.join(QStringLiteral("、"))));
-    }
+    if (found.candidates.size() < 2)
+        return QString();
+    QStringList names;
+    for (const QString &file : found.candidates)
+        names << QFileInfo(file).fileName();
+    const QString message =
+        QStringLiteral(
+            "%1年%2月有%3个记录文件（%4），未加载；请在年度汇总中用“计入所选文件”选定一个")
+            .arg(QString::number(year), QString::number(month),
+                 QString::number(found.candidates.size()), names.join(QStringLiteral("、")));
+    statusbar->showMessage(message);
+    return message;
 }
 
 void WindowMain::showMonthFields(int year, int month)

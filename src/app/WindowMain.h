@@ -136,7 +136,9 @@ public:
     // Shows the month of the fields as the data folder holds it: its record
     // file loaded as a load would and made current, or, when there is none,
     // the empty month (marked by the calendar when 新月份自动标记 is on).
-    void showFolderMonth();
+    // Returns what the status bar says of several files none of which was
+    // chosen, or nothing.
+    QString showFolderMonth();
     void baseSpinBoxValueChanged(int value);
     // Both return whether the month was written: false when the dialog was
     // cancelled or the file could not be written.
