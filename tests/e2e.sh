@@ -19,8 +19,9 @@
 #   8. A third start reopens March; the title names march.gbd. Month 10 is
 #      typed (March is in its file, so nothing is asked): October's overtime
 #      pay shows 0 at once, copied from its displays through the clipboard,
-#      and the title names no file. 6.5 hours on October 3 mark the title
-#      modified; 300 typed into 伙食费 is the deduction -300.00. The save
+#      and the title names no file. 6.5 hours on October 8, an ordinary
+#      working day (1 to 7 October are the holidays the calendar marks), mark
+#      the title modified; 300 typed into 伙食费 is the deduction -300.00. The save
 #      button opens the save dialog, since march.gbd holds March: "october"
 #      is typed, and the title names october.gbd.
 #   9. 2 hours on October 4, then the wheel over the focused month field: the
@@ -28,8 +29,12 @@
 #      with both days, over october.gbd without a dialog.
 #  10. 3 hours on October 5, the wheel again: Return (保存) writes October and
 #      shows November; 4.5 hours on November 1; the save button opens the
-#      dialog again: "november". Both files decode to their own months, and
-#      the close request closes with no prompt, noting november.gbd.
+#      dialog again: "november". Both files decode to their own months.
+#  11. 8 hours on November 2 and 4, Ctrl+S writes november.gbd. Month 12 is
+#      typed, then 11 again: November comes back from its file with its hours
+#      (its single overtime pay copied from the display), the title names
+#      november.gbd without the modified mark, and the close request closes
+#      with no prompt, noting november.gbd.
 #
 # Usage: e2e.sh SALARY_CALC SALARY_RECORD IMAGE_DIR
 set -euo pipefail
@@ -261,7 +266,7 @@ turn_wheel_over_month() {
 october="$work/data/october.gbd"
 november="$work/data/november.gbd"
 
-step "third start: month 10 typed, October 3 filled and saved through the dialog, as march.gbd holds March"
+step "third start: month 10 typed, October 8 filled and saved through the dialog, as march.gbd holds March"
 start_program
 wait_for "the main window" has_main_window
 main=$(main_window)
@@ -269,15 +274,17 @@ wait_for "the window to be active" is_active "$main"
 wait_for "the title to name march.gbd" title_is "march.gbd - 工资计算"
 xdotool key Tab # from the year field to the month field
 type_over 10
-# October 2024 starts on a Tuesday: days 3, 4 and 5 are in row 0, columns 3 to 5.
-click_at "$main" 1 $(grid_cell 1 3) # the typed month counts once the field loses the focus
+# October 2024 starts on a Tuesday: days 4 and 5 are in row 0, columns 4 and
+# 5, day 8 in row 2, column 1. The typed month counts once the field loses
+# the focus: a click on a cell that is empty in March and in October.
+click_at "$main" 1 $(grid_cell 1 0)
 wait_for "the title to name no file" title_is "工资计算"
 # March's 7.5 and 8 hours are gone with March: its pay must not stay on screen.
 [ "$(display_text $single_pay_display)" = 0 ] ||
     fail "单倍加班费 shows '$(display_text $single_pay_display)' after the month change, expected 0"
 [ "$(display_text $triple_pay_display)" = 0 ] ||
     fail "三倍加班费 shows '$(display_text $triple_pay_display)' after the month change, expected 0"
-click_at "$main" 1 $(grid_cell 1 3)
+click_at "$main" 1 $(grid_cell 3 1)
 type_over 6.5
 wait_for "the title's modified mark" title_is "工资计算*"
 [ "$(display_text $single_pay_display)" = 56 ] || # 6.5 x 8.62 = 56.03
@@ -286,7 +293,7 @@ click_at "$main" 1 $board_field
 type_over 300 # a deduction as people write it
 xdotool key Tab
 save_through_dialog october
-check_month_file "$october" 10 3=6.5
+check_month_file "$october" 10 8=6.5
 wait_for "the title to name october.gbd" title_is "october.gbd - 工资计算"
 [ "$(record_list "$october" spinBox | sed -n 8p)" = -300.0 ] ||
     fail "october.gbd holds the board deduction $(record_list "$october" spinBox | sed -n 8p), expected -300.0"
@@ -303,22 +310,50 @@ xdotool key ctrl+s
 october_rewritten() { ! cmp -s "$october" "$scratch/october-before.gbd"; }
 wait_for "Ctrl+S to write October over october.gbd" october_rewritten
 has_window 保存文件 && fail "Ctrl+S opened the save dialog: the month did not stay October"
-check_month_file "$october" 10 3=6.5 4=2.0
+check_month_file "$october" 10 8=6.5 4=2.0
 
 step "the wheel again; 保存 (Return) writes October and shows November, saved under another name"
 click_at "$main" 1 $(grid_cell 1 5)
 type_over 3
 turn_wheel_over_month
 answer_question Return
-check_month_file "$october" 10 3=6.5 4=2.0 5=3.0
+check_month_file "$october" 10 8=6.5 4=2.0 5=3.0
 # November 2024 starts on a Friday: day 1 is in row 0, column 4.
 wait_for "the window to be active again" is_active "$main"
 click_at "$main" 1 $(grid_cell 1 4)
 type_over 4.5
 save_through_dialog november
 check_month_file "$november" 11 1=4.5
-check_month_file "$october" 10 3=6.5 4=2.0 5=3.0
+check_month_file "$october" 10 8=6.5 4=2.0 5=3.0
 cmp -s "$saved" "$scratch/first.gbd" || fail "the third run changed march.gbd"
+
+step "November round trip: 8 hours on 2 and 4 November, Ctrl+S, month 12 and back to 11"
+# November 2 is a Saturday (row 0, column 5), November 4 a Monday (row 2, column 0).
+click_at "$main" 1 $(grid_cell 1 5)
+type_over 8
+click_at "$main" 1 $(grid_cell 3 0)
+type_over 8
+wait_for "the title's modified mark" title_is "november.gbd* - 工资计算"
+cp "$november" "$scratch/november-before.gbd"
+xdotool key ctrl+s
+november_rewritten() { ! cmp -s "$november" "$scratch/november-before.gbd"; }
+wait_for "Ctrl+S to write November over november.gbd" november_rewritten
+check_month_file "$november" 11 1=4.5 2=8.0 4=8.0
+wait_for "the title without the modified mark" title_is "november.gbd - 工资计算"
+click_at "$main" 1 $month_field
+type_over 12
+xdotool key Return
+wait_for "December, in no file" title_is "工资计算"
+has_window 提示 && fail "going to December asked, although November was saved"
+click_at "$main" 1 $month_field
+type_over 11
+xdotool key Return
+wait_for "November again, from its file and unmodified" title_is "november.gbd - 工资计算"
+# 4.5 hours on the 1st and 8 on the 4th, working days: 12.5 x 8.62 = 107.75.
+[ "$(display_text $single_pay_display)" = 108 ] ||
+    fail "单倍加班费 shows '$(display_text $single_pay_display)' back in November, expected 108"
+wait_for "the title still without the modified mark" title_is "november.gbd - 工资计算"
+check_month_file "$november" 11 1=4.5 2=8.0 4=8.0
 
 step "the close request closes without a prompt and notes november.gbd"
 wmctrl -i -c "$main"

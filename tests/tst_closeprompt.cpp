@@ -13,7 +13,9 @@ class TestClosePrompt : public QObject
 private slots:
     void init();
     void cleanup();
-    void firstCloseAsksWithoutFileName();
+    void freshWindowClosesWithoutQuestion();
+    void closeAsksExactlyWithTheMark_data();
+    void closeAsksExactlyWithTheMark();
     void noQuestionAfterSave();
     void startUpReopensTheNotedFile();
     void yesSavesChangedMonth();
@@ -106,7 +108,8 @@ QString TestClosePrompt::saveMonth(WindowMain &window, const QString &name)
     return window.dataFileName();
 }
 
-void TestClosePrompt::firstCloseAsksWithoutFileName()
+// Nothing typed, nothing asked: the title shows no modified mark.
+void TestClosePrompt::freshWindowClosesWithoutQuestion()
 {
     WindowMain window;
     window.show();
@@ -114,11 +117,58 @@ void TestClosePrompt::firstCloseAsksWithoutFileName()
     answerQuestion(&question, QMessageBox::No);
     QVERIFY(window.close());
 
-    QVERIFY(question.asked);
-    QCOMPARE(question.title, "提示");
-    QCOMPARE(question.text,
-             unsavedQuestionText(window.yearSpinBox->value(), window.monthSpinBox->value()));
+    QVERIFY(!question.asked);
     QVERIFY(!QFile::exists(m_cwd->filePath("config.txt")));
+}
+
+void TestClosePrompt::closeAsksExactlyWithTheMark_data()
+{
+    QTest::addColumn<bool>("saved");   // the month saved to a file first
+    QTest::addColumn<QString>("edit"); // what is changed afterwards
+    QTest::addColumn<bool>("asked");
+
+    QTest::newRow("fresh month, nothing changed") << false << QString() << false;
+    QTest::newRow("fresh month, an hour typed") << false << "hours" << true;
+    QTest::newRow("fresh month, the base salary changed") << false << "base" << true;
+    QTest::newRow("fresh month, a day's kind changed") << false << "kind" << true;
+    QTest::newRow("saved month, nothing changed") << true << QString() << false;
+    QTest::newRow("saved month, an hour typed") << true << "hours" << true;
+    QTest::newRow("saved month, the hour typed back") << true << "hours back" << false;
+}
+
+// One rule for the title and the close: the prompt comes exactly when the
+// title shows the modified mark, and config.txt is written either way.
+void TestClosePrompt::closeAsksExactlyWithTheMark()
+{
+    QFETCH(bool, saved);
+    QFETCH(QString, edit);
+    QFETCH(bool, asked);
+
+    WindowMain window;
+    window.show();
+    window.yearSpinBox->setValue(2024);
+    window.monthSpinBox->setValue(10);
+    const QString path = saved ? saveMonth(window, "month.gbd") : QString();
+    if (edit.startsWith("hours"))
+        hoursCell(window, 8)->setValue(2.5);
+    if (edit == "hours back")
+        hoursCell(window, 8)->setValue(0);
+    if (edit == "base")
+        window.baseSpinBox->setValue(5000);
+    if (edit == "kind")
+        window.menuActionChange(dayItem(window, 8), window.threeBGColor, DayKind::Triple);
+    QTRY_COMPARE(window.isWindowModified(), asked);
+
+    Question question;
+    answerQuestion(&question, QMessageBox::No);
+    QVERIFY(window.close());
+    QCOMPARE(question.asked, asked);
+    if (asked)
+        QCOMPARE(question.title, "提示");
+    if (saved)
+        QCOMPARE(readAll(m_cwd->filePath("config.txt")), path.toLocal8Bit());
+    else
+        QVERIFY(!QFile::exists(m_cwd->filePath("config.txt")));
 }
 
 void TestClosePrompt::noQuestionAfterSave()
@@ -185,6 +235,7 @@ void TestClosePrompt::yesWithoutFileCancelled()
 {
     WindowMain window;
     window.show();
+    hoursCell(window, 1)->setValue(2);
     Question question;
     answerQuestion(&question, QMessageBox::Yes);
     whenOpened(
@@ -211,6 +262,7 @@ void TestClosePrompt::deletedFileIsWrittenAgain()
     WindowMain window;
     const QString path = saveMonth(window, "month.gbd");
     QVERIFY(QFile::remove(path));
+    hoursCell(window, 1)->setValue(2);
 
     Question question;
     answerQuestion(&question, QMessageBox::Yes);
@@ -245,6 +297,7 @@ void TestClosePrompt::noteThatIsNoRecordFile()
     WindowMain window;
     QVERIFY(window.dataFileName().isEmpty());
     QCOMPARE(window.statusbar->currentMessage(), "数据读取失败，文件无法识别！");
+    hoursCell(window, 1)->setValue(2);
     Question question;
     answerQuestion(&question, QMessageBox::No);
     QVERIFY(window.close());

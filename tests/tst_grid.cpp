@@ -10,6 +10,12 @@ class TestGrid : public QObject
     Q_OBJECT
 
 private slots:
+    // New months keep the grid's own kinds here; marking them by the
+    // calendar, the window's default, is tst_holidaymenu's and tst_monthfile's.
+    void initTestCase()
+    {
+        QSettings("salary-calc", "salary-calc").setValue("calendar/autoMark", false);
+    }
     void opensOnToday();
     void shapeAndHeaders();
     void monthLayout_data();

@@ -365,7 +365,9 @@ void TestHolidayCalendar::toolTips_data()
 
     // Kinds the user gave against the calendar.
     QTest::newRow("statutory day left a working day")
-        << date("2025-10-01") << 1 << "国庆节 · 工作日 · 1.5倍";
+        << date("2025-10-01") << 1 << "国庆节，按工作日计 · 1.5倍";
+    QTest::newRow("statutory day on a weekend left a rest day")
+        << date("2020-10-03") << 2 << "国庆节，按休息日计 · 2倍";
     QTest::newRow("bridge day made statutory")
         << date("2025-10-07") << 3 << "国庆节 · 法定假日 · 3倍";
     QTest::newRow("bridge day worked") << date("2025-10-07") << 1 << "国庆节 · 工作日 · 1.5倍";

@@ -24,7 +24,7 @@ private slots:
     void userFileAddsAYear();
     void outsideTheCalendarOnlyWeekends();
     void kindsBeyondTheMonthStayAsTheyAre();
-    void autoMarkIsOffByDefault();
+    void autoMarkIsOnByDefault();
     void autoMarkMarksANewMonth_data();
     void autoMarkMarksANewMonth();
     void autoMarkFollowsTheAnswerToTheMonthQuestion_data();
@@ -122,6 +122,8 @@ QList<int> TestHolidayMenu::kinds() const
 
 void TestHolidayMenu::markingOctober2025ThroughTheMenu()
 {
+    // The month as the grid builds it, so that the menu has work to do.
+    m_window->autoMarkAction->setChecked(false);
     showMonth(2025, 10);
     hoursCell(*m_window, 1)->setValue(8);  // National Day
     hoursCell(*m_window, 7)->setValue(4);  // a bridge day off
@@ -283,10 +285,16 @@ void TestHolidayMenu::handSetKindsAreReplacedOnlyWhenConfirmed()
     }
 }
 
-void TestHolidayMenu::autoMarkIsOffByDefault()
+// A new month is priced by the law's calendar unless the worker says not:
+// 1 October is never paid as a working day by mistake.
+void TestHolidayMenu::autoMarkIsOnByDefault()
 {
-    QVERIFY(!m_window->autoMarkAction->isChecked());
+    QVERIFY(m_window->autoMarkAction->isChecked());
     showMonth(2025, 10);
+    QCOMPARE(kinds(), october2025);
+    chooseFromToolsMenu(m_window->autoMarkAction);
+    QVERIFY(!m_window->autoMarkAction->isChecked());
+    showMonth(2024, 10);
     QCOMPARE(kinds().mid(0, 3), QList<int>({1, 1, 1}));
 }
 
@@ -300,6 +308,7 @@ void TestHolidayMenu::autoMarkMarksANewMonth_data()
 void TestHolidayMenu::autoMarkMarksANewMonth()
 {
     QFETCH(bool, changeYear);
+    m_window->autoMarkAction->setChecked(false);
     showMonth(changeYear ? 2024 : 2025, changeYear ? 10 : 9);
     chooseFromToolsMenu(m_window->autoMarkAction);
     QVERIFY(m_window->autoMarkAction->isChecked());
@@ -370,6 +379,7 @@ void TestHolidayMenu::autoMarkLeavesALoadedRecordsKinds()
     file.close();
     showMonth(2024, 1);
     m_window->autoMarkAction->setChecked(true);
+    m_window->statusbar->clearMessage();
 
     QVERIFY(m_window->loadData(file.fileName()));
 
@@ -386,23 +396,27 @@ void TestHolidayMenu::autoMarkIsRememberedAcrossARestart()
     chooseFromToolsMenu(m_window->autoMarkAction);
     m_window.reset();
     m_window = std::make_unique<WindowMain>();
+    QVERIFY(!m_window->autoMarkAction->isChecked());
+    m_window->yearSpinBox->setValue(2025);
+    m_window->monthSpinBox->setValue(10);
+    QCOMPARE(kinds().mid(0, 3), QList<int>({1, 1, 1}));
+
+    m_window->autoMarkAction->setChecked(true);
+    m_window.reset();
+    m_window = std::make_unique<WindowMain>();
     QVERIFY(m_window->autoMarkAction->isChecked());
     m_window->yearSpinBox->setValue(2025);
     m_window->monthSpinBox->setValue(10);
     QCOMPARE(kinds(), october2025);
-
-    m_window->autoMarkAction->setChecked(false);
-    m_window.reset();
-    m_window = std::make_unique<WindowMain>();
-    QVERIFY(!m_window->autoMarkAction->isChecked());
 }
 
-// The grid's own defaults stand after a build; the tooltips say so, and name
-// the holidays the user has yet to mark.
+// With 新月份自动标记 off the grid's own defaults stand after a build; the
+// tooltips say so, and name the holidays the user has yet to mark.
 void TestHolidayMenu::toolTipsAfterABuild()
 {
+    m_window->autoMarkAction->setChecked(false);
     showMonth(2025, 10);
-    QCOMPARE(toolTip(1), QStringLiteral("国庆节 · 工作日 · 1.5倍"));
+    QCOMPARE(toolTip(1), QStringLiteral("国庆节，按工作日计 · 1.5倍"));
     QCOMPARE(toolTip(4), QStringLiteral("国庆节 · 休息日 · 2倍"));
     QCOMPARE(toolTip(11), QStringLiteral("休息日 · 2倍"));
     QCOMPARE(toolTip(13), QStringLiteral("工作日 · 1.5倍"));
@@ -439,7 +453,7 @@ void TestHolidayMenu::toolTipsFollowALoad()
 
     QVERIFY(m_window->loadData(file.fileName()));
 
-    QCOMPARE(toolTip(1), QStringLiteral("国庆节 · 休息日 · 2倍"));
+    QCOMPARE(toolTip(1), QStringLiteral("国庆节，按休息日计 · 2倍"));
     QCOMPARE(toolTip(2), QString()); // 7 is no kind and earns no rate
     QCOMPARE(toolTip(4), QStringLiteral("国庆节 · 工作日 · 1.5倍"));
 }

@@ -347,7 +347,8 @@ void TestKeepWork::whetherAsked()
         hoursCell(*m_window, 3)->setValue(0);
     } else if (work == "holiday") {
         hoursCell(*m_window, 3)->setValue(0);
-        m_window->menuActionChange(dayItem(*m_window, 1), m_window->threeBGColor, DayKind::Triple);
+        // 8 October 2024 is an ordinary working day.
+        m_window->menuActionChange(dayItem(*m_window, 8), m_window->threeBGColor, DayKind::Triple);
     } else if (work.startsWith("saved")) {
         saveThroughDialog("october.gbd");
         if (work == "saved then changed")
@@ -621,10 +622,8 @@ void TestKeepWork::titleSaysFileAndUnsavedWork()
     hoursCell(window, 1)->setValue(2);
     QTRY_COMPARE(title(), noFile + " 1");
     hoursCell(window, 1)->setValue(0);
-    // October again, rebuilt without the hours its file holds.
+    // October again: its file, with the hours it holds.
     window.monthSpinBox->setValue(10);
-    QTRY_COMPARE(title(), october + " 1");
-    window.loadRecordFile(m_cwd->filePath("october.gbd"));
     QTRY_COMPARE(title(), october + " 0");
     QCOMPARE(hoursCell(window, 3)->value(), 7.5);
 }

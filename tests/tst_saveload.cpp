@@ -163,6 +163,8 @@ bool saveAsksNothing(WindowMain &window)
 void TestSaveLoad::init()
 {
     m_cwd = std::make_unique<WorkingDirectory>();
+    // New months keep the grid's own kinds, which the captures below spell out.
+    QSettings("salary-calc", "salary-calc").setValue("calendar/autoMark", false);
     m_window = std::make_unique<WindowMain>();
 }
 

@@ -1,3 +1,5 @@
+#include "atomicwrite.h"
+#include "encryption.h"
 #include "incometax.h"
 #include "payslip.h"
 #include "recordfiles.h"
@@ -11,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 
 // The line under the result: the shown month's income tax and take-home pay,
 // current whenever the total is, from the earlier months in the data folder
@@ -35,6 +38,9 @@ private slots:
     void yearWithoutSectionPointsToTheSettings();
     void yearSummaryClosingReadsTheFolderAgain();
     void paySlipEndsWithTaxAndTakeHome();
+    void changeFromOutsideRenewsTheLine_data();
+    void changeFromOutsideRenewsTheLine();
+    void openYearSummaryFollowsTheFolder();
     void dialogOffersTheYearsRules_data();
     void dialogOffersTheYearsRules();
     void dialogGivesBackWhatItShows();
@@ -367,6 +373,68 @@ void TestTakeHome::paySlipEndsWithTaxAndTakeHome()
     slip = m_window->paySlip();
     QCOMPARE(slip.takeHome.size(), 1);
     QCOMPARE(slip.takeHome.at(0).value, QString("个税未计算：2025年3月没有记录文件"));
+}
+
+void TestTakeHome::changeFromOutsideRenewsTheLine_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("expected");
+
+    // February at 20,000 brings March into a lower bracket.
+    QTest::newRow("an earlier month saved by another program")
+        << "february" << QString("个税 1,220.00　实发 24,280.00");
+    QTest::newRow("tax.ini edited") << "settings" << QString("个税 2,050.00　实发 23,450.00");
+    QTest::newRow("an earlier month deleted")
+        << "delete" << QString("个税未计算：2025年2月没有记录文件");
+}
+
+// Another window, salary-record or a sync client changes the folder: the
+// line and the next slip follow within a second, with no load or save here.
+void TestTakeHome::changeFromOutsideRenewsTheLine()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, expected);
+    writeSettings(publishedSettings);
+    writeMonth(1);
+    const QString february = writeMonth(2);
+    m_window->loadRecordFile(writeMonth(3));
+    QCOMPARE(line(), QString("个税 1,850.00　实发 23,650.00"));
+
+    if (change == "february") {
+        QVERIFY(writeFileAtomically(
+            february, cryption::encryption(monthRecord(publishedMonth(2025, 2, 20000)))));
+    } else if (change == "settings") {
+        QFile settings(QDir(m_window->dataDirectory).filePath("tax.ini"));
+        QVERIFY(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        settings.write("[2025]\nspecial_deductions=0\n");
+    } else {
+        QVERIFY(QFile::remove(february));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(line(), expected, 1000);
+    const QString slipTax = m_window->paySlip().takeHome.constFirst().value;
+    QVERIFY2(expected.contains(slipTax), qPrintable(slipTax));
+    // What the shown month holds is the window's own and stays.
+    QCOMPARE(m_window->resultLabel->text(), QString("25500.00"));
+}
+
+void TestTakeHome::openYearSummaryFollowsTheFolder()
+{
+    writeSettings(publishedSettings);
+    m_window->loadRecordFile(writeMonth(1));
+    int rowsBefore = -1;
+    int rowsAfter = -1;
+    whenModalOpens([&](QWidget *widget) {
+        auto *dialog = qobject_cast<YearSummaryDialog *>(widget);
+        QVERIFY(dialog);
+        auto *table = dialog->findChild<QTableWidget *>("monthTable");
+        rowsBefore = table->rowCount();
+        writeMonth(2);
+        QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() > rowsBefore, 1000);
+        rowsAfter = table->rowCount();
+        dialog->reject();
+    });
+    m_window->yearSummaryAction->trigger();
+    QCOMPARE(rowsAfter, rowsBefore + 1);
 }
 
 void TestTakeHome::dialogOffersTheYearsRules_data()

@@ -10,6 +10,7 @@
 #include "outsidechangequestion.h"
 #include "payslip.h"
 #include "recordfile.h"
+#include "recordfolderwatcher.h"
 #include "recoverykeeper.h"
 #include "screenfit.h"
 #include "taxsettingsdialog.h"
@@ -244,6 +245,7 @@ WindowMain::WindowMain()
     const DataFolder dataFolder(windowSettings());
     dataDirectory = dataFolder.path();
     createDataDirectory();
+    m_folderIndex.setFolder(dataDirectory);
     if (!dataFolder.missingChoice().isEmpty())
         statusbar->showMessage(QStringLiteral("数据文件夹%1不存在，使用%2")
                                    .arg(QDir::toNativeSeparators(dataFolder.missingChoice()),
@@ -285,6 +287,7 @@ WindowMain::WindowMain()
     connect(dataFolderAction, &QAction::triggered, this, &WindowMain::chooseDataFolder);
     connect(openDataFolderAction, &QAction::triggered, this, &WindowMain::openDataFolder);
     connect(taxSettingsAction, &QAction::triggered, this, &WindowMain::selectTaxSettings);
+    watchDataFolder();
 
     // The clock has a place of its own, so that it never replaces a message.
     m_clock = new QLabel(statusbar);
@@ -298,8 +301,19 @@ WindowMain::WindowMain()
     m_recoveryKeeper = new RecoveryKeeper(this, dataDirectory, [this] { return workToRecover(); });
     for (const QAbstractSpinBox *field : sDSpinBoxs.mid(firstAmountField))
         m_startAmounts << fieldValue(field);
-    if (!takeBackLeftOverWork())
+    if (!takeBackLeftOverWork()) {
         recentlyData();
+        // Today's month, when the remembered file did not bring another.
+        // What the start has said so far (a file that could not be reopened)
+        // stays in sight; the marking of the first month goes without a word.
+        if (!saveWritesCurrentFile()) {
+            const QString said = statusbar->currentMessage();
+            const QString unchosen = showFolderMonth();
+            statusbar->showMessage(said.isEmpty() || unchosen.isEmpty()
+                                       ? said + unchosen
+                                       : said + QStringLiteral("；") + unchosen);
+        }
+    }
     // The displays show the month from the start, as the calculate button would.
     workChanged();
 }
@@ -472,8 +486,9 @@ void WindowMain::shownMonthChanged()
         return;
     if (!m_monthFieldInput->isUserInput()) {
         tableWidgetContentUpdate();
-        autoMarkNewMonth();
-        workChanged();
+        // A record being applied brings its own month's values.
+        if (!m_applyingRecord)
+            showFolderMonth();
         return;
     }
     // The question is about the month the grid shows, so the fields show it
@@ -484,8 +499,39 @@ void WindowMain::shownMonthChanged()
         return;
     showMonthFields(year, month);
     tableWidgetContentUpdate();
+    showFolderMonth();
+}
+
+// Going back to a month saved shows what was saved, and the next save writes
+// that file: a month is its file. The folder's files are known by the index,
+// which reads only those that changed since it last looked.
+QString WindowMain::showFolderMonth()
+{
+    const int year = yearSpinBox->value();
+    const int month = monthSpinBox->value();
+    m_folderIndex.update();
+    const RecordFolderIndex::MonthFile found = m_folderIndex.monthFile(year, month, dataFileName());
+    if (!found.path.isEmpty() && loadData(found.path)) {
+        makeCurrent(found.path);
+        dropRecoveredWork();
+        workChanged();
+        m_recoveryKeeper->warnOfOtherWindowsWork(found.path, year, month);
+        return QString();
+    }
     autoMarkNewMonth();
     workChanged();
+    if (found.candidates.size() < 2)
+        return QString();
+    QStringList names;
+    for (const QString &file : found.candidates)
+        names << QFileInfo(file).fileName();
+    const QString message =
+        QStringLiteral(
+            "%1年%2月有%3个记录文件（%4），未加载；请在年度汇总中用“计入所选文件”选定一个")
+            .arg(QString::number(year), QString::number(month),
+                 QString::number(found.candidates.size()), names.join(QStringLiteral("、")));
+    statusbar->showMessage(message);
+    return message;
 }
 
 void WindowMain::showMonthFields(int year, int month)
@@ -725,9 +771,10 @@ QString WindowMain::taxSettingsPath() const
 }
 
 // The one place the window reads the year's record files of its data folder.
-YearSummary WindowMain::dataFolderSummary(int year) const
+YearSummary WindowMain::dataFolderSummary(int year)
 {
-    return countedYearSummary({dataDirectory}, year);
+    m_folderIndex.update();
+    return m_folderIndex.yearSummary(year);
 }
 
 void WindowMain::selectTaxSettings()
@@ -1159,10 +1206,12 @@ bool WindowMain::checkDataChanged()
     return m_session.differsFromFile(saveData());
 }
 
+// Asks exactly when the title shows the modified mark: one rule for the
+// title, the questions and the close.
 void WindowMain::closeEvent(QCloseEvent *event)
 {
     noticeOutsideChange();
-    if (checkDataChanged()) {
+    if (holdsUnsavedWork()) {
         // The file 是 writes without a dialog, if any; a name is text, never markup.
         const auto [directory, file] = splitPath(dataFileName());
         const QString fileLine = !saveWritesCurrentFile()
@@ -1196,7 +1245,9 @@ void WindowMain::closeEvent(QCloseEvent *event)
 // writes nothing.
 void WindowMain::connectCalendarMenu()
 {
-    autoMarkAction->setChecked(windowSettings().value(autoMarkKey, false).toBool());
+    // On unless the worker turned it off: a new month is priced by the law's
+    // calendar, not as if every holiday were a working day.
+    autoMarkAction->setChecked(windowSettings().value(autoMarkKey, true).toBool());
     connect(autoMarkAction, &QAction::toggled, this,
             [](bool checked) { windowSettings().setValue(autoMarkKey, checked); });
     connect(markHolidaysAction, &QAction::triggered, this, &WindowMain::markMonthHolidays);
@@ -1324,11 +1375,14 @@ const HolidayCalendar &WindowMain::calendar() const
 void WindowMain::openYearSummary()
 {
     YearSummaryDialog dialog(this);
+    dialog.setRecordIndex(&m_folderIndex);
     dialog.setYear(yearSpinBox->value());
     dialog.addFolder(dataDirectory);
+    m_yearSummary = &dialog;
     // The month the user picked replaces the grid as a load does, so unsaved
     // work is asked about first.
     const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.chosenFile().isEmpty();
+    m_yearSummary.clear();
     // The files, and which of them counts, may have changed meanwhile.
     forgetTaxYear();
     refreshTakeHome();
@@ -1356,6 +1410,15 @@ PaySlip WindowMain::paySlip()
                                  : QColor(Qt::white);
         const double hours = cells.at(day - 1)->value();
         slip.days << PaySlipDay{day, color, hours > 0 ? fixedText(hours, 1) : QString()};
+        // A statutory holiday priced as another kind is said on the slip, as
+        // its tooltip says it.
+        if (const std::optional<DayKind> kind = dayKindOf(holidayInfo.value(day - 1))) {
+            const QString note =
+                holidayPricedAsNote(calendar().day(QDate(slip.year, slip.month, day)), *kind);
+            if (!note.isEmpty())
+                slip.notes << QString::number(slip.month) + QStringLiteral("月") +
+                                  QString::number(day) + QStringLiteral("日 ") + note;
+        }
     }
     slip.legend = {{captionOf(label_11), oneBGColor},
                    {captionOf(label_16), twoBGColor},
@@ -1479,9 +1542,29 @@ void WindowMain::useDataFolder(const QString &folder)
     // The calendar's user file is the new folder's, read at the next question.
     m_calendar.reset();
     m_recoveryKeeper->setFolder(folder);
+    m_folderIndex.setFolder(folder);
+    m_folderWatcher->setFolder(folder);
     // The tax of the shown month follows the new folder's files and tax.ini.
     forgetTaxYear();
     refreshTakeHome();
+}
+
+void WindowMain::watchDataFolder()
+{
+    m_folderWatcher = new RecordFolderWatcher(this);
+    m_folderWatcher->setFolder(dataDirectory);
+    connect(m_folderWatcher, &RecordFolderWatcher::folderChanged, this,
+            &WindowMain::dataFolderChanged);
+}
+
+// What the window shows of the month itself stays: only the figures that
+// come from the other files follow.
+void WindowMain::dataFolderChanged()
+{
+    forgetTaxYear();
+    refreshTakeHome();
+    if (m_yearSummary)
+        m_yearSummary->readFoldersAgain();
 }
 
 void WindowMain::openDataFolder()

@@ -15,10 +15,12 @@
 //   holdsUnsavedWork(). While a record is applied the
 //   widgets' own signals wait, and the load calls workChanged once.
 // - yearSpinBox, monthSpinBox changed -> shownMonthChanged ->
-//   tableWidgetContentUpdate: the grid is rebuilt with default kinds and zero
-//   hours, then workChanged. When the user made the change (MonthFieldInput
-//   tells; typed text counts once committed) and the grid holds work no
-//   record file holds, leaveShownMonth asks first; 取消 puts the field back.
+//   tableWidgetContentUpdate, then showFolderMonth: the month's record file
+//   in the data folder (RecordFolderIndex picks it) is loaded and made
+//   current; a month without one shows zero hours and the new month's kinds.
+//   When the user made the change (MonthFieldInput tells; typed text counts
+//   once committed) and the grid holds work no record file holds,
+//   leaveShownMonth asks first; 取消 puts the field back.
 // - baseSpinBox changed -> baseSpinBoxValueChanged -> workChanged: the rates
 //   and the base pay are figures of the month's pricing.
 // - the calculate button -> getResult.
@@ -34,14 +36,15 @@
 //   own setters (a new year and month together rebuild the grid once, not
 //   twice). A save or load the user asked for that fails says so in a
 //   warning box.
-// - closing, 退出 -> closeEvent: compare with the current record file, offer
-//   to save (Cancel, or a save that does not happen, keeps the window open),
-//   remember the file in config.txt.
+// - closing, 退出 -> closeEvent: when the title shows the modified mark
+//   (holdsUnsavedWork), offer to save (Cancel, or a save that does not
+//   happen, keeps the window open); remember the file in config.txt.
 // - markHolidaysAction (工具 menu) -> markMonthHolidays: every day of the
 //   shown month takes the calendar's kind (holidaycalendar.h); recoloured,
 //   recomputed. Kinds set by hand are replaced only when the user says so.
-//   With autoMarkAction checked, shownMonthChanged does the same after each
-//   rebuild it runs (autoMarkNewMonth); a load does not.
+//   With autoMarkAction checked (the default), a month no record file holds
+//   is marked the same way when it is shown (autoMarkNewMonth); a load
+//   keeps the record's kinds.
 // - a day cell's tooltip or accessible name is asked for -> dayCellToolTip,
 //   dayCellAccessibleName: the day's kind as it is then.
 // - 工具 menu: yearSummaryAction -> openYearSummary, a dialog over the year's
@@ -78,6 +81,10 @@
 //   and the settings from its tax.ini, both kept (TaxYear) until a save, a
 //   load, the settings dialog or the year summary may have changed them, or
 //   another year is shown; the shown month counts with the window's values.
+// - RecordFolderWatcher::folderChanged (a record file, tax.ini or
+//   counted.txt of the data folder changed, by anyone) -> dataFolderChanged:
+//   the tax line, an open year summary and the next slip take the folder as
+//   it is now; RecordFolderIndex reads again only the files that changed.
 // - taxSettingsAction (工具 menu) -> selectTaxSettings: the shown year's
 //   section of tax.ini in a dialog, written on 确定; a failed write keeps the
 //   dialog open.
@@ -93,6 +100,7 @@
 #include "monthfields.h"
 #include "monthrecord.h"
 #include "pay.h"
+#include "recordfolderindex.h"
 #include "recordpricing.h"
 #include "recordsession.h"
 #include "taxsettings.h"
@@ -101,6 +109,7 @@
 #include <QColor>
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -110,6 +119,7 @@ class HolidayCalendar;
 class MonthFieldInput;
 struct PaySlip;
 class QAbstractSpinBox;
+class RecordFolderWatcher;
 class RecoveryKeeper;
 struct RecoveredWork;
 class QDoubleSpinBox;
@@ -117,6 +127,7 @@ class QLabel;
 class QTableWidgetItem;
 class QTimer;
 class YearSummary;
+class YearSummaryDialog;
 
 class WindowMain : public QMainWindow, public Ui_MainWindow
 {
@@ -131,6 +142,12 @@ public:
     void tableWidgetUIIniit();
     void tableWidgetContentUpdate();
     void shownMonthChanged();
+    // Shows the month of the fields as the data folder holds it: its record
+    // file loaded as a load would and made current, or, when there is none,
+    // the empty month (marked by the calendar when 新月份自动标记 is on).
+    // Returns what the status bar says of several files none of which was
+    // chosen, or nothing.
+    QString showFolderMonth();
     void baseSpinBoxValueChanged(int value);
     // Both return whether the month was written: false when the dialog was
     // cancelled or the file could not be written.
@@ -171,6 +188,8 @@ public:
     void openDataFolder();
     RecoveryKeeper *recoveryKeeper() const { return m_recoveryKeeper; }
     void selectTaxSettings();
+    // A file of the data folder changed: the figures that come from it follow.
+    void dataFolderChanged();
 
     // The current record file, empty when there is none.
     const QString &dataFileName() const { return m_session.dataFileName(); }
@@ -196,7 +215,7 @@ private:
     void refreshTakeHome();
     void forgetTaxYear();
     QString taxSettingsPath() const;
-    YearSummary dataFolderSummary(int year) const;
+    YearSummary dataFolderSummary(int year);
     QDoubleSpinBox *QDoubleSpinBoxStyle();
     QTableWidgetItem *tableWidgetItemStyle(const QString &text);
 
@@ -244,6 +263,7 @@ private:
     // Looks whether another window or program changed the current record
     // file, and renews the title and the recovery file when so.
     void noticeOutsideChange();
+    void watchDataFolder();
 
     // The hours cells of the shown month in day order; only the rebuild
     // creates and destroys them.
@@ -305,6 +325,11 @@ private:
         TaxYearInput months;
     };
     std::optional<TaxYear> m_taxYear;
+    // Which record files of the data folder hold which month.
+    RecordFolderIndex m_folderIndex;
+    RecordFolderWatcher *m_folderWatcher = nullptr;
+    // The year summary while it is open, to follow the folder.
+    QPointer<YearSummaryDialog> m_yearSummary;
 };
 
 #endif // WINDOWMAIN_H

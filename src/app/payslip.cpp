@@ -118,7 +118,16 @@ int drawLegend(QPainter &painter, const PaySlip &slip, int y)
                          kind.caption);
         x += 36 + width + 40;
     }
-    return y + 28 + 28;
+    y += 28 + 12;
+    if (!slip.notes.isEmpty()) {
+        painter.setFont(fontOf(18));
+        const QRect room(margin, y, contentWidth, 400);
+        const QString text = slip.notes.join(QStringLiteral("；"));
+        const QRect used = painter.boundingRect(room, Qt::AlignLeft | Qt::TextWordWrap, text);
+        painter.drawText(room, Qt::AlignLeft | Qt::TextWordWrap, text);
+        y += used.height() + 12;
+    }
+    return y + 16;
 }
 
 int drawSection(QPainter &painter, const PaySlipSection &section, int left, int width, int y)

@@ -50,6 +50,9 @@ struct PaySlip
     QStringList weekdays; // the grid's column titles, Monday first
     QList<PaySlipDay> days;
     QList<PaySlipKind> legend;
+    // Under the legend: the statutory holidays priced as another kind,
+    // "10月1日 国庆节，按工作日计".
+    QStringList notes;
     QList<PaySlipSection> leftSections;
     QList<PaySlipSection> rightSections;
     PaySlipLine total;

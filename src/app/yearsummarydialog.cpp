@@ -4,6 +4,7 @@
 #include "charts.h"
 #include "numbertext.h"
 #include "recordfile.h"
+#include "recordfolderindex.h"
 #include "screenfit.h"
 #include "ui_yearsummarydialog.h"
 
@@ -158,11 +159,12 @@ bool YearSummaryDialog::readFolders()
     progress.setWindowTitle(windowTitle());
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(progressDelay);
-    const auto priced = priceRecordFiles(files, [&progress](int done, int total) {
+    const PricingProgress shown = [&progress](int done, int total) {
         progress.setMaximum(total);
         progress.setValue(done);
         return !progress.wasCanceled();
-    });
+    };
+    const auto priced = m_index ? m_index->price(files, shown) : priceRecordFiles(files, shown);
     if (!priced)
         return false;
     m_priced = *priced;
@@ -171,6 +173,12 @@ bool YearSummaryDialog::readFolders()
     m_taxSettings = TaxSettingsFile::read(QDir(m_folders.value(0)).filePath(taxSettingsFileName));
     ui->messageLabel->clear();
     return true;
+}
+
+void YearSummaryDialog::readFoldersAgain()
+{
+    if (readFolders())
+        showYear();
 }
 
 void YearSummaryDialog::showYear()

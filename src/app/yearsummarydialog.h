@@ -17,6 +17,9 @@
 //   selected one enters the totals, the chart and the tax of the months
 //   after, and the choice is kept in its folder (countedfiles.h), read again
 //   with the folders.
+// - readFoldersAgain (the window's data folder changed) -> readFolders,
+//   showYear: the files and settings as they are now; with a
+//   RecordFolderIndex, only the files that changed are read.
 // - a month row double-clicked -> chosenFile() is that file and the dialog
 //   closes as accepted; the window loads it by its own load command.
 
@@ -35,6 +38,7 @@ namespace Ui {
 class YearSummaryDialog;
 }
 class QTableWidgetItem;
+class RecordFolderIndex;
 
 class YearSummaryDialog : public QDialog
 {
@@ -45,6 +49,9 @@ public:
     ~YearSummaryDialog() override;
 
     void setYear(int year);
+    // Prices the files through `index`, which keeps what it read: the
+    // folders read again cost only the files that changed. Not owned.
+    void setRecordIndex(RecordFolderIndex *index) { m_index = index; }
     // Adds a folder whose record files the summary reads, and reads them.
     void addFolder(const QString &folder);
     QStringList folders() const { return m_folders; }
@@ -52,6 +59,8 @@ public:
     QString chosenFile() const { return m_chosenFile; }
 
     void selectAddFolder();
+    // Reads the folders again, for a change made to them from outside.
+    void readFoldersAgain();
     void countSelectedFile();
     void selectCsvFileName();
     void selectXlsxFileName();
@@ -87,6 +96,7 @@ private:
     int m_fileWidth = 0;
     TaxSettingsFile m_taxSettings;
     QString m_chosenFile;
+    RecordFolderIndex *m_index = nullptr;
 };
 
 #endif // YEARSUMMARYDIALOG_H

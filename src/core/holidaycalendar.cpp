@@ -399,6 +399,10 @@ QString dayToolTip(const CalendarDay &day, DayKind shown)
     const QString rate = multiplierText(shown);
     QString label = dayKindName(shown);
     const bool calendarsKind = shown == day.kind;
+    // A statutory holiday the user prices otherwise says so, lest it look
+    // like a slip of the calendar.
+    if (const QString note = holidayPricedAsNote(day, shown); !note.isEmpty())
+        return note + separator + rate;
     // A made-up working day names its kind itself; shown as another kind the
     // name would contradict it. A holiday's name is a fact of the date and
     // stays whatever kind the user gives the day.
@@ -408,4 +412,11 @@ QString dayToolTip(const CalendarDay &day, DayKind shown)
         label = QStringLiteral("调休");
     const QString text = label + separator + rate;
     return day.name.isEmpty() ? text : day.name + separator + text;
+}
+
+QString holidayPricedAsNote(const CalendarDay &day, DayKind shown)
+{
+    if (day.origin != DayOrigin::Statutory || shown == day.kind || day.name.isEmpty())
+        return QString();
+    return day.name + QStringLiteral("，按") + dayKindName(shown) + QStringLiteral("计");
 }

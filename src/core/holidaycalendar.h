@@ -118,7 +118,12 @@ private:
 // The tooltip of a day cell whose kind is `shown`: the kind and its rate
 // ("休息日 · 2倍"), after the calendar's name of the day where it still fits
 // ("国庆节 · 法定假日 · 3倍", "国庆节 · 调休 · 2倍", "调休上班 · 1.5倍").
+// A statutory holiday shown as another kind says so: "国庆节，按工作日计 · 1.5倍".
 QString dayToolTip(const CalendarDay &day, DayKind shown);
+
+// What a statutory holiday shown as another kind is priced as: "国庆节，按工作日计";
+// empty for any other day, and for a holiday shown as one.
+QString holidayPricedAsNote(const CalendarDay &day, DayKind shown);
 
 // The name of a kind of day as the window says it: "工作日", "休息日", "法定假日".
 QString dayKindName(DayKind kind);

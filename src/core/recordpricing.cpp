@@ -98,7 +98,13 @@ std::optional<MonthPay> priceRecordFile(const QString &path, RecordFileFailure *
         readRecordFile(path, RecordWanted::Month, failure, standardInput);
     if (!record)
         return std::nullopt;
-    std::optional<MonthPay> pay = priceRecord(*record);
+    return priceReadRecord(path, *record, failure);
+}
+
+std::optional<MonthPay> priceReadRecord(const QString &path, const MonthRecord &record,
+                                        RecordFileFailure *failure)
+{
+    std::optional<MonthPay> pay = priceRecord(record);
     if (!pay && failure)
         *failure = {RecordFileFailure::NoMonth,
                     QStringLiteral("%1 holds no month: it cannot be priced").arg(path), QString()};

@@ -62,5 +62,9 @@ std::optional<MonthPay> priceRecord(const MonthRecord &record);
 // says why.
 std::optional<MonthPay> priceRecordFile(const QString &path, RecordFileFailure *failure = nullptr,
                                         QIODevice *standardInput = nullptr);
+// The pay of `record`, read from the file at `path`: priceRecordFile() once
+// the file is read. On failure `failure`, when given, says why.
+std::optional<MonthPay> priceReadRecord(const QString &path, const MonthRecord &record,
+                                        RecordFileFailure *failure = nullptr);
 
 #endif // RECORDPRICING_H

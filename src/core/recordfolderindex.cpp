@@ -1,0 +1,152 @@
+#include "recordfolderindex.h"
+
+#include "countedfiles.h"
+#include "monthfields.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+namespace {
+
+QString monthFileName(int year, int month)
+{
+    return QStringLiteral("%1-%2.gbd")
+        .arg(year, 4, 10, QLatin1Char('0'))
+        .arg(month, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+RecordFolderIndex::RecordFolderIndex(const QString &folder) : m_folder(folder) {}
+
+void RecordFolderIndex::setFolder(const QString &folder)
+{
+    if (folder == m_folder)
+        return;
+    for (const QString &file : std::as_const(m_files))
+        m_entries.remove(file);
+    m_files.clear();
+    m_folder = folder;
+}
+
+bool RecordFolderIndex::update()
+{
+    // The listing is the year summary's, so that both see the same files.
+    const QStringList listed =
+        QFileInfo(m_folder).isDir() ? recordFilesIn({m_folder}) : QStringList();
+    bool changed = listed != m_files;
+    for (const QString &gone : std::as_const(m_files)) {
+        if (!listed.contains(gone))
+            m_entries.remove(gone);
+    }
+    m_files.clear();
+    for (const QString &file : listed) {
+        const Entry *known = m_entries.contains(file) ? &m_entries[file] : nullptr;
+        const qint64 size = known ? known->size : -1;
+        const qint64 modified = known ? known->modified : 0;
+        const Entry *now = entry(file);
+        if (!now) {
+            changed = true;
+            continue;
+        }
+        changed = changed || now->size != size || now->modified != modified;
+        m_files << file;
+    }
+    return changed;
+}
+
+const RecordFolderIndex::Entry *RecordFolderIndex::entry(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        m_entries.remove(path);
+        return nullptr;
+    }
+    const qint64 size = info.size();
+    const qint64 modified = info.lastModified().toMSecsSinceEpoch();
+    Entry &entry = m_entries[path];
+    if (entry.size == size && entry.modified == modified)
+        return &entry;
+
+    ++m_reads;
+    entry = Entry{size, modified, std::nullopt, PricedFile{path, std::nullopt, {}}};
+    const std::optional<MonthRecord> record =
+        readRecordFile(path, RecordWanted::Month, &entry.priced.failure);
+    if (!record)
+        return &entry;
+    const NumberList &fields = *record->find(fieldsKey);
+    entry.month = Month{int(loadedFieldValue(MonthField::Year, fields.at(0))),
+                        int(loadedFieldValue(MonthField::Month, fields.at(1)))};
+    entry.priced.pay = priceReadRecord(path, *record, &entry.priced.failure);
+    return &entry;
+}
+
+QStringList RecordFolderIndex::filesOf(int year, int month) const
+{
+    const Month wanted{year, month};
+    QStringList files;
+    for (const QString &file : m_files) {
+        const auto known = m_entries.constFind(file);
+        if (known != m_entries.constEnd() && known->month == wanted)
+            files << file;
+    }
+    return files;
+}
+
+std::optional<RecordFolderIndex::Month> RecordFolderIndex::monthOf(const QString &path)
+{
+    const Entry *known = entry(path);
+    return known ? known->month : std::nullopt;
+}
+
+RecordFolderIndex::MonthFile RecordFolderIndex::monthFile(int year, int month,
+                                                          const QString &currentFile)
+{
+    if (!currentFile.isEmpty() && monthOf(currentFile) == Month{year, month})
+        return {currentFile, {}};
+    const QStringList files = filesOf(year, month);
+    if (files.size() == 1)
+        return {files.constFirst(), {}};
+    if (files.isEmpty())
+        return {};
+
+    QVector<PricedFile> priced;
+    for (const QString &file : files)
+        priced << m_entries.value(file).priced;
+    const QString chosen = CountedFiles::readFor(priced).chosenFile(m_folder, year, month);
+    for (const QString &name : {chosen, monthFileName(year, month)}) {
+        for (const QString &file : files) {
+            if (!name.isEmpty() && QFileInfo(file).fileName() == name)
+                return {file, {}};
+        }
+    }
+    return {QString(), files};
+}
+
+std::optional<QVector<PricedFile>> RecordFolderIndex::price(const QStringList &paths,
+                                                            const PricingProgress &progress)
+{
+    QVector<PricedFile> priced;
+    priced.reserve(paths.size());
+    for (const QString &path : paths) {
+        if (progress && !progress(int(priced.size()), int(paths.size())))
+            return std::nullopt;
+        const Entry *known = entry(path);
+        // A file that is not there is priced as the year summary prices it,
+        // with the reason.
+        priced << (known ? known->priced : priceRecordFiles({path})->constFirst());
+    }
+    if (progress && !progress(int(priced.size()), int(paths.size())))
+        return std::nullopt;
+    return priced;
+}
+
+YearSummary RecordFolderIndex::yearSummary(int year) const
+{
+    QVector<PricedFile> priced;
+    for (const QString &file : m_files)
+        priced << m_entries.value(file).priced;
+    YearSummary summary(priced, year);
+    CountedFiles::readFor(summary).applyTo(summary);
+    return summary;
+}

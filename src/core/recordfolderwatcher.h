@@ -1,0 +1,42 @@
+#ifndef RECORDFOLDERWATCHER_H
+#define RECORDFOLDERWATCHER_H
+
+#include <QObject>
+#include <QString>
+
+class QFileSystemWatcher;
+class QTimer;
+
+// Tells when the files the figures come from change in the data folder,
+// whoever changes them (another window, salary-record, a sync client, an
+// editor): its record files, tax.ini and counted.txt. A burst of changes (a
+// save writes a temporary file and renames it) is told once, shortly after
+// it ends. Files replaced by a rename leave the system's watch list; each
+// change arms the watch again for the files there are then.
+class RecordFolderWatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit RecordFolderWatcher(QObject *parent = nullptr);
+
+    // Watches `folder` instead; an empty one, nothing.
+    void setFolder(const QString &folder);
+    QString folder() const { return m_folder; }
+
+    // How long a burst of changes is waited out before it is told.
+    static constexpr int settleTime = 200; // ms
+
+signals:
+    void folderChanged();
+
+private:
+    void arm();
+    void changeSeen();
+
+    QString m_folder;
+    QFileSystemWatcher *m_watcher = nullptr;
+    QTimer *m_settle = nullptr;
+};
+
+#endif // RECORDFOLDERWATCHER_H
