@@ -2,6 +2,7 @@
 
 #include "monthfields.h"
 #include "monthgrid.h"
+#include "nativename.h"
 #include "numbertext.h"
 #include "pay.h"
 
@@ -101,6 +102,7 @@ std::optional<MonthPay> priceRecordFile(const QString &path, RecordFileFailure *
     std::optional<MonthPay> pay = priceRecord(*record);
     if (!pay && failure)
         *failure = {RecordFileFailure::NoMonth,
-                    QStringLiteral("%1 holds no month: it cannot be priced").arg(path), QString()};
+                    QStringLiteral("%1 holds no month: it cannot be priced").arg(displayPath(path)),
+                    QString()};
     return pay;
 }

@@ -1,6 +1,7 @@
 #include "taxsettings.h"
 
 #include "atomicwrite.h"
+#include "boundedread.h"
 
 #include <QFile>
 #include <QStringList>
@@ -221,16 +222,11 @@ QList<TaxSettingProblem> yearRuleProblems(int year, const TaxSettings &settings)
 TaxSettingsFile TaxSettingsFile::read(const QString &path)
 {
     TaxSettingsFile file;
-    QFile input(path);
-    if (!input.exists())
-        return file;
-    if (!input.open(QIODevice::ReadOnly)) {
-        file.m_readError = input.errorString();
-        return file;
-    }
-    file.m_text = input.readAll();
-    if (input.error() != QFileDevice::NoError)
-        file.m_readError = input.errorString();
+    ReadFailure failure;
+    if (const auto bytes = readBoundedFile(path, &failure))
+        file.m_text = *bytes;
+    else if (!isMissingFile(failure))
+        file.m_readError = readFailureEnglish(failure);
     return file;
 }
 
@@ -281,22 +277,15 @@ QByteArray withTaxSettings(const QByteArray &ini, int year, const TaxSettings &s
 
 bool writeTaxSettings(const QString &path, int year, const TaxSettings &settings, QString *error)
 {
-    QByteArray ini;
-    QFile file(path);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly)) {
-            if (error)
-                *error = file.errorString();
-            return false;
-        }
-        ini = file.readAll();
-        if (file.error() != QFileDevice::NoError) {
-            if (error)
-                *error = file.errorString();
-            return false;
-        }
+    ReadFailure failure;
+    const auto ini = readBoundedFile(path, &failure);
+    if (!ini && !isMissingFile(failure)) {
+        if (error)
+            *error = readFailureEnglish(failure);
+        return false;
     }
-    return writeFileAtomically(path, withTaxSettings(ini, year, settings), error);
+    return writeFileAtomically(path, withTaxSettings(ini.value_or(QByteArray()), year, settings),
+                               error);
 }
 
 QString taxSettingProblemText(const TaxSettingProblem &problem)
