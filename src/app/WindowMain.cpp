@@ -6,6 +6,7 @@
 #include "monthfieldinput.h"
 #include "monthfields.h"
 #include "monthgrid.h"
+#include "nativename.h"
 #include "numbertext.h"
 #include "payslip.h"
 #include "recordfile.h"
@@ -55,6 +56,13 @@ const QString messageSaveCancelled = QStringLiteral("数据保存失败，未选
 const QString messageSaveFailed = QStringLiteral("数据保存失败，文件无法写入！");
 const QString messageLoadCancelled = QStringLiteral("未选中文件，数据读取失败！");
 const QString messageLoadFailed = QStringLiteral("数据读取失败，文件无法识别！");
+
+QString reopenFailedMessage(const QString &fileName, const QString &reason)
+{
+    return QStringLiteral("上次的文件无法重新打开：") +
+           displayPath(QDir::toNativeSeparators(fileName)) + QStringLiteral("（") + reason +
+           QStringLiteral("）");
+}
 const QString programTitle = QStringLiteral("工资计算");
 const QString messageSlipWritten = QStringLiteral("工资单导出成功");
 const QString messageSlipFailed = QStringLiteral("工资单导出失败，文件无法写入！");
@@ -1042,13 +1050,23 @@ void WindowMain::paintDayCells(const NumberList &kinds)
     }
 }
 
+// The start says which file kept it from reopening the last one, and why:
+// config.txt itself, or the file it names.
 void WindowMain::recentlyData()
 {
-    const std::optional<QString> path = m_session.rememberedFile();
-    if (!path || !QFileInfo::exists(*path))
+    ReadFailure noteFailure;
+    const std::optional<QString> path = m_session.rememberedFile(&noteFailure);
+    if (!path) {
+        if (noteFailure.kind != ReadFailure::None)
+            statusbar->showMessage(
+                reopenFailedMessage(m_session.configName(), readFailureText(noteFailure)));
         return;
-    if (loadData(*path))
+    }
+    QString reason;
+    if (loadData(*path, &reason))
         m_session.makeCurrent(*path);
+    else
+        statusbar->showMessage(reopenFailedMessage(*path, reason));
     workChanged();
 }
 
