@@ -37,6 +37,8 @@ int newFileBeside(const QByteArray &target, QByteArray *name)
 bool writeNativeFileAtomically(const QString &path, const QByteArray &bytes, QString *errorString)
 {
     const QByteArray target = nativePath(path);
+    if (!isCallablePath(target))
+        return failWith(EINVAL, errorString);
     QByteArray temporary;
     const int fd = newFileBeside(target, &temporary);
     if (fd < 0)

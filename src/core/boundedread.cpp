@@ -66,8 +66,10 @@ std::optional<QByteArray> readBoundedFile(const QString &path, ReadFailure *fail
     // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; what is
     // opened is then asked what it is, so a file swapped in between is
     // judged as the one actually read.
-    const Descriptor file(
-        ::open(nativePath(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const QByteArray native = nativePath(path);
+    if (!isCallablePath(native))
+        return failed(failure, ReadFailure::System, ENOENT);
+    const Descriptor file(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0)
         return failed(failure, ReadFailure::System, errno);
     struct stat status;

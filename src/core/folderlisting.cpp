@@ -33,7 +33,8 @@ bool isSubfolder(int folder, const char *name)
 
 QStringList recordFilesOf(const QString &folder)
 {
-    DIR *const listing = ::opendir(nativePath(folder).constData());
+    const QByteArray native = nativePath(folder);
+    DIR *const listing = isCallablePath(native) ? ::opendir(native.constData()) : nullptr;
     if (!listing)
         return {folder};
     QStringList names;
@@ -56,6 +57,8 @@ QStringList recordFilesOf(const QString &folder)
 
 bool isFolder(const QString &path)
 {
+    const QByteArray native = nativePath(path);
     struct stat status;
-    return ::stat(nativePath(path).constData(), &status) == 0 && S_ISDIR(status.st_mode);
+    return isCallablePath(native) && ::stat(native.constData(), &status) == 0 &&
+           S_ISDIR(status.st_mode);
 }

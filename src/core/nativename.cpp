@@ -87,6 +87,11 @@ QByteArray nativePath(const QString &path)
     return bytes;
 }
 
+bool isCallablePath(const QByteArray &bytes)
+{
+    return !bytes.isEmpty() && !bytes.contains('\0');
+}
+
 bool hasUndecodedBytes(const QString &path)
 {
     for (int at = 0; at < path.size(); ++at) {

@@ -16,6 +16,9 @@
 QString pathFromNative(const QByteArray &bytes);
 // The native bytes of `path`, as pathFromNative() took them.
 QByteArray nativePath(const QString &path);
+// Whether the system can be given `bytes` as a path: a NUL would cut it short
+// and name another file, and an empty path names none.
+bool isCallablePath(const QByteArray &bytes);
 // Whether `path` holds bytes that are no UTF-8: only the native calls open it.
 bool hasUndecodedBytes(const QString &path);
 // `path` as it is shown: each undecoded byte as U+FFFD.
