@@ -355,9 +355,10 @@ void WindowMain::workChanged()
 // shown: the title never names a file that holds another month.
 void WindowMain::updateTitle()
 {
-    const QString title = saveWritesCurrentFile() ? QFileInfo(dataFileName()).fileName() +
-                                                        QStringLiteral("[*] - ") + m_formTitle
-                                                  : m_formTitle + QStringLiteral("[*]");
+    const QString title = saveWritesCurrentFile()
+                              ? displayPath(QFileInfo(dataFileName()).fileName()) +
+                                    QStringLiteral("[*] - ") + m_formTitle
+                              : m_formTitle + QStringLiteral("[*]");
     if (windowTitle() != title)
         setWindowTitle(title);
     // Set only when it changes: each setting renews the title on the screen.
@@ -932,7 +933,7 @@ const NumberList &WindowMain::untouchedKinds() const
 void WindowMain::warnFailure(const QString &what, const QString &fileName, const QString &reason)
 {
     QMessageBox box(QMessageBox::Warning, programTitle,
-                    what + u'\n' + QDir::toNativeSeparators(fileName) + u'\n' + reason,
+                    what + u'\n' + displayPath(QDir::toNativeSeparators(fileName)) + u'\n' + reason,
                     QMessageBox::Ok, this);
     // A file name is shown as it is, never read as markup.
     box.setTextFormat(Qt::PlainText);
