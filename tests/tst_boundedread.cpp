@@ -1,5 +1,6 @@
 #include "boundedread.h"
 #include "countedfiles.h"
+#include "holidaycalendar.h"
 #include "recordfile.h"
 #include "recordfiles.h"
 #include "recordsession.h"
@@ -96,7 +97,8 @@ void TestBoundedRead::readersRefuseWhatIsNoFile_data()
                    {"/dev/zero", Target::Device, ReadFailure::Device},
                    {"a sparse 3 GiB file", Target::Huge, ReadFailure::TooLarge},
                    {"a folder", Target::Folder, ReadFailure::Directory}};
-    for (const char *reader : {"record file", "tax.ini", "config.txt", "counted.txt"}) {
+    for (const char *reader :
+         {"record file", "tax.ini", "config.txt", "counted.txt", "calendar file"}) {
         for (const auto &target : targets)
             QTest::addRow("%s is %s", reader, target.name)
                 << QString::fromLatin1(reader) << int(target.target) << target.kind;
@@ -140,6 +142,13 @@ void TestBoundedRead::readersRefuseWhatIsNoFile()
         QVERIFY(!session.rememberedFile(&failure));
         QCOMPARE(failure.kind, expected.kind);
         QCOMPARE(failure.size, expected.size);
+    } else if (reader == "calendar file") {
+        // Read at every start: the shipped calendar stands, and the start goes on.
+        if (!make(Target(target), path(userArrangementFileName)))
+            QSKIP("this machine cannot make the file");
+        QList<int> badLines{-1};
+        QVERIFY(HolidayCalendar::withUserFile(m_dir->path(), &badLines));
+        QVERIFY(badLines.isEmpty());
     } else {
         // A folder's choices that cannot be read are no choices: the month
         // stays uncounted rather than wait for the FIFO.
