@@ -5,6 +5,8 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <memory>

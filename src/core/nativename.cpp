@@ -1,5 +1,7 @@
 #include "nativename.h"
 
+#include <QFile>
+
 namespace {
 
 constexpr char16_t escapeBase = 0xdc00;
@@ -52,6 +54,11 @@ int utf8Length(const QByteArray &bytes, int at)
 
 QString pathFromNative(const QByteArray &bytes)
 {
+    // The toolkit's own text wherever it turns back into the same bytes, so
+    // that both name the same file whatever the locale's encoding.
+    const QString decoded = QFile::decodeName(bytes);
+    if (QFile::encodeName(decoded) == bytes)
+        return decoded;
     QString path;
     path.reserve(bytes.size());
     int from = 0;
@@ -72,7 +79,7 @@ QString pathFromNative(const QByteArray &bytes)
 QByteArray nativePath(const QString &path)
 {
     if (!hasUndecodedBytes(path))
-        return path.toUtf8();
+        return QFile::encodeName(path);
     QByteArray bytes;
     bytes.reserve(path.size());
     int from = 0;

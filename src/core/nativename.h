@@ -9,8 +9,9 @@
 // U+FFFD, and such a name no longer opens. Here each byte that is no part of
 // a UTF-8 character is kept in the path's text as the lone surrogate
 // U+DC80 + (byte - 0x80), which no decoded character is, so that the text
-// turns back into exactly the bytes it came from. Names that are UTF-8, as
-// nearly all are, come out as the toolkit has them.
+// turns back into exactly the bytes it came from. A name the toolkit decodes
+// and encodes back unchanged (UTF-8, as nearly all are, or the locale's own
+// encoding) comes out as the toolkit has it, so both name the same file.
 
 // The text of the native path `bytes`.
 QString pathFromNative(const QByteArray &bytes);
