@@ -7,6 +7,9 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStorageInfo>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <sys/stat.h>
 
 // Damaged record files and notes, as they come from other machines, broken
 // disks and hand edits: the window takes them without harm, changes nothing,
@@ -28,6 +31,7 @@ namespace {
 
 const QString messageLoadFailed = QStringLiteral("数据读取失败，文件无法识别！");
 const QString messageSaveFailed = QStringLiteral("数据保存失败，文件无法写入！");
+const QString messageReopenFailed = QStringLiteral("上次的文件无法重新打开：");
 
 // A month of the window: March 2026 with some hours and a holiday.
 QString monthLiteral()
@@ -109,29 +113,37 @@ void loadThroughDialog(WindowMain &window, const QString &path)
 void TestBadFiles::damagedRecordFile_data()
 {
     QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
 
+    const QString notRecord = QStringLiteral("不是工资记录文件");
     const QByteArray file = monthFile();
     const QByteArray tokens = tokensOf(file);
     const QByteArray inner = monthLiteral().toLatin1().toBase64();
-    QTest::newRow("empty") << QByteArray();
-    QTest::newRow("cut inside a Base64 group") << file.left(file.size() - 2);
-    QTest::newRow("cut in the token list") << tokens.left(tokens.size() / 2).toBase64();
-    QTest::newRow("cut in the inner Base64") << tokenList(inner.left(inner.size() - 5)).toBase64();
+    QTest::newRow("empty") << QByteArray() << notRecord;
+    QTest::newRow("cut inside a Base64 group") << file.left(file.size() - 2) << notRecord;
+    QTest::newRow("cut in the token list")
+        << tokens.left(tokens.size() / 2).toBase64() << notRecord;
+    QTest::newRow("cut in the inner Base64")
+        << tokenList(inner.left(inner.size() - 5)).toBase64() << notRecord;
     QTest::newRow("cut in the record literal")
-        << wrapRecordText(monthLiteral().toLatin1().chopped(1));
-    QTest::newRow("flipped byte in a token's hexadecimal digits") << flipped(file, 4);
+        << wrapRecordText(monthLiteral().toLatin1().chopped(1)) << notRecord;
+    QTest::newRow("flipped byte in a token's hexadecimal digits") << flipped(file, 4) << notRecord;
     QTest::newRow("flipped byte in a token's minus sign")
-        << flipped(tokens, tokens.indexOf("-0x")).toBase64();
+        << flipped(tokens, tokens.indexOf("-0x")).toBase64() << notRecord;
     QTest::newRow("flipped byte in the record literal")
-        << wrapRecordText(flipped(monthLiteral().toLatin1(), 0));
-    QTest::newRow("zero bytes") << QByteArray(5472, '\0');
-    QTest::newRow("a megabyte of junk") << junk(1 << 20);
-    QTest::newRow("32 megabytes of Base64 letters") << QByteArray(32 << 20, 'A');
+        << wrapRecordText(flipped(monthLiteral().toLatin1(), 0)) << notRecord;
+    QTest::newRow("zero bytes") << QByteArray(5472, '\0') << notRecord;
+    QTest::newRow("a megabyte of junk") << junk(1 << 20) << notRecord;
+    // Refused by its size before it is read.
+    QTest::newRow("32 megabytes of Base64 letters")
+        << QByteArray(32 << 20, 'A')
+        << QStringLiteral("无法读取文件：文件过大（33554432 字节，上限为 16 MiB）");
 }
 
 void TestBadFiles::damagedRecordFile()
 {
     QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
     WorkingDirectory cwd;
     WindowMain window;
     window.show();
@@ -147,7 +159,7 @@ void TestBadFiles::damagedRecordFile()
 
     QVERIFY2(warning.opened, "the failed load is said in a box");
     QCOMPARE(warning.text,
-             messageLoadFailed + "\n" + QDir::toNativeSeparators(path) + "\n不是工资记录文件");
+             messageLoadFailed + "\n" + QDir::toNativeSeparators(path) + "\n" + reason);
     QCOMPARE(window.statusbar->currentMessage(), messageLoadFailed);
     QVERIFY(window.dataFileName().isEmpty());
     QCOMPARE(recordLiteral(window.saveData()), shown);
@@ -180,45 +192,87 @@ void TestBadFiles::unreadableRecordFile()
 void TestBadFiles::damagedNote_data()
 {
     QTest::addColumn<QString>("noteKind");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("reason");
+    const QString cannotRead = QStringLiteral("无法读取文件：");
     QTest::newRow("config.txt is a directory") << "directory"
-                                               << "";
+                                               << "config.txt"
+                                               << "是文件夹，不是文件";
+    QTest::newRow("config.txt is a FIFO") << "fifo"
+                                          << "config.txt"
+                                          << "是命名管道，不是文件";
     QTest::newRow("junk bytes") << "junk"
+                                << ""
                                 << "";
-    QTest::newRow("path with a line break") << "line break"
-                                            << "";
-    QTest::newRow("path of a directory") << "names a directory" << messageLoadFailed;
-    QTest::newRow("path of a damaged record file") << "names junk" << messageLoadFailed;
+    QTest::newRow("path with two line breaks") << "line breaks"
+                                               << "month.gbd\n"
+                                               << cannotRead + qt_error_string(ENOENT);
+    QTest::newRow("path of a missing file")
+        << "names missing"
+        << "missing.gbd" << cannotRead + qt_error_string(ENOENT);
+    QTest::newRow("path of a directory") << "names a directory"
+                                         << "folder" << cannotRead + "是文件夹，不是文件";
+    QTest::newRow("path of a FIFO") << "names a FIFO"
+                                    << "elsewhere/fifo.gbd" << cannotRead + "是命名管道，不是文件";
+    QTest::newRow("path of /dev/zero") << "names /dev/zero"
+                                       << "/dev/zero" << cannotRead + "是设备，不是文件";
+    QTest::newRow("path of a sparse 3 GiB file")
+        << "names a huge file"
+        << "elsewhere/huge.gbd" << cannotRead + "文件过大（3221225472 字节，上限为 16 MiB）";
+    QTest::newRow("path of a damaged record file") << "names junk"
+                                                   << "junk.gbd"
+                                                   << "不是工资记录文件";
 }
 
-// The window opens on today's month with no current record file, and the
-// note stays as it was: a close without a current file does not write it.
+// The window opens on today's month with no current record file, the status
+// bar names the file that kept it from reopening the last one and why, and
+// the note stays as it was: a close without a current file does not write it.
 void TestBadFiles::damagedNote()
 {
     QFETCH(QString, noteKind);
-    QFETCH(QString, message);
+    QFETCH(QString, file);
+    QFETCH(QString, reason);
     WorkingDirectory cwd;
+    // What cannot be read whole lies outside the folder compared below.
+    QTemporaryDir elsewhere;
+    const auto there = [&elsewhere](const QString &name) {
+        return QString(name).replace("elsewhere", elsewhere.path());
+    };
     const QString note = cwd.filePath("config.txt");
     const QString month = cwd.filePath("month.gbd");
     writeAll(month, monthFile());
     QDir(cwd.path()).mkdir("folder");
     writeAll(cwd.filePath("junk.gbd"), junk(4096));
+    QVERIFY(::mkfifo(QFile::encodeName(there("elsewhere/fifo.gbd")).constData(), 0600) == 0);
+    QFile huge(there("elsewhere/huge.gbd"));
+    QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(3) << 30));
+    huge.close();
+    const QString named =
+        file.startsWith("/") || file.startsWith("elsewhere") ? there(file) : cwd.filePath(file);
     if (noteKind == "directory")
         QDir(cwd.path()).mkdir("config.txt");
+    else if (noteKind == "fifo")
+        QVERIFY(::mkfifo(QFile::encodeName(note).constData(), 0600) == 0);
     else if (noteKind == "junk")
         writeAll(note, junk(300));
-    else if (noteKind == "line break")
-        writeAll(note, month.toLocal8Bit() + "\n");
-    else if (noteKind == "names a directory")
-        writeAll(note, cwd.filePath("folder").toLocal8Bit());
+    else if (noteKind == "line breaks")
+        writeAll(note, month.toLocal8Bit() + "\n\n");
     else
-        writeAll(note, cwd.filePath("junk.gbd").toLocal8Bit());
+        writeAll(note, named.toLocal8Bit());
     const auto files = filesBelow(cwd.path());
 
     WindowMain window;
     QVERIFY(window.dataFileName().isEmpty());
     QCOMPARE(window.monthSpinBox->value(), QDate::currentDate().month());
-    QCOMPARE(window.statusbar->currentMessage(), message);
+    const QString message = window.statusbar->currentMessage();
+    if (file.isEmpty()) {
+        // Junk names no file that is there, whatever its bytes decode to.
+        QVERIFY2(message.startsWith(messageReopenFailed), qPrintable(message));
+    } else {
+        const QString shown = file == "config.txt" ? file : named;
+        QCOMPARE(message, messageReopenFailed + shown + QStringLiteral("（") + reason +
+                              QStringLiteral("）"));
+    }
     answerBox(nullptr, clicking(QMessageBox::No));
     QVERIFY(window.close());
 

@@ -296,7 +296,8 @@ void TestClosePrompt::noteThatIsNoRecordFile()
 
     WindowMain window;
     QVERIFY(window.dataFileName().isEmpty());
-    QCOMPARE(window.statusbar->currentMessage(), "数据读取失败，文件无法识别！");
+    QCOMPARE(window.statusbar->currentMessage(), QStringLiteral("上次的文件无法重新打开：") + path +
+                                                     QStringLiteral("（不是工资记录文件）"));
     hoursCell(window, 1)->setValue(2);
     Question question;
     answerQuestion(&question, QMessageBox::No);
@@ -310,7 +311,9 @@ void TestClosePrompt::unreadableNotes_data()
 {
     QTest::addColumn<QByteArray>("note");
     QTest::newRow("empty") << QByteArray();
-    QTest::newRow("ends in a line break") << QByteArray("month.gbd\n");
+    // One line break at the end is an editor's and is not part of the path; a
+    // second one is.
+    QTest::newRow("ends in two line breaks") << QByteArray("month.gbd\n\n");
     QTest::newRow("bytes no encoding reads") << QByteArray("\xff\xfe\x80month.gbd");
 }
 

@@ -104,6 +104,8 @@ private slots:
     void rejects();
     void lenientBase64_data();
     void lenientBase64();
+    void decoderSizesAreCheckedBeforeAllocating_data();
+    void decoderSizesAreCheckedBeforeAllocating();
     void gbkText_data();
     void gbkText();
     void gbkBytesOnlyWhenTheyReadBack_data();
@@ -647,6 +649,45 @@ void TestEncryption::anyBytesGiveARecordThatWritesBackOrARejection()
     }
     // Far from every edit breaks a file, so the comparison above ran.
     QVERIFY(accepted > 100);
+}
+
+void TestEncryption::decoderSizesAreCheckedBeforeAllocating_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<qint64>("decoded");   // -1: refused
+    QTest::addColumn<qint64>("tokenList"); // -1: refused
+    // Qt 5 holds at most 2 GiB in a byte array; `int(size / 4 * 3 + 3)` used to
+    // wrap there (a 3 GiB file crashed the window before it appeared).
+    const bool qt5 = QT_VERSION < QT_VERSION_CHECK(6, 0, 0);
+    const qint64 twoGiB = qint64(1) << 31;
+    const qint64 fourGiB = qint64(1) << 32;
+    QTest::newRow("empty") << qint64(0) << qint64(3) << qint64(2);
+    QTest::newRow("one group") << qint64(4) << qint64(6) << qint64(42);
+    QTest::newRow("negative") << qint64(-1) << qint64(-1) << qint64(-1);
+    QTest::newRow("just under 2 GiB")
+        << twoGiB - 1 << qint64(1610612736) << (qt5 ? qint64(-1) : 10 * (twoGiB - 1) + 2);
+    QTest::newRow("2 GiB") << twoGiB << qint64(1610612739) << (qt5 ? qint64(-1) : 10 * twoGiB + 2);
+    QTest::newRow("just under 4 GiB") << fourGiB - 1 << (qt5 ? qint64(-1) : qint64(3221225472))
+                                      << (qt5 ? qint64(-1) : 10 * (fourGiB - 1) + 2);
+    QTest::newRow("4 GiB") << fourGiB << (qt5 ? qint64(-1) : qint64(3221225475))
+                           << (qt5 ? qint64(-1) : 10 * fourGiB + 2);
+    QTest::newRow("4 GiB and one") << fourGiB + 1 << (qt5 ? qint64(-1) : qint64(3221225475))
+                                   << (qt5 ? qint64(-1) : 10 * (fourGiB + 1) + 2);
+    QTest::newRow("largest size") << std::numeric_limits<qint64>::max() << qint64(-1) << qint64(-1);
+}
+
+// The sizes alone: nothing of these sizes is allocated.
+void TestEncryption::decoderSizesAreCheckedBeforeAllocating()
+{
+    QFETCH(qint64, size);
+    QFETCH(qint64, decoded);
+    QFETCH(qint64, tokenList);
+    QCOMPARE(qint64(lenientBase64Capacity(size).value_or(-1)), decoded);
+    QCOMPARE(qint64(tokenListCapacity(size).value_or(-1)), tokenList);
+    // A refused size is refused before a byte is read or allocated: the four
+    // bytes given stand for the whole of that size.
+    if (decoded < 0)
+        QVERIFY(!decodeLenientBase64("QUJD", qsizetype(size)));
 }
 
 QTEST_APPLESS_MAIN(TestEncryption)

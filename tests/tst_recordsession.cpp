@@ -1,12 +1,16 @@
+#include "atomicwrite.h"
 #include "monthfields.h"
+#include "nativename.h"
 #include "recordfile.h"
 #include "recordfiles.h"
 #include "recordsession.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <unistd.h>
 
 // The record files a window works with, without a window: which file is
 // current, what it held when last read or written, config.txt, and the
@@ -26,6 +30,9 @@ private slots:
     void differsFromTheFileAsTheDiskHoldsIt();
     void configNamesTheCurrentFile();
     void failedConfigWriteSaysWhyAndIsTriedAgain();
+    void configIsReadAsEditorsWriteIt_data();
+    void configIsReadAsEditorsWriteIt();
+    void configKeepsANameThatIsNotUtf8();
     void resumeHoldsWhatTheFileHoldsNow();
     void outsideChangeFound_data();
     void outsideChangeFound();
@@ -40,6 +47,7 @@ private:
 };
 
 Q_DECLARE_METATYPE(RecordNumber)
+Q_DECLARE_METATYPE(ReadFailure::Kind)
 
 namespace {
 
@@ -252,6 +260,57 @@ void TestRecordSession::failedConfigWriteSaysWhyAndIsTriedAgain()
     QVERIFY(QDir(path("config.txt")).removeRecursively());
     QVERIFY(m_session->makeCurrent(path("a.gbd"), &problem));
     QCOMPARE(config(), path("a.gbd").toLocal8Bit());
+}
+
+void TestRecordSession::configIsReadAsEditorsWriteIt_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<bool>("namesTheFile");
+    QTest::newRow("as written by the program") << QByteArray() << QByteArray() << true;
+    QTest::newRow("line feed at the end") << QByteArray() << QByteArray("\n") << true;
+    QTest::newRow("CRLF at the end") << QByteArray() << QByteArray("\r\n") << true;
+    QTest::newRow("spaces around") << QByteArray("  ") << QByteArray(" \t") << true;
+    QTest::newRow("spaces and CRLF") << QByteArray(" ") << QByteArray("  \r\n") << true;
+    // Only the one line break an editor adds; more is not the note of a path.
+    QTest::newRow("two line breaks") << QByteArray() << QByteArray("\n\n") << false;
+    QTest::newRow("line break before the path") << QByteArray("\n") << QByteArray() << false;
+}
+
+void TestRecordSession::configIsReadAsEditorsWriteIt()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QFETCH(bool, namesTheFile);
+    QVERIFY(writeRecordFile(path("2024-10.gbd"), month(2024, 10, 8)));
+    QFile note(path("config.txt"));
+    QVERIFY(note.open(QIODevice::WriteOnly));
+    QVERIFY(note.write(before + path("2024-10.gbd").toLocal8Bit() + after) > 0);
+    note.close();
+
+    ReadFailure failure;
+    const std::optional<QString> remembered = m_session->rememberedFile(&failure);
+    QCOMPARE(failure.kind, ReadFailure::None);
+    QVERIFY(remembered);
+    QCOMPARE(*remembered == path("2024-10.gbd"), namesTheFile);
+    QCOMPARE(bool(m_session->read(*remembered)), namesTheFile);
+}
+
+// A name copied from Windows in GBK is noted as its bytes and read back as
+// the same file.
+void TestRecordSession::configKeepsANameThatIsNotUtf8()
+{
+    const QString gbkPath = pathFromNative(QFile::encodeName(m_dir->path()) + "/\xb9\xa4.gbd");
+    // Removed by its bytes: QTemporaryDir, through the toolkit, cannot.
+    const auto removeGbk = qScopeGuard([&gbkPath] { ::unlink(nativePath(gbkPath).constData()); });
+    QVERIFY(writeFileAtomically(gbkPath, cryption::encryption(month(2024, 10, 8))));
+    QVERIFY(m_session->read(gbkPath));
+    m_session->makeCurrent(gbkPath);
+    QCOMPARE(config(), nativePath(gbkPath));
+
+    RecordFileSession next(path("config.txt"));
+    QCOMPARE(next.rememberedFile(), gbkPath);
+    QVERIFY(next.read(gbkPath));
 }
 
 // After a crash the file is current again, holding what the disk holds now.

@@ -1,11 +1,17 @@
 #include "encryption.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -77,6 +83,8 @@ private slots:
     void summaryTaxesTheYear();
     void summaryExportNamesTheUntaxedMonth_data();
     void summaryExportNamesTheUntaxedMonth();
+    void summaryListsEveryFileOfTheFolder_data();
+    void summaryListsEveryFileOfTheFolder();
 
 private:
     Run run(const QStringList &arguments, const QByteArray &input = QByteArray(),
@@ -314,6 +322,19 @@ void TestSalaryRecord::failures_data()
         << "standard input is not UTF-8 text";
     QTest::newRow("encode a missing IN") << QStringList{"encode", "missing.txt"} << QByteArray()
                                          << "cannot read missing.txt: No such file";
+    // Refused for what they are, at once: neither waits for a writer to the
+    // FIFO, nor reads /dev/zero or the sparse file until memory runs out.
+    QTest::newRow("decode a FIFO") << QStringList{"decode", "fifo.gbd"} << QByteArray()
+                                   << "cannot read fifo.gbd: is a FIFO, not a file";
+    QTest::newRow("pay a FIFO") << QStringList{"pay", "fifo.gbd"} << QByteArray()
+                                << "cannot read fifo.gbd: is a FIFO, not a file";
+    QTest::newRow("decode /dev/zero") << QStringList{"decode", "/dev/zero"} << QByteArray()
+                                      << "cannot read /dev/zero: is a device, not a file";
+    QTest::newRow("encode /dev/zero") << QStringList{"encode", "/dev/zero"} << QByteArray()
+                                      << "cannot read /dev/zero: is a device, not a file";
+    QTest::newRow("decode a sparse 3 GiB file")
+        << QStringList{"decode", "huge.gbd"} << QByteArray()
+        << "cannot read huge.gbd: is too large (3221225472 bytes; the limit is 16 MiB)";
     QTest::newRow("encode into a missing directory")
         << QStringList{"encode", "-o", "missing/out.gbd"} << QByteArray("{}")
         << "cannot write missing/out.gbd:";
@@ -327,6 +348,10 @@ void TestSalaryRecord::failures()
     writeFile("empty.gbd", QByteArray());
     writeFile("short.gbd", cryption::encryption(windowRecord()).chopped(1));
     writeFile("abc.gbd", wrapRecordText("abc"));
+    QVERIFY(::mkfifo(QFile::encodeName(path("fifo.gbd")).constData(), 0600) == 0);
+    QFile huge(path("huge.gbd"));
+    QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(3) << 30));
+    huge.close();
 
     const Run result = run(arguments, input);
     QCOMPARE(result.exitCode, 1);
@@ -982,6 +1007,43 @@ void TestSalaryRecord::summaryExportNamesTheUntaxedMonth()
     const Run result = run(arguments);
     QCOMPARE(result.err, "salary-record: " + note + "\n");
     QCOMPARE(result.exitCode, 0);
+}
+
+void TestSalaryRecord::summaryListsEveryFileOfTheFolder_data()
+{
+    QTest::addColumn<bool>("withLoop");
+    QTest::newRow("name that is not UTF-8") << false;
+    QTest::newRow("and a symbolic link loop") << true;
+}
+
+// A GBK name copied from Windows is priced and counted, shown with U+FFFD; a
+// symbolic link loop is named with the reason and fails the run, rather than
+// a total short of a month with exit status 0.
+void TestSalaryRecord::summaryListsEveryFileOfTheFolder()
+{
+    QFETCH(bool, withLoop);
+    QVERIFY(QDir(m_dir->path()).mkdir("data"));
+    writeFile("data/01.gbd", plainMonthFile(2024, 1, 1100));
+    const QByteArray folder = QFile::encodeName(path("data")) + '/';
+    const QByteArray gbkName = folder + "\xb9\xa4.gbd";
+    // Removed by its bytes: QTemporaryDir, through the toolkit, cannot.
+    const auto removeGbk = qScopeGuard([&gbkName] { ::unlink(gbkName.constData()); });
+    QFile gbk;
+    QVERIFY(gbk.open(std::fopen(gbkName.constData(), "wb"), QIODevice::WriteOnly,
+                     QFileDevice::AutoCloseHandle));
+    QVERIFY(gbk.write(plainMonthFile(2024, 2, 1200)) > 0);
+    gbk.close();
+    if (withLoop)
+        QVERIFY(::symlink("loop.gbd", (folder + "loop.gbd").constData()) == 0);
+
+    const Run result = run({"summary", "--csv", "-", "data"});
+    QCOMPARE(result.exitCode, withLoop ? 1 : 0);
+    QCOMPARE(result.err, withLoop ? "salary-record: cannot read data/loop.gbd: " +
+                                        qt_error_string(ELOOP).toUtf8() + '\n'
+                                  : QByteArray());
+    QVERIFY2(result.out.contains("\n2024,1,data/01.gbd,1100,"), result.out.constData());
+    QVERIFY2(result.out.contains("\n2024,2,data/\xef\xbf\xbd\xef\xbf\xbd.gbd,1200,"),
+             result.out.constData());
 }
 
 QTEST_GUILESS_MAIN(TestSalaryRecord)

@@ -1,9 +1,15 @@
+#include "atomicwrite.h"
+#include "boundedread.h"
 #include "encryption.h"
 #include "recordfiles.h"
+#include "folderlisting.h"
+#include "nativename.h"
 #include "windowtest.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <unistd.h>
 
 // Saving the window's month to a record file and loading it back.
 class TestSaveLoad : public QObject
@@ -41,6 +47,7 @@ private slots:
     void failedConfigWriteIsSaid();
     void titleShowsTheFileNameAsItIs_data();
     void titleShowsTheFileNameAsItIs();
+    void nameThatIsNotUtf8LoadsAndSavesInPlace();
 
 private:
     std::unique_ptr<WorkingDirectory> m_cwd;
@@ -781,6 +788,42 @@ void TestSaveLoad::titleShowsTheFileNameAsItIs()
     QTRY_COMPARE(m_window->windowHandle()->title(), name + " - 工资计算");
     m_window->baseSpinBox->setValue(m_window->baseSpinBox->value() + 100);
     QTRY_COMPARE(m_window->windowHandle()->title(), name + "* - 工资计算");
+}
+
+// A file copied from Windows with a GBK name: the window loads it, shows its
+// name with U+FFFD, saves over that very file (not a new one named with
+// U+FFFD) and reopens it at the next start.
+void TestSaveLoad::nameThatIsNotUtf8LoadsAndSavesInPlace()
+{
+    QVERIFY(QDir(m_cwd->path()).mkpath("data"));
+    const QString gbkPath =
+        pathFromNative(QFile::encodeName(m_cwd->filePath("data")) + "/\xb9\xa4.gbd");
+    // Removed by its bytes: QTemporaryDir, through the toolkit, cannot.
+    const auto removeGbk = qScopeGuard([&gbkPath] { ::unlink(nativePath(gbkPath).constData()); });
+    const QString november = QString("{'spinBox': [2024, 11, 2000, 0, 0, 0, 0, 0.0, 0.0, 0.0], "
+                                     "'workingHoursList': [%1], 'holidayInfo': [%2]}")
+                                 .arg(zeros(30), defaultKinds(2024, 11));
+    QVERIFY(writeFileAtomically(gbkPath, cryption::encryption(record(november))));
+
+    m_window->loadRecordFile(gbkPath);
+    QCOMPARE(m_window->dataFileName(), gbkPath);
+    QCOMPARE(m_window->monthSpinBox->value(), 11);
+    QTRY_VERIFY2(m_window->windowTitle().startsWith(QString(2, QChar::ReplacementCharacter) +
+                                                    QStringLiteral(".gbd[*]")),
+                 qPrintable(m_window->windowTitle()));
+
+    m_window->baseSpinBox->setValue(3000);
+    QTest::mouseClick(m_window->saveDataButton, Qt::LeftButton);
+    QCOMPARE(m_window->statusbar->currentMessage(), messageSaved);
+    const auto saved = cryption::decryption(readBoundedFile(gbkPath).value_or(QByteArray()));
+    QVERIFY(saved);
+    QCOMPARE(saved->find("spinBox")->at(2), RecordNumber(qint64(3000)));
+    QCOMPARE(recordFilesOf(m_cwd->filePath("data")), QStringList(gbkPath));
+
+    m_window.reset();
+    m_window = std::make_unique<WindowMain>();
+    QCOMPARE(m_window->dataFileName(), gbkPath);
+    QCOMPARE(m_window->baseSpinBox->value(), 3000);
 }
 
 QTEST_MAIN(TestSaveLoad)

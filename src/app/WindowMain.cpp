@@ -6,6 +6,7 @@
 #include "monthfieldinput.h"
 #include "monthfields.h"
 #include "monthgrid.h"
+#include "nativename.h"
 #include "numbertext.h"
 #include "outsidechangequestion.h"
 #include "payslip.h"
@@ -59,6 +60,13 @@ const QString messageSaveFailed = QStringLiteral("数据保存失败，文件无
 const QString messageSaveCancelledOverChange = QStringLiteral("数据未保存，文件已被其他程序修改！");
 const QString messageLoadCancelled = QStringLiteral("未选中文件，数据读取失败！");
 const QString messageLoadFailed = QStringLiteral("数据读取失败，文件无法识别！");
+
+QString reopenFailedMessage(const QString &fileName, const QString &reason)
+{
+    return QStringLiteral("上次的文件无法重新打开：") +
+           displayPath(QDir::toNativeSeparators(fileName)) + QStringLiteral("（") + reason +
+           QStringLiteral("）");
+}
 const QString programTitle = QStringLiteral("工资计算");
 const QString messageSlipWritten = QStringLiteral("工资单导出成功");
 const QString messageSlipFailed = QStringLiteral("工资单导出失败，文件无法写入！");
@@ -386,7 +394,8 @@ void WindowMain::updateTitle()
     const QString placeholder = QStringLiteral("[*]");
     const QString title =
         saveWritesCurrentFile()
-            ? QFileInfo(dataFileName()).fileName().replace(placeholder, placeholder + placeholder) +
+            ? displayPath(QFileInfo(dataFileName()).fileName())
+                      .replace(placeholder, placeholder + placeholder) +
                   placeholder + QStringLiteral(" - ") + m_formTitle
             : m_formTitle + placeholder;
     if (windowTitle() != title)
@@ -1056,7 +1065,7 @@ const NumberList &WindowMain::untouchedKinds() const
 void WindowMain::warnFailure(const QString &what, const QString &fileName, const QString &reason)
 {
     QMessageBox box(QMessageBox::Warning, programTitle,
-                    what + u'\n' + QDir::toNativeSeparators(fileName) + u'\n' + reason,
+                    what + u'\n' + displayPath(QDir::toNativeSeparators(fileName)) + u'\n' + reason,
                     QMessageBox::Ok, this);
     // A file name is shown as it is, never read as markup.
     box.setTextFormat(Qt::PlainText);
@@ -1179,15 +1188,25 @@ void WindowMain::paintDayCells(const NumberList &kinds)
     }
 }
 
+// The start says which file kept it from reopening the last one, and why:
+// config.txt itself, or the file it names.
 void WindowMain::recentlyData()
 {
-    const std::optional<QString> path = m_session.rememberedFile();
-    if (!path || !QFileInfo::exists(*path))
+    ReadFailure noteFailure;
+    const std::optional<QString> path = m_session.rememberedFile(&noteFailure);
+    if (!path) {
+        if (noteFailure.kind != ReadFailure::None)
+            statusbar->showMessage(
+                reopenFailedMessage(m_session.configName(), readFailureText(noteFailure)));
         return;
-    if (loadData(*path)) {
+    }
+    QString reason;
+    if (loadData(*path, &reason)) {
         makeCurrent(*path);
         m_recoveryKeeper->warnOfOtherWindowsWork(*path, yearSpinBox->value(),
                                                  monthSpinBox->value());
+    } else {
+        statusbar->showMessage(reopenFailedMessage(*path, reason));
     }
     workChanged();
 }

@@ -2,6 +2,7 @@
 
 #include "atomicwrite.h"
 #include "charts.h"
+#include "nativename.h"
 #include "numbertext.h"
 #include "recordfile.h"
 #include "recordfolderindex.h"
@@ -205,8 +206,8 @@ void YearSummaryDialog::fillTable()
             table->setItem(row, firstSummaryColumn + column,
                            cellItem(texts.at(column), isNumberColumn(firstSummaryColumn + column)));
         QTableWidgetItem *file = table->item(row, tableColumn(SummaryColumn::File));
-        file->setText(QFileInfo(summaryRow.path).fileName());
-        file->setToolTip(summaryRow.path);
+        file->setText(displayPath(QFileInfo(summaryRow.path).fileName()));
+        file->setToolTip(displayPath(summaryRow.path));
         for (int column = 0; column < table->columnCount(); ++column) {
             QTableWidgetItem *item = table->item(row, column);
             if (summaryRow.sharesMonth)
@@ -463,10 +464,10 @@ void YearSummaryDialog::fillProblems()
 {
     ui->problemList->clear();
     for (const PricedFile &file : m_summary.unreadable()) {
-        auto *item = new QListWidgetItem(
-            QStringLiteral("无法读取：%1 —— %2")
-                .arg(QFileInfo(file.path).fileName(), recordFileFailureText(file.failure)));
-        item->setToolTip(file.path + QLatin1Char('\n') + file.failure.reason);
+        auto *item = new QListWidgetItem(QStringLiteral("无法读取：%1 —— %2")
+                                             .arg(displayPath(QFileInfo(file.path).fileName()),
+                                                  recordFileFailureText(file.failure)));
+        item->setToolTip(displayPath(file.path) + QLatin1Char('\n') + file.failure.reason);
         ui->problemList->addItem(item);
     }
     ui->problemList->setVisible(ui->problemList->count() > 0);

@@ -1,11 +1,13 @@
 #include "recordcommand.h"
 
 #include "atomicwrite.h"
+#include "boundedread.h"
 #include "countedfiles.h"
 #include "encryption.h"
 #include "holidaycalendar.h"
 #include "monthfields.h"
 #include "monthrecord.h"
+#include "nativename.h"
 #include "numbertext.h"
 #include "plaintext.h"
 #include "recordfile.h"
@@ -178,20 +180,13 @@ QString displayName(const QString &path)
 // message saying why.
 std::optional<QByteArray> readInput(const QString &path, const Streams &streams, QString *problem)
 {
-    if (isStandardStream(path)) {
-        QByteArray bytes = streams.in.readAll();
-        return bytes;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *problem = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
-        return std::nullopt;
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *problem = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
-        return std::nullopt;
-    }
+    ReadFailure failure;
+    const std::optional<QByteArray> bytes = isStandardStream(path)
+                                                ? readBoundedDevice(streams.in, &failure)
+                                                : readBoundedFile(path, &failure);
+    if (!bytes)
+        *problem = QStringLiteral("cannot read %1: %2")
+                       .arg(displayPath(displayName(path)), readFailureEnglish(failure));
     return bytes;
 }
 

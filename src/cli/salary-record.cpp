@@ -2,6 +2,7 @@
 // command line. The commands live in recordcommand.cpp, over the same core
 // the window uses; nothing here needs a widget or a display.
 
+#include "nativename.h"
 #include "recordcommand.h"
 
 #include <QCoreApplication>
@@ -67,7 +68,12 @@ int main(int argc, char *argv[])
     err.open(fileno(stderr), QIODevice::WriteOnly | QIODevice::Unbuffered);
     const qint64 start = outputStart(outFd);
 
-    const int status = runRecordCommand(QCoreApplication::arguments().mid(1), {in, out, err});
+    // Taken as the system gives them rather than from the toolkit's list,
+    // which turns a file name that is not UTF-8 into one that does not open.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << pathFromNative(QByteArray(argv[i]));
+    const int status = runRecordCommand(arguments, {in, out, err});
     if (out.error() == QFileDevice::WriteError) {
         dropPartialOutput(outFd, start);
         return status == RecordCommandDone ? int(RecordCommandFailed) : status;

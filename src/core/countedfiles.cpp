@@ -1,6 +1,8 @@
 #include "countedfiles.h"
 
 #include "atomicwrite.h"
+#include "boundedread.h"
+#include "nativename.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,16 +55,21 @@ FolderChoices parseCountedFiles(const QByteArray &text)
     static const QRegularExpression choice(
         QStringLiteral("^(\\d{4})-(\\d{2})[ \\t]+(\\S(?:.*\\S)?)[ \\t]*$"));
     FolderChoices choices;
-    for (QString line : QString::fromUtf8(text).split(u'\n')) {
+    // Names are kept as the folder holds them, so a name that is not UTF-8
+    // still names its file.
+    for (QString line : pathFromNative(text).split(u'\n')) {
         if (line.endsWith(u'\r'))
             line.chop(1);
-        const QRegularExpressionMatch match = choice.match(line);
+        // Matched in the form shown, which the expression takes as text; the
+        // name is cut from the line itself, with its undecoded bytes.
+        const QRegularExpressionMatch match = choice.match(displayPath(line));
         if (!match.hasMatch())
             continue;
         const int month = match.captured(2).toInt();
         if (month < 1 || month > 12)
             continue;
-        choices.insert(monthKey(match.captured(1).toInt(), month), match.captured(3));
+        choices.insert(monthKey(match.captured(1).toInt(), month),
+                       line.mid(match.capturedStart(3), match.capturedLength(3)));
     }
     return choices;
 }
@@ -71,7 +78,7 @@ QByteArray countedFilesText(const FolderChoices &choices)
 {
     QByteArray text = header;
     for (auto choice = choices.begin(); choice != choices.end(); ++choice)
-        text += (choice.key() + u'\t' + choice.value() + u'\n').toUtf8();
+        text += nativePath(choice.key() + u'\t' + choice.value() + u'\n');
     return text;
 }
 
@@ -97,9 +104,8 @@ void CountedFiles::readFolder(const QString &folder)
 {
     if (m_folders.contains(folder))
         return;
-    QFile file(QDir(folder).filePath(countedFilesName()));
-    m_folders.insert(folder, file.open(QIODevice::ReadOnly) ? parseCountedFiles(file.readAll())
-                                                            : FolderChoices());
+    const auto text = readBoundedFile(QDir(folder).filePath(countedFilesName()));
+    m_folders.insert(folder, text ? parseCountedFiles(*text) : FolderChoices());
 }
 
 QString CountedFiles::chosenFile(const QString &folder, int year, int month) const

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <unicode/ucnv.h>
 
@@ -186,7 +187,7 @@ std::optional<QByteArray> tokenCharacters(const QByteArray &list, RecordFileErro
         end = begin;
     }
     QByteArray characters;
-    characters.reserve(int((end - begin) / 9 + 1));
+    characters.reserve(qsizetype((end - begin) / 9 + 1));
     const char *tokenStart = begin;
     for (;;) {
         const char *separator = tokenStart;
@@ -233,10 +234,43 @@ bool isWritable(const MonthRecord &record)
 
 } // namespace
 
+qint64 byteArrayCapacity()
+{
+    // Below the allocator's own limit by more than a QByteArray's header.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return std::numeric_limits<qsizetype>::max() / 2;
+#else
+    return std::numeric_limits<int>::max() - 64;
+#endif
+}
+
+std::optional<qsizetype> lenientBase64Capacity(qint64 size)
+{
+    if (size < 0)
+        return std::nullopt;
+    // Three bytes for each whole group of four, and room for a last short
+    // one; size / 4 first, so that the product stays within 64 bits.
+    const qint64 room = size / 4 * 3 + 3;
+    if (room > byteArrayCapacity())
+        return std::nullopt;
+    return qsizetype(room);
+}
+
+std::optional<qsizetype> tokenListCapacity(qint64 size)
+{
+    // Each character becomes a token of at most ten bytes with its separator.
+    if (size < 0 || size > (byteArrayCapacity() - 2) / 10)
+        return std::nullopt;
+    return qsizetype(10 * size + 2);
+}
+
 std::optional<QByteArray> decodeLenientBase64(const char *data, qsizetype size)
 {
+    const std::optional<qsizetype> room = lenientBase64Capacity(size);
+    if (!room)
+        return std::nullopt;
     QByteArray bytes;
-    bytes.resize(int(size / 4 * 3 + 3));
+    bytes.resize(*room);
     char *out = bytes.data();
     const char *const end = data + size;
     quint32 group = 0;
@@ -271,7 +305,7 @@ std::optional<QByteArray> decodeLenientBase64(const char *data, qsizetype size)
     }
     if (filled != 0)
         return std::nullopt;
-    bytes.truncate(int(out - bytes.data()));
+    bytes.truncate(qsizetype(out - bytes.data()));
     return bytes;
 }
 
@@ -280,7 +314,10 @@ QByteArray tokenList(const QByteArray &base64)
     static const char hexDigits[] = "0123456789abcdef";
     // Written through a pointer: appending token by token to a QByteArray
     // took most of the encoder's time.
-    QByteArray list(10 * base64.size() + 2, Qt::Uninitialized);
+    const std::optional<qsizetype> room = tokenListCapacity(base64.size());
+    if (!room)
+        return QByteArray();
+    QByteArray list(*room, Qt::Uninitialized);
     char *out = list.data();
     *out++ = '[';
     for (int i = 0; i < base64.size(); ++i) {
@@ -296,7 +333,7 @@ QByteArray tokenList(const QByteArray &base64)
         *out++ = '\'';
     }
     *out++ = ']';
-    list.truncate(int(out - list.constData()));
+    list.truncate(qsizetype(out - list.constData()));
     return list;
 }
 
@@ -313,7 +350,9 @@ std::optional<QByteArray> unwrapRecordFile(const QByteArray &file, RecordFileErr
         // The token list is three quarters of the file's size and goes as soon
         // as its characters are read: a large file's decoding peaks here.
         const auto list = decodeLenientBase64(file);
-        if (!list)
+        if (!lenientBase64Capacity(file.size()))
+            error = RecordFileError::TooLarge;
+        else if (!list)
             error = RecordFileError::OuterBase64;
         else if (!isAscii(list->constData(), list->size()))
             error = RecordFileError::NotAscii;
@@ -349,7 +388,7 @@ std::optional<QString> gbkText(const QByteArray &bytes)
                    &status);
     if (U_FAILURE(status))
         return std::nullopt;
-    text.truncate(int(out - reinterpret_cast<const UChar *>(text.constData())));
+    text.truncate(qsizetype(out - reinterpret_cast<const UChar *>(text.constData())));
     return text;
 }
 
@@ -384,7 +423,8 @@ std::optional<QByteArray> encodeRecordFile(const MonthRecord &record)
     if (!isWritable(record))
         return std::nullopt;
     const auto text = gbkBytes(recordLiteral(record));
-    if (!text)
+    // The file is under 18 times the size of the text it wraps.
+    if (!text || qint64(text->size()) > byteArrayCapacity() / 18)
         return std::nullopt;
     return wrapRecordText(*text);
 }

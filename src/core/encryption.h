@@ -38,13 +38,14 @@ public:
 enum class RecordFileError
 {
     None,
-    OuterBase64,     // the file's Base64 ends inside a group
-    NotAscii,        // the decoded token list holds a byte above 127
-    BadToken,        // a token is not a base-16 number
-    CodeOutOfRange,  // a token's code is outside 0 to 127
-    InnerBase64,     // the tokens' characters end inside a Base64 group
-    NotGbk,          // the innermost bytes are not valid GBK
-    NotRecordLiteral // the text is not a record literal
+    OuterBase64,      // the file's Base64 ends inside a group
+    NotAscii,         // the decoded token list holds a byte above 127
+    BadToken,         // a token is not a base-16 number
+    CodeOutOfRange,   // a token's code is outside 0 to 127
+    InnerBase64,      // the tokens' characters end inside a Base64 group
+    NotGbk,           // the innermost bytes are not valid GBK
+    NotRecordLiteral, // the text is not a record literal
+    TooLarge          // its decoding would not fit in memory's largest byte array
 };
 
 // std::nullopt when `record` cannot be carried by a record file (see
@@ -57,16 +58,28 @@ std::optional<MonthRecord> decodeRecordFile(const QByteArray &file, RecordFileEr
 
 // The file content wrapping `text`: Base64, tokens, token list, Base64.
 QByteArray wrapRecordText(const QByteArray &text);
-// The token list of a Base64 text: "YWJj" gives "['-0x5a', '-0x58', '-0x4b', '-0x6b']".
+// The token list of a Base64 text: "YWJj" gives "['-0x5a', '-0x58', '-0x4b', '-0x6b']";
+// empty when tokenListCapacity() refuses the text's size.
 QByteArray tokenList(const QByteArray &base64);
 // The innermost bytes of `file`, before GBK decoding.
 std::optional<QByteArray> unwrapRecordFile(const QByteArray &file, RecordFileError *why = nullptr);
+
+// The most bytes one byte array can hold in this build: under 2 GiB with
+// Qt 5, far more with Qt 6.
+qint64 byteArrayCapacity();
+// The room decodeLenientBase64() needs for `size` bytes of Base64 text,
+// worked out in 64 bits; std::nullopt for a negative size or one whose
+// decoding no byte array holds. Asked before anything is allocated, so that
+// no size of file can overflow the decoder.
+std::optional<qsizetype> lenientBase64Capacity(qint64 size);
+// The room tokenList() needs for `size` bytes of Base64 text, likewise.
+std::optional<qsizetype> tokenListCapacity(qint64 size);
 
 // Base64 as record files are read: characters outside the alphabet are
 // skipped; an "=" ends the data when the group being filled holds three
 // characters, or two and another "=" follows with no alphabet character in
 // between; every other "=" is skipped. Input that runs out inside a group
-// is a failure.
+// is a failure, as is a size lenientBase64Capacity() refuses.
 std::optional<QByteArray> decodeLenientBase64(const char *data, qsizetype size);
 inline std::optional<QByteArray> decodeLenientBase64(const QByteArray &data)
 {

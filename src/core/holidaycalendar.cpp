@@ -1,5 +1,6 @@
 #include "holidaycalendar.h"
 
+#include "boundedread.h"
 #include "numbertext.h"
 
 #include <QDir>
@@ -302,10 +303,11 @@ std::unique_ptr<HolidayCalendar> HolidayCalendar::withUserFile(const QString &da
                                                                QList<int> *badLines)
 {
     Arrangement arrangement = Arrangement::shipped();
-    QFile file(QDir(dataDirectory).filePath(userArrangementFileName));
+    // Read at every start: a FIFO or a device in its place must not hold it up.
+    const auto text = readBoundedFile(QDir(dataDirectory).filePath(userArrangementFileName));
     QList<int> bad;
-    if (file.open(QIODevice::ReadOnly))
-        bad = arrangement.read(QString::fromUtf8(file.readAll()));
+    if (text)
+        bad = arrangement.read(QString::fromUtf8(*text));
     if (badLines)
         *badLines = bad;
     return std::make_unique<HolidayCalendar>(std::move(arrangement));

@@ -1,10 +1,10 @@
 #include "recordfile.h"
 
+#include "boundedread.h"
 #include "encryption.h"
 #include "monthfields.h"
+#include "nativename.h"
 #include "recordproblems.h"
-
-#include <QFile>
 
 namespace {
 
@@ -27,18 +27,17 @@ std::optional<MonthRecord> readRecordFile(const QString &path, RecordWanted want
                                           RecordFileFailure *failure, QIODevice *standardInput)
 {
     const bool fromInput = isStandardInput(path, standardInput);
-    const QString name = fromInput ? QStringLiteral("standard input") : path;
-    QFile file(path);
-    QIODevice &device = fromInput ? *standardInput : file;
-    if (!fromInput && !file.open(QIODevice::ReadOnly))
-        return failed(failure, RecordFileFailure::CannotRead,
-                      QStringLiteral("cannot read %1: %2").arg(name, file.errorString()),
-                      file.errorString());
-    const QByteArray bytes = device.readAll();
-    if (!fromInput && file.error() != QFileDevice::NoError)
-        return failed(failure, RecordFileFailure::CannotRead,
-                      QStringLiteral("cannot read %1: %2").arg(name, file.errorString()),
-                      file.errorString());
+    const QString name = fromInput ? QStringLiteral("standard input") : displayPath(path);
+    ReadFailure readFailure;
+    const std::optional<QByteArray> read = fromInput
+                                               ? readBoundedDevice(*standardInput, &readFailure)
+                                               : readBoundedFile(path, &readFailure);
+    if (!read)
+        return failed(
+            failure, RecordFileFailure::CannotRead,
+            QStringLiteral("cannot read %1: %2").arg(name, readFailureEnglish(readFailure)),
+            readFailureText(readFailure));
+    const QByteArray &bytes = *read;
 
     RecordFileError error = RecordFileError::None;
     std::optional<MonthRecord> record = decodeRecordFile(bytes, &error);

@@ -2,6 +2,7 @@
 
 #include "monthfields.h"
 #include "monthgrid.h"
+#include "nativename.h"
 #include "numbertext.h"
 #include "pay.h"
 
@@ -107,6 +108,7 @@ std::optional<MonthPay> priceReadRecord(const QString &path, const MonthRecord &
     std::optional<MonthPay> pay = priceRecord(record);
     if (!pay && failure)
         *failure = {RecordFileFailure::NoMonth,
-                    QStringLiteral("%1 holds no month: it cannot be priced").arg(path), QString()};
+                    QStringLiteral("%1 holds no month: it cannot be priced").arg(displayPath(path)),
+                    QString()};
     return pay;
 }

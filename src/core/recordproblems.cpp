@@ -58,6 +58,8 @@ QString recordFileProblem(const QByteArray &file, RecordFileError error)
         return QStringLiteral("its token list holds a character code outside 0 to 127");
     case RecordFileError::InnerBase64:
         return QStringLiteral("the characters of its token list are not complete Base64 text");
+    case RecordFileError::TooLarge:
+        return QStringLiteral("it is larger than any record file can be");
     case RecordFileError::NotGbk:
         return QStringLiteral("its record text is not valid GBK");
     case RecordFileError::NotRecordLiteral: {

@@ -1,8 +1,10 @@
 #include "recordsession.h"
 
 #include "atomicwrite.h"
+#include "boundedread.h"
 #include "encryption.h"
 #include "monthfields.h"
+#include "nativename.h"
 #include "plaintext.h"
 
 #include <QCryptographicHash>
@@ -12,17 +14,44 @@
 namespace {
 
 // config.txt is in the system's 8-bit encoding; a path that encoding cannot
-// hold is kept in UTF-8, and read back as such.
+// hold is kept in UTF-8, and read back as such. A name that is no text at
+// all (a GBK name copied from Windows) is kept as its bytes.
 QByteArray noteBytes(const QString &path)
 {
+    if (hasUndecodedBytes(path))
+        return nativePath(path);
     return localBytes(path).value_or(path.toUtf8());
 }
 
-std::optional<QString> noteText(const QByteArray &bytes)
+QString noteText(const QByteArray &bytes)
 {
     if (const auto text = localText(bytes))
-        return text;
-    return utf8Text(bytes);
+        return *text;
+    if (const auto text = utf8Text(bytes))
+        return *text;
+    return pathFromNative(bytes);
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// The path in a note as an editor leaves it: the line break most editors end
+// the last line with, and spaces around the path, are not part of it.
+QByteArray notedPath(QByteArray note)
+{
+    if (note.endsWith("\r\n"))
+        note.chop(2);
+    else if (note.endsWith('\n'))
+        note.chop(1);
+    qsizetype begin = 0;
+    qsizetype end = note.size();
+    while (begin < end && isBlank(note.at(begin)))
+        ++begin;
+    while (end > begin && isBlank(note.at(end - 1)))
+        --end;
+    return note.mid(begin, end - begin);
 }
 
 } // namespace
@@ -160,15 +189,18 @@ bool RecordFileSession::differsFromFile(const MonthRecord &shown) const
     return false;
 }
 
-std::optional<QString> RecordFileSession::rememberedFile()
+std::optional<QString> RecordFileSession::rememberedFile(ReadFailure *failure)
 {
-    QFile note(m_configName);
-    if (!note.open(QIODevice::ReadOnly))
+    ReadFailure readFailure;
+    const std::optional<QByteArray> note = readBoundedFile(m_configName, &readFailure);
+    if (failure)
+        *failure = note || isMissingFile(readFailure) ? ReadFailure() : readFailure;
+    if (!note)
         return std::nullopt;
-    const std::optional<QString> path = noteText(note.readAll());
-    if (!path || path->isEmpty())
+    const QString path = noteText(notedPath(*note));
+    if (path.isEmpty())
         return std::nullopt;
-    m_noted = *path;
+    m_noted = path;
     return path;
 }
 

@@ -1,6 +1,7 @@
 #ifndef RECORDSESSION_H
 #define RECORDSESSION_H
 
+#include "boundedread.h"
 #include "monthrecord.h"
 #include "recordfile.h"
 
@@ -94,8 +95,11 @@ public:
     // list of `shown` the file lacks or holds otherwise, or no readable file.
     bool differsFromFile(const MonthRecord &shown) const;
 
-    // The file config.txt names, if it names one.
-    std::optional<QString> rememberedFile();
+    // The file config.txt names, if it names one: its text without one
+    // trailing line break and the spaces around it. When config.txt is there
+    // but cannot be read (a folder, a FIFO, a file too large for a note),
+    // `failure` says why; otherwise it is left without a failure.
+    std::optional<QString> rememberedFile(ReadFailure *failure = nullptr);
     // Writes the current file to config.txt when it differs from what the
     // file was last known to name; rememberCurrentFile() writes it always.
     // Each returns false when the write failed, `problem` saying why.

@@ -1,6 +1,7 @@
 #include "taxsettings.h"
 
 #include "atomicwrite.h"
+#include "boundedread.h"
 #include "plaintext.h"
 
 #include <QFile>
@@ -314,16 +315,11 @@ QList<TaxSettingProblem> yearRuleProblems(int year, const TaxSettings &settings)
 TaxSettingsFile TaxSettingsFile::read(const QString &path)
 {
     TaxSettingsFile file;
-    QFile input(path);
-    if (!input.exists())
-        return file;
-    if (!input.open(QIODevice::ReadOnly)) {
-        file.m_readError = input.errorString();
-        return file;
-    }
-    file.m_text = input.readAll();
-    if (input.error() != QFileDevice::NoError)
-        file.m_readError = input.errorString();
+    ReadFailure failure;
+    if (const auto bytes = readBoundedFile(path, &failure))
+        file.m_text = *bytes;
+    else if (!isMissingFile(failure))
+        file.m_readError = readFailureEnglish(failure);
     return file;
 }
 
@@ -410,28 +406,21 @@ QByteArray withTaxSettings(const QByteArray &ini, int year, const TaxSettings &s
 
 bool writeTaxSettings(const QString &path, int year, const TaxSettings &settings, QString *error)
 {
-    QByteArray ini;
-    QFile file(path);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly)) {
-            if (error)
-                *error = file.errorString();
-            return false;
-        }
-        ini = file.readAll();
-        if (file.error() != QFileDevice::NoError) {
-            if (error)
-                *error = file.errorString();
-            return false;
-        }
+    ReadFailure failure;
+    const auto ini = readBoundedFile(path, &failure);
+    if (!ini && !isMissingFile(failure)) {
+        if (error)
+            *error = readFailureEnglish(failure);
+        return false;
     }
-    if (const QList<TaxSettingProblem> problems = taxFileProblems(ini); !problems.isEmpty()) {
+    const QByteArray bytes = ini.value_or(QByteArray());
+    if (const QList<TaxSettingProblem> problems = taxFileProblems(bytes); !problems.isEmpty()) {
         if (error)
             *error = taxSettingProblemText(problems.first()) +
                      QStringLiteral("：这不是个税设置文件，请先用文本编辑器改正");
         return false;
     }
-    return writeFileAtomically(path, withTaxSettings(ini, year, settings), error);
+    return writeFileAtomically(path, withTaxSettings(bytes, year, settings), error);
 }
 
 QString unusableTaxSettingsText(int year, const QList<TaxSettingProblem> &problems)

@@ -1,6 +1,8 @@
 #include "yearsummary.h"
 
 #include "atomicwrite.h"
+#include "folderlisting.h"
+#include "nativename.h"
 #include "numbertext.h"
 
 #include <QDir>
@@ -20,16 +22,10 @@ QStringList recordFilesIn(const QStringList &paths)
 {
     QStringList files;
     for (const QString &path : paths) {
-        const QFileInfo info(path);
-        if (!info.isDir()) {
+        if (isFolder(path))
+            files << recordFilesOf(path);
+        else
             files << path;
-            continue;
-        }
-        const QDir folder(path);
-        const QStringList names =
-            folder.entryList({QStringLiteral("*.gbd")}, QDir::Files, QDir::Name);
-        for (const QString &name : names)
-            files << folder.filePath(name);
     }
     return files;
 }
@@ -231,9 +227,9 @@ QStringList summaryRowTexts(const SummaryRow &row, const SummaryExport &format)
     const MonthPay &pay = row.pay;
     return {QString::number(pay.year),
             QString::number(pay.month),
-            format.filesRelativeTo.isEmpty()
-                ? row.path
-                : QDir(format.filesRelativeTo).relativeFilePath(row.path),
+            displayPath(format.filesRelativeTo.isEmpty()
+                            ? row.path
+                            : QDir(format.filesRelativeTo).relativeFilePath(row.path)),
             pay.basePay,
             pay.hours[0],
             pay.hours[1],

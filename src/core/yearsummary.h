@@ -25,8 +25,10 @@
 // tax and take-home pay (incometax.h), from the counted rows of its year.
 
 // The record files of `paths`: a folder gives its *.gbd files (not those of
-// its subfolders), by name; anything else is taken as a file, so that one
-// that is missing is reported when it is priced.
+// its subfolders), by name, listed by recordFilesOf() (folderlisting.h) with
+// names that are not UTF-8 and entries that cannot be looked at; anything
+// else is taken as a file, so that one that is missing is reported when it
+// is priced.
 QStringList recordFilesIn(const QStringList &paths);
 
 // One file, priced or not.

@@ -1,0 +1,220 @@
+#include "atomicwrite.h"
+#include "boundedread.h"
+#include "countedfiles.h"
+#include "folderlisting.h"
+#include "nativename.h"
+#include "recordfile.h"
+#include "recordfiles.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// File names that are not UTF-8 (a GBK name copied from Windows): kept as the
+// bytes they are, listed, priced and counted like any other, and shown with
+// U+FFFD. Guards against a month left out of the year's totals without a word
+// because the toolkit's listing dropped its file, and against a save that
+// writes a new file named with U+FFFD beside the one it was loaded from.
+class TestNativeNames : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void namesTurnBackIntoTheirBytes_data();
+    void namesTurnBackIntoTheirBytes();
+    void listingTakesEveryRecordFile();
+    void summaryPricesAndCountsANameThatIsNotUtf8();
+    void choiceOfANameThatIsNotUtf8IsKept();
+    void writeKeepsTheNameItWasGiven();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    // The path of `name`, given as the bytes the system holds.
+    QString nativeName(const QByteArray &name) const
+    {
+        return pathFromNative(QFile::encodeName(m_dir->path()) + '/' + name);
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+namespace {
+
+// 工资 in GBK: no byte of it is part of a UTF-8 character.
+const QByteArray gbkName = QByteArray("\xb9\xa4\xd7\xca.gbd");
+const QString gbkShown = QString(4, QChar::ReplacementCharacter) + QStringLiteral(".gbd");
+
+// Writes `bytes` to the file whose name is `path`'s bytes, past the toolkit.
+bool writeNative(const QByteArray &path, const QByteArray &bytes)
+{
+    FILE *file = std::fopen(path.constData(), "wb");
+    if (!file)
+        return false;
+    const bool written =
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file) == size_t(bytes.size());
+    return std::fclose(file) == 0 && written;
+}
+
+QByteArray monthFile(int year, int month, double firstHours = 0)
+{
+    MonthSample sample;
+    sample.year = year;
+    sample.month = month;
+    sample.hours = {{1, firstHours}};
+    return cryption::encryption(monthRecord(sample));
+}
+
+} // namespace
+
+void TestNativeNames::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+// QTemporaryDir removes through the toolkit, which cannot see the names
+// these tests make.
+void TestNativeNames::cleanup()
+{
+    std::error_code error;
+    std::filesystem::remove_all(QFile::encodeName(m_dir->path()).toStdString(), error);
+}
+
+void TestNativeNames::namesTurnBackIntoTheirBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("undecoded");
+    const QChar bad = QChar::ReplacementCharacter;
+    QTest::newRow("ASCII") << QByteArray("2024-11.gbd") << "2024-11.gbd" << false;
+    QTest::newRow("UTF-8 Chinese") << QByteArray("工资.gbd") << "工资.gbd" << false;
+    QTest::newRow("GBK name") << gbkName << gbkShown << true;
+    QTest::newRow("lone continuation byte") << QByteArray("a\x80") << QString("a") + bad << true;
+    QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << QString(2, bad) << true;
+    QTest::newRow("UTF-8 of a surrogate") << QByteArray("\xed\xa0\x80") << QString(3, bad) << true;
+    QTest::newRow("character cut short")
+        << QByteArray("x\xe5\xb7") << QString("x") + bad + bad << true;
+    // U+10080 is the pair D800 DC80, whose low half is in the range of kept bytes.
+    QTest::newRow("character past U+FFFF")
+        << QByteArray("\xf0\x90\x82\x80") << QString::fromUtf8("\xf0\x90\x82\x80") << false;
+    QTest::newRow("kept byte after a character past U+FFFF")
+        << QByteArray("\xf0\x90\x82\x80\xff") << QString::fromUtf8("\xf0\x90\x82\x80") + bad
+        << true;
+    QTest::newRow("path past U+10FFFF")
+        << QByteArray("\xf4\x90\x80\x80") << QString(4, bad) << true;
+}
+
+void TestNativeNames::namesTurnBackIntoTheirBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+    QFETCH(bool, undecoded);
+    const QString path = pathFromNative(bytes);
+    QCOMPARE(nativePath(path), bytes);
+    QCOMPARE(displayPath(path), shown);
+    QCOMPARE(hasUndecodedBytes(path), undecoded);
+    // A name that is UTF-8 is the toolkit's own text of it.
+    if (!undecoded)
+        QCOMPARE(path, QString::fromUtf8(bytes));
+}
+
+// A subfolder and a hidden file are no record files; everything else that
+// ends in .gbd is listed, even what cannot be read, so its reading says why.
+void TestNativeNames::listingTakesEveryRecordFile()
+{
+    const QByteArray folder = QFile::encodeName(m_dir->path()) + '/';
+    QVERIFY(writeNative(folder + "b.gbd", "x"));
+    QVERIFY(writeNative(folder + "A.GBD", "x"));
+    QVERIFY(writeNative(folder + gbkName, "x"));
+    QVERIFY(writeNative(folder + ".hidden.gbd", "x"));
+    QVERIFY(writeNative(folder + "notes.txt", "x"));
+    QVERIFY(QDir(m_dir->path()).mkdir("sub.gbd"));
+    QVERIFY(::symlink("loop.gbd", (folder + "loop.gbd").constData()) == 0);
+    QVERIFY(::symlink("nowhere", (folder + "gone.gbd").constData()) == 0);
+
+    const QStringList listed = recordFilesOf(m_dir->path());
+    QCOMPARE(listed, QStringList({path("A.GBD"), path("b.gbd"), path("gone.gbd"), path("loop.gbd"),
+                                  nativeName(gbkName)}));
+
+    RecordFileFailure failure;
+    QVERIFY(!readRecordFile(path("loop.gbd"), RecordWanted::Month, &failure));
+    QCOMPARE(failure.systemReason, qt_error_string(ELOOP));
+    // A folder that cannot be listed is named, for its reading to say why.
+    QCOMPARE(recordFilesOf(path("missing")), QStringList(path("missing")));
+}
+
+// The months are all there, the name shown with U+FFFD, and what cannot be
+// read listed among the problems instead of left out.
+void TestNativeNames::summaryPricesAndCountsANameThatIsNotUtf8()
+{
+    const QByteArray folder = QFile::encodeName(m_dir->path()) + '/';
+    QVERIFY(writeNative(folder + "2024-01.gbd", monthFile(2024, 1, 8)));
+    QVERIFY(writeNative(folder + gbkName, monthFile(2024, 2, 4)));
+    QVERIFY(::symlink("loop.gbd", (folder + "loop.gbd").constData()) == 0);
+
+    const YearSummary summary = countedYearSummary({m_dir->path()});
+    QCOMPARE(summary.rows().size(), 2);
+    QCOMPARE(summary.countedRows().size(), 2);
+    QCOMPARE(summary.rows().at(1).path, nativeName(gbkName));
+    QCOMPARE(summary.rows().at(1).pay.month, 2);
+    QCOMPARE(summary.unreadable().size(), 1);
+    QCOMPARE(summary.unreadable().first().path, path("loop.gbd"));
+
+    const QString csv = QString::fromUtf8(summaryCsv(summary));
+    QVERIFY2(csv.contains(QStringLiteral(",2,") + displayPath(nativeName(gbkName)) + u','),
+             qPrintable(csv));
+}
+
+void TestNativeNames::choiceOfANameThatIsNotUtf8IsKept()
+{
+    const QByteArray folder = QFile::encodeName(m_dir->path()) + '/';
+    QVERIFY(writeNative(folder + "2024-03.gbd", monthFile(2024, 3, 1)));
+    QVERIFY(writeNative(folder + gbkName, monthFile(2024, 3, 2)));
+    YearSummary summary = countedYearSummary({m_dir->path()});
+    QCOMPARE(summary.countedRows().size(), 0);
+    const int gbkRow = summary.rows().at(0).path == nativeName(gbkName) ? 0 : 1;
+
+    CountedFiles counted = CountedFiles::readFor(summary);
+    QString error;
+    QVERIFY2(counted.choose(summary, gbkRow, &error), qPrintable(error));
+    const auto kept = readBoundedFile(path(countedFilesName()));
+    QVERIFY(kept);
+    QVERIFY(kept->contains("2024-03\t" + gbkName + '\n'));
+
+    const YearSummary again = countedYearSummary({m_dir->path()});
+    QCOMPARE(again.countedRows().size(), 1);
+    QCOMPARE(again.countedRows().first().path, nativeName(gbkName));
+}
+
+// Saving over a file loaded by such a name replaces that file: no second one
+// named with U+FFFD, no temporary file left.
+void TestNativeNames::writeKeepsTheNameItWasGiven()
+{
+    const QString target = nativeName(gbkName);
+    QVERIFY(writeNative(nativePath(target), "old"));
+    QVERIFY(::chmod(nativePath(target).constData(), 0640) == 0);
+    QString error;
+    QVERIFY2(writeFileAtomically(target, "new", &error), qPrintable(error));
+    QCOMPARE(readBoundedFile(target).value_or("<unread>"), QByteArray("new"));
+    struct stat status;
+    QVERIFY(::stat(nativePath(target).constData(), &status) == 0);
+    QCOMPARE(int(status.st_mode & 0777), 0640);
+    QCOMPARE(recordFilesOf(m_dir->path()), QStringList(target));
+    const std::filesystem::directory_iterator entries(
+        QFile::encodeName(m_dir->path()).toStdString());
+    QCOMPARE(std::distance(begin(entries), end(entries)), 1);
+
+    QVERIFY(!writeFileAtomically(nativeName("missing/\xff.gbd"), "x", &error));
+    QCOMPARE(error, qt_error_string(ENOENT));
+}
+
+QTEST_GUILESS_MAIN(TestNativeNames)
+#include "tst_nativenames.moc"
