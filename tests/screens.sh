@@ -142,10 +142,13 @@ got=$("$record" decode "$saved") || fail "salary-record cannot decode $saved"
 expected_hours="'workingHoursList': [$(join "${hours[@]}")]"
 [[ "$got" == "{'spinBox': [2024, 2, 4500, 0, 0, 0, 0, 0.0, 0.0, 0.0], $expected_hours,"* ]] ||
     fail "the record file holds $got; expected the typed February with $expected_hours"
-# 57.5 hours on weekdays at 38.79 and 27.5 at weekends at 51.72.
+# February 2024 as the law's calendar marks a new month: the Spring
+# Festival's statutory days (10 to 12) at 3 times, its other days off (13 to
+# 16) as rest days, and the Sundays worked in their place (4 and 18) as
+# working days.
 priced=$("$record" pay "$saved")
-grep -qx "hours: 57.5 27.5 0" <<<"$priced" || fail "salary-record pay gives: $priced"
-grep -qx "total: 8152.00" <<<"$priced" || fail "salary-record pay gives: $priced"
+grep -qx "hours: 54.0 27.5 3.5" <<<"$priced" || fail "salary-record pay gives: $priced"
+grep -qx "total: 8289.00" <<<"$priced" || fail "salary-record pay gives: $priced"
 
 wmctrl -i -c "$main"
 ended() { ! kill -0 "$calc_pid" 2>/dev/null; }

@@ -542,9 +542,11 @@ void TestKeepWork::loadAsksFirst()
         QVERIFY(identicalRecords(*recordIn(october), octoberShown));
 }
 
+constexpr int clickOnOldCell = -1;
+
 void TestKeepWork::typedMonthAsksOnce_data()
 {
-    QTest::addColumn<int>("commit"); // 0: the focus leaves
+    QTest::addColumn<int>("commit"); // 0: the focus leaves; clickOnOldCell
     QTest::addColumn<BoxAnswer>("answer");
     QTest::addColumn<int>("shownMonth");
     QTest::newRow("Enter, 不保存 shows December")
@@ -555,6 +557,10 @@ void TestKeepWork::typedMonthAsksOnce_data()
         << 0 << clicking(QMessageBox::Discard) << 12;
     QTest::newRow("Enter, 取消 keeps October")
         << int(Qt::Key_Return) << clicking(QMessageBox::Cancel) << 10;
+    // The click that commits the month lands on a cell the new month's grid
+    // replaces: the cell must outlive the click.
+    QTest::newRow("a click on an October hours cell, 不保存 shows December")
+        << clickOnOldCell << clicking(QMessageBox::Discard) << 12;
 }
 
 // "12" typed into 月份 is one change, to December, asked about once when it
@@ -574,7 +580,9 @@ void TestKeepWork::typedMonthAsksOnce()
     QCOMPARE(m_window->monthSpinBox->value(), 10);
     QCOMPARE(hoursCell(*m_window, 3), octoberCell);
 
-    if (commit)
+    if (commit == clickOnOldCell)
+        QTest::mouseClick(hoursCell(*m_window, 10)->findChild<QLineEdit *>(), Qt::LeftButton);
+    else if (commit)
         QTest::keyClick(m_window->monthSpinBox, Qt::Key(commit));
     else
         m_window->baseSpinBox->setFocus();

@@ -401,8 +401,9 @@ void TestSalaryRecord::fullStandardOutputFails()
 
     const Run result = run(arguments, input, QStringLiteral("/dev/full"));
     QCOMPARE(result.exitCode, 1);
+    // After the notes on the table, if any: they go to standard error.
     const QString err = QString::fromUtf8(result.err);
-    QVERIFY2(err.startsWith("salary-record: cannot write to standard output: ") &&
+    QVERIFY2(err.contains("salary-record: cannot write to standard output: ") &&
                  err.contains("No space left on device"),
              qPrintable(err));
 }

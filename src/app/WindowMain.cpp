@@ -474,9 +474,19 @@ void WindowMain::tableWidgetContentUpdate()
 {
     for (QLineEdit *hours : {singleHoursLineEdit, doubleHoursLineEdit, threeHoursLineEdit})
         hours->clear();
-    // The old hours cells go now, not later: none of them may outlive its month.
-    for (QDoubleSpinBox *cell : std::exchange(m_hoursCells, {}))
-        delete cell;
+    // The old hours cells leave the grid and the month's work now, and are
+    // deleted once the event being handled is done: a click on one of them
+    // can be what commits a typed month, and the click is still on its way
+    // to the cell.
+    const QList<QDoubleSpinBox *> oldCells = std::exchange(m_hoursCells, {});
+    for (int day = 1; day <= oldCells.size(); ++day) {
+        QDoubleSpinBox *cell = oldCells.at(day - 1);
+        cell->disconnect(this);
+        cell->hide();
+        const GridCell place = dayCell(m_gridYear, m_gridMonth, day);
+        tableWidget->removeCellWidget(place.row + 1, place.column);
+        cell->deleteLater();
+    }
     tableWidget->clearContents();
 
     m_gridYear = yearSpinBox->value();
