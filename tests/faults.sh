@@ -12,13 +12,6 @@
 # The window's rows are the cases of tst_faults, run offscreen inside the
 # mount (SALARY_FAULT_DIR).
 #
-# Rows marked `pending GROUP` check behaviour that is being built on other
-# branches; they run only when SALARY_FAULTS_PENDING names their group
-# ("reads", "settings") or is "all":
-#   SALARY_FAULTS_PENDING=all ctest -R '^faults$' --output-on-failure
-# Once those branches are in, name the groups in `pending_default` below, so
-# that the default run checks them.
-#
 # Usage: faults.sh TST_FAULTS SALARY_RECORD
 set -uo pipefail
 
@@ -28,8 +21,6 @@ if [ $# -ne 2 ]; then
 fi
 suite=$(realpath "$1")
 record=$(realpath "$2")
-pending_default=""
-pending=${SALARY_FAULTS_PENDING-$pending_default}
 
 if [ "$(uname -s)" != Linux ]; then
     echo "faults: skipped: tmpfs mounts, /dev/full and FIFOs are Linux's"
@@ -75,15 +66,9 @@ failed=0
 passed=0
 skipped=0
 row=
-# row NAME [pending GROUP]: starts a row; returns 1 when it is to be skipped.
+# begin_row NAME: starts a row.
 begin_row() {
     row=$1
-    if [ "${2:-}" = pending ] && [[ " $pending " != *" $3 "* ]] && [ "$pending" != all ]; then
-        echo "faults: $row: skipped: pending on the $3 branch (SALARY_FAULTS_PENDING=$3 runs it)"
-        skipped=$((skipped + 1))
-        return 1
-    fi
-    return 0
 }
 skip_row() {
     echo "faults: $row: skipped: $1"
@@ -124,7 +109,7 @@ fill_disk() {
 
 # window_row NAME CASE: a case of tst_faults on a fresh disk.
 window_row() {
-    begin_row "$1" || return 0
+    begin_row "$1"
     if [ -n "$no_mount" ]; then
         skip_row "$no_mount"
         return 0
@@ -169,7 +154,7 @@ window_row "config.txt: a load on a full disk" configOnAFullDisk
 # --- salary-record's writers on a full disk -------------------------------
 # cli_disk_row NAME: a fresh full disk in $disk, or the row skipped.
 cli_disk_row() {
-    begin_row "$@" || return 1
+    begin_row "$@"
     if [ -n "$no_mount" ]; then
         skip_row "$no_mount"
         return 1
@@ -261,7 +246,7 @@ fi
 # --- standard output on /dev/full ----------------------------------------
 for command in "decode $scratch/october.gbd" "encode $scratch/october.txt" \
     "pay $scratch/october.gbd" "summary $scratch/data" "calendar 2024"; do
-    begin_row "salary-record ${command%% *} > /dev/full" || continue
+    begin_row "salary-record ${command%% *} > /dev/full"
     if [ ! -w /dev/full ]; then
         skip_row "no writable /dev/full"
         continue
@@ -282,7 +267,7 @@ done
 # start_row NAME TARGET: a start whose config.txt names TARGET comes up in
 # time, reopens nothing and names TARGET in the status bar.
 start_row() {
-    begin_row "$1" pending reads || return 0
+    begin_row "$1"
     local folder out
     folder=$(mktemp -d "$scratch/start.XXXXXX")
     out=$(SALARY_FAULT_DIR="$folder" SALARY_FAULT_START="$2" timeout 60 "$suite" \
@@ -305,65 +290,61 @@ start_row "config.txt naming a sparse 3 GiB file" "$scratch/huge.gbd"
 
 # salary-record refuses the huge file by its size, without reading it: its
 # memory is held to 1 GiB, which reading the file whole would pass.
-if begin_row "salary-record decode of a sparse 3 GiB file" pending reads; then
-    (
-        ulimit -v 1048576
-        timeout 30 "$record" decode "$scratch/huge.gbd"
-    ) >/dev/null 2>"$scratch/err"
-    status=$?
-    if [ $status -ne 1 ]; then
-        fail_row "exit status $status, not 1: $(head -c 300 "$scratch/err")"
-    elif ! grep -q "huge.gbd" "$scratch/err"; then
-        fail_row "the file is not named: $(cat "$scratch/err")"
-    else
-        pass_row
-    fi
+begin_row "salary-record decode of a sparse 3 GiB file"
+(
+    ulimit -v 1048576
+    timeout 30 "$record" decode "$scratch/huge.gbd"
+) >/dev/null 2>"$scratch/err"
+status=$?
+if [ $status -ne 1 ]; then
+    fail_row "exit status $status, not 1: $(head -c 300 "$scratch/err")"
+elif ! grep -q "huge.gbd" "$scratch/err"; then
+    fail_row "the file is not named: $(cat "$scratch/err")"
+else
+    pass_row
 fi
 
-if begin_row "salary-record summary of a folder with a sparse 3 GiB file" pending reads; then
-    mkdir -p "$scratch/hugefolder"
-    cp "$scratch/october.gbd" "$scratch/hugefolder/2024-10.gbd"
-    ln "$scratch/huge.gbd" "$scratch/hugefolder/huge.gbd"
-    (
-        ulimit -v 1048576
-        timeout 30 "$record" summary --year 2024 "$scratch/hugefolder"
-    ) >"$scratch/out" 2>"$scratch/err"
-    status=$?
-    if [ $status -ne 1 ]; then
-        fail_row "exit status $status, not 1: $(head -c 300 "$scratch/err")"
-    elif ! grep -q "huge.gbd" "$scratch/err" || ! grep -q "2024-10.gbd" "$scratch/out"; then
-        fail_row "the huge file is not named, or October is not listed"
-    else
-        pass_row
-    fi
+begin_row "salary-record summary of a folder with a sparse 3 GiB file"
+mkdir -p "$scratch/hugefolder"
+cp "$scratch/october.gbd" "$scratch/hugefolder/2024-10.gbd"
+ln "$scratch/huge.gbd" "$scratch/hugefolder/huge.gbd"
+(
+    ulimit -v 1048576
+    timeout 30 "$record" summary --year 2024 "$scratch/hugefolder"
+) >"$scratch/out" 2>"$scratch/err"
+status=$?
+if [ $status -ne 1 ]; then
+    fail_row "exit status $status, not 1: $(head -c 300 "$scratch/err")"
+elif ! grep -q "huge.gbd" "$scratch/err" || ! grep -q "2024-10.gbd" "$scratch/out"; then
+    fail_row "the huge file is not named, or October is not listed"
+else
+    pass_row
 fi
 
 # A file named in GBK, as copied from Windows, is listed and counted.
-if begin_row "salary-record summary of a file named in GBK" pending reads; then
-    mkdir -p "$scratch/gbk"
-    cp "$scratch/october.gbd" "$scratch/gbk/$(printf '\xb9\xa4\xd7\xca').gbd"
-    "$record" summary --year 2024 "$scratch/gbk" >"$scratch/out" 2>"$scratch/err"
-    status=$?
-    if [ $status -ne 0 ]; then
-        fail_row "exit status $status, not 0: $(cat "$scratch/err")"
-    elif ! grep -q "^2024 *10 " "$scratch/out"; then
-        fail_row "October is not in the summary:"$'\n'"$(cat "$scratch/out")"
-    else
-        pass_row
-    fi
+begin_row "salary-record summary of a file named in GBK"
+mkdir -p "$scratch/gbk"
+cp "$scratch/october.gbd" "$scratch/gbk/$(printf '\xb9\xa4\xd7\xca').gbd"
+"$record" summary --year 2024 "$scratch/gbk" >"$scratch/out" 2>"$scratch/err"
+status=$?
+if [ $status -ne 0 ]; then
+    fail_row "exit status $status, not 0: $(cat "$scratch/err")"
+elif ! grep -q "^2024-10 " "$scratch/out"; then
+    fail_row "October is not in the summary:"$'\n'"$(cat "$scratch/out")"
+else
+    pass_row
 fi
 
 # A folder and a file whose names look like markup and Qt's placeholders.
-if begin_row "a folder named %2 <b> &amp; [*]" pending settings; then
-    folder=$(mktemp -d "$scratch/names.XXXXXX")
-    out=$(SALARY_FAULT_DIR="$folder" SALARY_FAULT_NAME='我的 "工资" %2 <b>粗 &amp; [*]' \
-        timeout 60 "$suite" namesShowAsTheyAre 2>&1)
-    status=$?
-    if [ $status -ne 0 ] || grep -q '^SKIP' <<<"$out"; then
-        fail_row "tst_faults namesShowAsTheyAre (status $status):"$'\n'"$out"
-    else
-        pass_row
-    fi
+begin_row "a folder named %2 <b> &amp; [*]"
+folder=$(mktemp -d "$scratch/names.XXXXXX")
+out=$(SALARY_FAULT_DIR="$folder" SALARY_FAULT_NAME='我的 "工资" %2 <b>粗 &amp; [*]' \
+    timeout 60 "$suite" namesShowAsTheyAre 2>&1)
+status=$?
+if [ $status -ne 0 ] || grep -q '^SKIP' <<<"$out"; then
+    fail_row "tst_faults namesShowAsTheyAre (status $status):"$'\n'"$out"
+else
+    pass_row
 fi
 
 echo "faults: $passed passed, $failed failed, $skipped skipped"

@@ -392,12 +392,11 @@ void WindowMain::workChanged()
 void WindowMain::updateTitle()
 {
     const QString placeholder = QStringLiteral("[*]");
-    const QString title =
-        saveWritesCurrentFile()
-            ? displayPath(QFileInfo(dataFileName()).fileName())
-                      .replace(placeholder, placeholder + placeholder) +
-                  placeholder + QStringLiteral(" - ") + m_formTitle
-            : m_formTitle + placeholder;
+    const QString title = saveWritesCurrentFile()
+                              ? displayPath(QFileInfo(dataFileName()).fileName())
+                                        .replace(placeholder, placeholder + placeholder) +
+                                    placeholder + QStringLiteral(" - ") + m_formTitle
+                              : m_formTitle + placeholder;
     if (windowTitle() != title)
         setWindowTitle(title);
     // Set only when it changes: each setting renews the title on the screen.
