@@ -1,9 +1,9 @@
 #include "atomicwrite.h"
 #include "boundedread.h"
 #include "encryption.h"
-#include "recordfiles.h"
 #include "folderlisting.h"
 #include "nativename.h"
+#include "recordfiles.h"
 #include "windowtest.h"
 
 #include <QFileDialog>
