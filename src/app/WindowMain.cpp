@@ -530,10 +530,7 @@ QString WindowMain::showFolderMonth()
     m_folderIndex.update();
     const RecordFolderIndex::MonthFile found = m_folderIndex.monthFile(year, month, dataFileName());
     if (!found.path.isEmpty() && loadData(found.path)) {
-        makeCurrent(found.path);
-        dropRecoveredWork();
-        workChanged();
-        m_recoveryKeeper->warnOfOtherWindowsWork(found.path, year, month);
+        takeLoadedFile(found.path);
         return QString();
     }
     autoMarkNewMonth();
@@ -1123,6 +1120,13 @@ void WindowMain::loadRecordFile(const QString &fileName)
         keepWorkForRecovery();
         return;
     }
+    takeLoadedFile(fileName);
+}
+
+// A file the window shows now is its current file: the work no file held is
+// given up, and the user learns of another window's unsaved work on it.
+void WindowMain::takeLoadedFile(const QString &fileName)
+{
     makeCurrent(fileName);
     dropRecoveredWork();
     workChanged();

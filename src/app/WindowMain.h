@@ -239,6 +239,7 @@ private:
     // Makes `fileName` the current record file; a failed config.txt write
     // is added to the status bar's message.
     void makeCurrent(const QString &fileName);
+    void takeLoadedFile(const QString &fileName);
     QString askSaveFileName();
     // Whether the save command writes the current record file without
     // asking: while it holds the month shown.
