@@ -290,9 +290,14 @@ start_row "config.txt naming a sparse 3 GiB file" "$scratch/huge.gbd"
 
 # salary-record refuses the huge file by its size, without reading it: its
 # memory is held to 1 GiB, which reading the file whole would pass.
+# AddressSanitizer reserves terabytes of address space for its shadow memory,
+# so the sanitized build (SALARY_SANITIZED) runs these rows without the cap.
+cap_memory() {
+    [ -n "${SALARY_SANITIZED:-}" ] || ulimit -v 1048576
+}
 begin_row "salary-record decode of a sparse 3 GiB file"
 (
-    ulimit -v 1048576
+    cap_memory
     timeout 30 "$record" decode "$scratch/huge.gbd"
 ) >/dev/null 2>"$scratch/err"
 status=$?
@@ -309,7 +314,7 @@ mkdir -p "$scratch/hugefolder"
 cp "$scratch/october.gbd" "$scratch/hugefolder/2024-10.gbd"
 ln "$scratch/huge.gbd" "$scratch/hugefolder/huge.gbd"
 (
-    ulimit -v 1048576
+    cap_memory
     timeout 30 "$record" summary --year 2024 "$scratch/hugefolder"
 ) >"$scratch/out" 2>"$scratch/err"
 status=$?
