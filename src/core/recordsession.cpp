@@ -8,7 +8,6 @@
 #include "plaintext.h"
 
 #include <QCryptographicHash>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -61,20 +60,15 @@ FileFingerprint fingerprintOf(const QByteArray &bytes)
     return {bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
 }
 
-// A record file is a few kilobytes; a file far larger, put in a record's
-// place, is not hashed: it has no fingerprint, so it never matches one, and
-// looking at it never keeps the window waiting.
+// Read as a record is read, so that a file no record reader takes (not a
+// regular file, too large, unreadable) has no fingerprint and never matches
+// one, and a name that is not UTF-8 is looked at like any other.
 std::optional<FileFingerprint> fileFingerprint(const QString &path)
 {
-    constexpr qint64 largestHashed = 64 * 1024 * 1024;
-    const QFileInfo info(path);
-    QFile file(path);
-    if (!info.isFile() || info.size() > largestHashed || !file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = readBoundedFile(path);
+    if (!bytes)
         return std::nullopt;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file))
-        return std::nullopt;
-    return FileFingerprint{file.size(), hash.result()};
+    return fingerprintOf(*bytes);
 }
 
 RecordFileSession::RecordFileSession(const QString &configName) : m_configName(configName) {}
