@@ -1,10 +1,12 @@
 #include "WindowMain.h"
 
 #include "datafolder.h"
+#include "failurebox.h"
 #include "gridkeys.h"
 #include "holidaycalendar.h"
 #include "monthfieldinput.h"
 #include "monthfields.h"
+#include "monthfiles.h"
 #include "monthgrid.h"
 #include "nativename.h"
 #include "numbertext.h"
@@ -54,20 +56,6 @@ const char *const statutoryFrameColor = "#7A0000";
 constexpr int statutoryFrameWidth = 3; // px
 constexpr int clockInterval = 5000;    // ms
 
-const QString messageSaved = QStringLiteral("数据保存成功");
-const QString messageSaveCancelled = QStringLiteral("数据保存失败，未选中文件！");
-const QString messageSaveFailed = QStringLiteral("数据保存失败，文件无法写入！");
-const QString messageSaveCancelledOverChange = QStringLiteral("数据未保存，文件已被其他程序修改！");
-const QString messageLoadCancelled = QStringLiteral("未选中文件，数据读取失败！");
-const QString messageLoadFailed = QStringLiteral("数据读取失败，文件无法识别！");
-
-QString reopenFailedMessage(const QString &fileName, const QString &reason)
-{
-    return QStringLiteral("上次的文件无法重新打开：") +
-           displayPath(QDir::toNativeSeparators(fileName)) + QStringLiteral("（") + reason +
-           QStringLiteral("）");
-}
-const QString programTitle = QStringLiteral("工资计算");
 const QString messageSlipWritten = QStringLiteral("工资单导出成功");
 const QString messageSlipFailed = QStringLiteral("工资单导出失败，文件无法写入！");
 const QString messageSlipPrinted = QStringLiteral("工资单已送往打印机");
@@ -77,21 +65,6 @@ const QString messageTaxSettingsFailed = QStringLiteral("个税设置保存失�
 // Ends the tax line while tax.ini has no section of the shown year: the
 // defaults then stand for settings the user has not given.
 const QString noTaxSectionHint = QStringLiteral("（本年未设置，见个税设置）");
-const QString recordFileFilter = QStringLiteral("text(*.gbd)");
-
-// A note beside the message of a load or a save: config.txt could not take
-// the current file, so the next start would open another month.
-QString configNotWrittenNote(const QString &configName, const QString &reason)
-{
-    return QStringLiteral("无法写入 ") + QDir::toNativeSeparators(configName) +
-           QStringLiteral("（") + reason + QStringLiteral("），下次启动不会重新打开当前文件");
-}
-
-// A note after a load: the record held hours for days its month lacks.
-QString hoursLeftOutNote(int days)
-{
-    return QStringLiteral("记录的加班时数多于本月天数，多出的 %1 天已略去").arg(days);
-}
 const QString cellFontFamily = QStringLiteral("微软雅黑");
 
 // Where the window keeps the choices of its menus across starts.
@@ -168,28 +141,6 @@ RecordNumber fieldValue(const QAbstractSpinBox *field)
     if (auto *whole = qobject_cast<const QSpinBox *>(field))
         return qint64(whole->value());
     return static_cast<const QDoubleSpinBox *>(field)->value();
-}
-
-// The directory part and the last component of a path, the way the platform
-// splits it: trailing separators leave the directory part unless it is
-// nothing but separators.
-std::pair<QString, QString> splitPath(const QString &path)
-{
-#ifdef Q_OS_WIN
-    const QString separators = QStringLiteral("/\\");
-#else
-    const QString separators = QStringLiteral("/");
-#endif
-    int cut = path.size();
-    while (cut > 0 && !separators.contains(path.at(cut - 1)))
-        --cut;
-    QString directory = path.left(cut);
-    int end = directory.size();
-    while (end > 0 && separators.contains(directory.at(end - 1)))
-        --end;
-    if (end > 0)
-        directory.truncate(end);
-    return {directory, path.mid(cut)};
 }
 
 // A form caption without its full-width colon.
@@ -306,10 +257,8 @@ WindowMain::WindowMain()
     connect(timeTimer, &QTimer::timeout, this, &WindowMain::statusbarTimeUpdate);
     timeTimer->start(clockInterval);
 
-    m_recoveryKeeper = new RecoveryKeeper(this, dataDirectory, [this] { return workToRecover(); });
-    for (const QAbstractSpinBox *field : sDSpinBoxs.mid(firstAmountField))
-        m_startAmounts << fieldValue(field);
-    if (!takeBackLeftOverWork()) {
+    m_files = new MonthFiles(filesView(), &m_folderIndex, this);
+    if (!m_files->takeBackLeftOverWork()) {
         recentlyData();
         // Today's month, when the remembered file did not bring another.
         // What the start has said so far (a file that could not be reopened)
@@ -327,6 +276,33 @@ WindowMain::WindowMain()
 }
 
 WindowMain::~WindowMain() = default;
+
+MonthView WindowMain::filesView()
+{
+    MonthView view;
+    view.window = this;
+    view.statusBar = statusbar;
+    view.shownYear = [this] { return yearSpinBox->value(); };
+    view.shownMonth = [this] { return monthSpinBox->value(); };
+    view.shownRecord = [this] { return shownRecord(); };
+    view.applyRecord = [this](const MonthRecord &record) { applyRecord(record); };
+    view.untouchedKinds = [this]() -> const NumberList & { return untouchedKinds(); };
+    view.dataFolder = [this] { return dataDirectory; };
+    view.markNewMonth = [this] { autoMarkNewMonth(); };
+    view.workChanged = [this] { workChanged(); };
+    view.folderFilesChanged = [this] { forgetTaxYear(); };
+    return view;
+}
+
+const QString &WindowMain::dataFileName() const
+{
+    return m_files->dataFileName();
+}
+
+RecoveryKeeper *WindowMain::recoveryKeeper() const
+{
+    return m_files->recoveryKeeper();
+}
 
 // The record's ranges (monthfields.h), which the load, the pricing and
 // salary-record keep to, are the fields' own. The form holds the same for the
@@ -513,40 +489,16 @@ void WindowMain::shownMonthChanged()
     // again while it is open; the new month is shown only once the user lets
     // the grid go. A change arriving while the question is open waits for it.
     showMonthFields(m_gridYear, m_gridMonth);
-    if (m_asking || !leaveShownMonth())
+    if (m_files->asking() || !leaveShownMonth())
         return;
     showMonthFields(year, month);
     tableWidgetContentUpdate();
     showFolderMonth();
 }
 
-// Going back to a month saved shows what was saved, and the next save writes
-// that file: a month is its file. The folder's files are known by the index,
-// which reads only those that changed since it last looked.
 QString WindowMain::showFolderMonth()
 {
-    const int year = yearSpinBox->value();
-    const int month = monthSpinBox->value();
-    m_folderIndex.update();
-    const RecordFolderIndex::MonthFile found = m_folderIndex.monthFile(year, month, dataFileName());
-    if (!found.path.isEmpty() && loadData(found.path)) {
-        takeLoadedFile(found.path);
-        return QString();
-    }
-    autoMarkNewMonth();
-    workChanged();
-    if (found.candidates.size() < 2)
-        return QString();
-    QStringList names;
-    for (const QString &file : found.candidates)
-        names << QFileInfo(file).fileName();
-    const QString message =
-        QStringLiteral(
-            "%1年%2月有%3个记录文件（%4），未加载；请在年度汇总中用“计入所选文件”选定一个")
-            .arg(QString::number(year), QString::number(month),
-                 QString::number(found.candidates.size()), names.join(QStringLiteral("、")));
-    statusbar->showMessage(message);
-    return message;
+    return m_files->showFolderMonth();
 }
 
 void WindowMain::showMonthFields(int year, int month)
@@ -557,37 +509,9 @@ void WindowMain::showMonthFields(int year, int month)
     m_settingMonthFields = false;
 }
 
-// Whether the grid may be thrown away: it holds no work that the current
-// record file does not hold, or the user saved it or let it go.
 bool WindowMain::leaveShownMonth()
 {
-    // Read from the disk here, where the grid is about to go: a file deleted
-    // or changed behind the window's back holds no longer what it wrote.
-    const std::optional<MonthRecord> saved = m_session.currentRecord();
-    if (!shownUnsavedWork(saved ? &*saved : nullptr).grid)
-        return true;
-
-    QMessageBox box(QMessageBox::Question, QStringLiteral("提示"),
-                    QStringLiteral("是否保存%1年%2月的数据？").arg(m_gridYear).arg(m_gridMonth),
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
-    box.button(QMessageBox::Save)->setText(QStringLiteral("保存"));
-    box.button(QMessageBox::Discard)->setText(QStringLiteral("不保存"));
-    box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
-    box.setDefaultButton(QMessageBox::Save);
-    box.setEscapeButton(QMessageBox::Cancel);
-    m_asking = true;
-    box.exec();
-    m_asking = false;
-    switch (box.standardButton(box.clickedButton())) {
-    case QMessageBox::Discard:
-        dropRecoveredWork();
-        return true;
-    case QMessageBox::Save:
-        // A save that does not happen leaves the month as a cancel does.
-        return selectSaveDataFileName();
-    default:
-        return false;
-    }
+    return m_files->leaveShownMonth();
 }
 
 void WindowMain::placeDay(int day)
@@ -682,6 +606,7 @@ void WindowMain::getResult()
     showText(baseSalaryLineEdit, pay.basePay);
     showResult(pay.total);
     showTakeHome(pay);
+    emit priced();
 }
 
 // The result's font shrinks until the text fits the label's share of its row,
@@ -889,10 +814,7 @@ void WindowMain::menuActionChange(QTableWidgetItem *item, const QColor &color, D
 
 MonthRecord WindowMain::saveData(const QString &fileName)
 {
-    const MonthRecord record = shownRecord();
-    if (!fileName.isEmpty())
-        writeRecordFile(fileName, record);
-    return record;
+    return m_files->saveData(fileName);
 }
 
 MonthRecord WindowMain::shownRecord() const
@@ -911,41 +833,9 @@ MonthRecord WindowMain::shownRecord() const
     return record;
 }
 
-bool WindowMain::writeRecordFile(const QString &fileName, const MonthRecord &record,
-                                 QString *reason)
-{
-    if (!m_session.write(fileName, record, reason)) {
-        statusbar->showMessage(messageSaveFailed);
-        workChanged();
-        return false;
-    }
-    statusbar->showMessage(messageSaved);
-    forgetTaxYear();
-    workChanged();
-    return true;
-}
-
-// One month, one file: the current file is written over only while it holds
-// the month shown, so that saving November never replaces October.
 bool WindowMain::selectSaveDataFileName()
 {
-    if (!saveWritesCurrentFile())
-        return selectSaveAsDataFileName();
-    // Looked at on the disk right before the write: what another window or
-    // program put there is replaced only when the user says so.
-    noticeOutsideChange();
-    if (m_session.currentFileReplaced()) {
-        switch (askAboutOutsideChange(this, dataFileName())) {
-        case OutsideChangeAnswer::Overwrite:
-            break;
-        case OutsideChangeAnswer::SaveAs:
-            return selectSaveAsDataFileName();
-        case OutsideChangeAnswer::Cancel:
-            statusbar->showMessage(messageSaveCancelledOverChange);
-            return false;
-        }
-    }
-    return saveTo(dataFileName());
+    return m_files->selectSaveDataFileName();
 }
 
 // When the window comes to the front, another window or program may have
@@ -955,99 +845,22 @@ void WindowMain::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        noticeOutsideChange();
-}
-
-void WindowMain::noticeOutsideChange()
-{
-    const bool known = m_session.currentFileChanged();
-    if (!m_session.checkCurrentFile()) {
-        if (known)
-            workChanged();
-        return;
-    }
-    if (!known)
-        statusbar->showMessage(outsideChangeText(dataFileName()));
-    // The window may now hold work no file holds: the title and the recovery
-    // file follow.
-    workChanged();
+        m_files->noticeOutsideChange();
 }
 
 bool WindowMain::selectSaveAsDataFileName()
 {
-    const QString chosen = askSaveFileName();
-    if (chosen.isEmpty()) {
-        statusbar->showMessage(messageSaveCancelled);
-        return false;
-    }
-    return saveTo(chosen);
-}
-
-// The file becomes current only once the month is in it. `fileName` is a
-// copy: a failed write empties dataFileName(), which may be what was passed.
-bool WindowMain::saveTo(QString fileName)
-{
-    QString reason;
-    if (!writeRecordFile(fileName, saveData(), &reason)) {
-        warnFailure(messageSaveFailed, fileName, reason);
-        return false;
-    }
-    makeCurrent(fileName);
-    dropRecoveredWork();
-    workChanged();
-    return true;
-}
-
-// The status bar keeps the message of what just happened and adds the
-// failed config.txt write to it.
-void WindowMain::makeCurrent(const QString &fileName)
-{
-    QString reason;
-    if (m_session.makeCurrent(fileName, &reason))
-        return;
-    const QString shown = statusbar->currentMessage();
-    const QString note = configNotWrittenNote(m_session.configName(), reason);
-    statusbar->showMessage(shown.isEmpty() ? note : shown + QStringLiteral("；") + note);
+    return m_files->selectSaveAsDataFileName();
 }
 
 bool WindowMain::saveWritesCurrentFile() const
 {
-    return m_session.currentFileHolds(yearSpinBox->value(), monthSpinBox->value());
+    return m_files->saveWritesCurrentFile();
 }
 
-// Against the current record file as this window last read or wrote it:
-// the title follows every key, so the file is not read again for it; the
-// questions before the grid goes read it from the disk.
 bool WindowMain::holdsUnsavedWork() const
 {
-    return shownUnsavedWork(m_session.comparedRecord()).any();
-}
-
-// One rule for the title and the questions: `saved` is the current record
-// file's record, or null when there is none.
-UnsavedWork WindowMain::shownUnsavedWork(const MonthRecord *saved) const
-{
-    return unsavedWork(shownRecord(), saved, untouchedShownMonth());
-}
-
-// The shown month as the window shows it before anything is typed: no
-// hours, the kinds a new month gets, and the amounts of the record last read
-// or written (the fields keep them across a change of month), or else those
-// the window started with.
-MonthRecord WindowMain::untouchedShownMonth() const
-{
-    const NumberList &kinds = untouchedKinds();
-    NumberList fields{qint64(yearSpinBox->value()), qint64(monthSpinBox->value())};
-    if (const NumberList *held = m_session.lastRecord().find(fieldsKey);
-        held && held->size() >= fieldCount)
-        fields += held->mid(firstAmountField, fieldCount - firstAmountField);
-    else
-        fields += m_startAmounts;
-    MonthRecord month;
-    month.insert(fieldsKey, fields);
-    month.insert(hoursKey, NumberList(kinds.size(), 0.0));
-    month.insert(kindsKey, kinds);
-    return month;
+    return m_files->holdsUnsavedWork();
 }
 
 // With 新月份自动标记 on, a new month comes marked by the calendar.
@@ -1070,88 +883,22 @@ const NumberList &WindowMain::untouchedKinds() const
 
 void WindowMain::warnFailure(const QString &what, const QString &fileName, const QString &reason)
 {
-    QMessageBox box(QMessageBox::Warning, programTitle,
-                    what + u'\n' + displayPath(QDir::toNativeSeparators(fileName)) + u'\n' + reason,
-                    QMessageBox::Ok, this);
-    // A file name is shown as it is, never read as markup.
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
-}
-
-QString WindowMain::askSaveFileName()
-{
-    // Named after the month it holds; the dialog adds ".gbd".
-    const QString proposed = QDir(dataDirectory)
-                                 .filePath(QStringLiteral("%1-%2")
-                                               .arg(yearSpinBox->value())
-                                               .arg(monthSpinBox->value(), 2, 10, QChar('0')));
-    QFileDialog dialog(this, QStringLiteral("保存文件"), proposed, recordFileFilter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    // The toolkit's own dialog adds no extension, and a record without one
-    // would not show under the load dialog's filter.
-    dialog.setDefaultSuffix(QStringLiteral("gbd"));
-    if (dialog.exec() != QDialog::Accepted)
-        return QString();
-    return dialog.selectedFiles().value(0);
+    ::warnFailure(this, what, fileName, reason);
 }
 
 void WindowMain::selectLoadDataFileName()
 {
-    if (!leaveShownMonth())
-        return;
-    const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("请选择文件（*.dbd）"),
-                                                        dataDirectory, recordFileFilter);
-    if (chosen.isEmpty()) {
-        statusbar->showMessage(messageLoadCancelled);
-        // After 不保存 the work is still on screen: it is kept again.
-        keepWorkForRecovery();
-        return;
-    }
-    loadRecordFile(chosen);
+    m_files->selectLoadDataFileName();
 }
 
 void WindowMain::loadRecordFile(const QString &fileName)
 {
-    QString reason;
-    // What the status bar said belongs to the month before.
-    statusbar->clearMessage();
-    if (!loadData(fileName, &reason)) {
-        warnFailure(messageLoadFailed, fileName, reason);
-        keepWorkForRecovery();
-        return;
-    }
-    takeLoadedFile(fileName);
+    m_files->loadRecordFile(fileName);
 }
 
-// A file the window shows now is its current file: the work no file held is
-// given up, and the user learns of another window's unsaved work on it.
-void WindowMain::takeLoadedFile(const QString &fileName)
-{
-    makeCurrent(fileName);
-    dropRecoveredWork();
-    workChanged();
-    m_recoveryKeeper->warnOfOtherWindowsWork(fileName, yearSpinBox->value(), monthSpinBox->value());
-}
-
-// A file that is not a month record changes nothing, so it never becomes the
-// current record file that the next save would overwrite.
 bool WindowMain::loadData(const QString &fileName, QString *reason)
 {
-    RecordFileFailure failure;
-    const std::optional<MonthRecord> record = m_session.read(fileName, &failure);
-    if (!record) {
-        statusbar->showMessage(messageLoadFailed);
-        if (reason)
-            *reason = recordFileFailureText(failure);
-        return false;
-    }
-    // The folder may have changed since the tax last read it.
-    forgetTaxYear();
-    applyRecord(*record);
-    if (const int leftOut = hoursBeyondMonth(*record))
-        statusbar->showMessage(hoursLeftOutNote(leftOut));
-    workChanged();
-    return true;
+    return m_files->loadData(fileName, reason);
 }
 
 // Every value goes through the widget's own setter, so the widget bounds and
@@ -1201,76 +948,27 @@ void WindowMain::paintDayCells(const NumberList &kinds)
     }
 }
 
-// The start says which file kept it from reopening the last one, and why:
-// config.txt itself, or the file it names.
 void WindowMain::recentlyData()
 {
-    ReadFailure noteFailure;
-    const std::optional<QString> path = m_session.rememberedFile(&noteFailure);
-    if (!path) {
-        if (noteFailure.kind != ReadFailure::None)
-            statusbar->showMessage(
-                reopenFailedMessage(m_session.configName(), readFailureText(noteFailure)));
-        return;
-    }
-    QString reason;
-    if (loadData(*path, &reason)) {
-        makeCurrent(*path);
-        m_recoveryKeeper->warnOfOtherWindowsWork(*path, yearSpinBox->value(),
-                                                 monthSpinBox->value());
-    } else {
-        statusbar->showMessage(reopenFailedMessage(*path, reason));
-    }
-    workChanged();
+    m_files->recentlyData();
 }
 
-// At closing the window is going: the status bar is the only place left,
-// and the note written at the last load or save stands.
 void WindowMain::saveDataRecentlyData()
 {
-    QString reason;
-    if (!m_session.rememberCurrentFile(&reason))
-        statusbar->showMessage(configNotWrittenNote(m_session.configName(), reason));
+    m_files->saveDataRecentlyData();
 }
 
 bool WindowMain::checkDataChanged()
 {
-    return m_session.differsFromFile(saveData());
+    return m_files->checkDataChanged();
 }
 
-// Asks exactly when the title shows the modified mark: one rule for the
-// title, the questions and the close.
 void WindowMain::closeEvent(QCloseEvent *event)
 {
-    noticeOutsideChange();
-    if (holdsUnsavedWork()) {
-        // The file 是 writes without a dialog, if any; a name is text, never markup.
-        const auto [directory, file] = splitPath(dataFileName());
-        const QString fileLine = !saveWritesCurrentFile()
-                                     ? QStringLiteral("文件名：（未保存）")
-                                     : QStringLiteral("文件名：") + directory.toHtmlEscaped() +
-                                           QStringLiteral("/<font color='red' size=6>") +
-                                           file.toHtmlEscaped() + QStringLiteral("</font></b>");
-        const QString question =
-            fileLine + QStringLiteral("<br><b>是否保存<font color='red' size=10>") +
-            QString::number(yearSpinBox->value()) +
-            QStringLiteral("</font>年<font color='red' size=10>") +
-            QString::number(monthSpinBox->value()) + QStringLiteral("</font>月的数据？");
-        const auto answer =
-            QMessageBox::question(this, QStringLiteral("提示"), question,
-                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        // Cancel, Escape and the box's close button keep the window, and so
-        // does a Yes whose month was not written: nothing is lost unasked.
-        const bool closing =
-            answer == QMessageBox::No || (answer == QMessageBox::Yes && selectSaveDataFileName());
-        if (!closing) {
-            event->ignore();
-            return;
-        }
-    }
-    dropRecoveredWork();
-    saveDataRecentlyData();
-    event->accept();
+    if (m_files->mayClose())
+        event->accept();
+    else
+        event->ignore();
 }
 
 // The auto-mark choice is read before its signal is connected, so a start
@@ -1508,42 +1206,11 @@ void WindowMain::selectPaySlipPrinter()
     }
 }
 
-// Only starts the keeper's timer: the keystroke never waits for the disk.
+// Before the files are set up, the start's own changes are nobody's work.
 void WindowMain::keepWorkForRecovery()
 {
-    if (m_recoveryKeeper)
-        m_recoveryKeeper->workChanged();
-}
-
-void WindowMain::dropRecoveredWork()
-{
-    if (m_recoveryKeeper)
-        m_recoveryKeeper->workSettled();
-}
-
-std::optional<RecoveredWork> WindowMain::workToRecover() const
-{
-    if (!holdsUnsavedWork())
-        return std::nullopt;
-    QDateTime now = QDateTime::currentDateTime();
-    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
-    return RecoveredWork{shownRecord(), dataFileName(), now};
-}
-
-bool WindowMain::takeBackLeftOverWork()
-{
-    return m_recoveryKeeper->offerLeftOverWork(
-        [this](const RecoveredWork &work) { takeBackWork(work); });
-}
-
-// The month comes back as the unsaved work it was, over the record file that
-// was current then; a save writes that file without a dialog only while it
-// still holds the month shown.
-void WindowMain::takeBackWork(const RecoveredWork &work)
-{
-    applyRecord(work.month);
-    m_session.resume(work.currentRecordFile);
-    workChanged();
+    if (m_files)
+        m_files->keepWorkForRecovery();
 }
 
 void WindowMain::chooseDataFolder()
@@ -1573,7 +1240,7 @@ void WindowMain::useDataFolder(const QString &folder)
     dataDirectory = folder;
     // The calendar's user file is the new folder's, read at the next question.
     m_calendar.reset();
-    m_recoveryKeeper->setFolder(folder);
+    m_files->recoveryKeeper()->setFolder(folder);
     m_folderIndex.setFolder(folder);
     m_folderWatcher->setFolder(folder);
     // The tax of the shown month follows the new folder's files and tax.ini.

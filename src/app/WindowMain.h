@@ -102,7 +102,6 @@
 #include "pay.h"
 #include "recordfolderindex.h"
 #include "recordpricing.h"
-#include "recordsession.h"
 #include "taxsettings.h"
 #include "ui_UI.h"
 
@@ -117,11 +116,12 @@
 class GridKeys;
 class HolidayCalendar;
 class MonthFieldInput;
+class MonthFiles;
+struct MonthView;
 struct PaySlip;
 class QAbstractSpinBox;
 class RecordFolderWatcher;
 class RecoveryKeeper;
-struct RecoveredWork;
 class QDoubleSpinBox;
 class QLabel;
 class QTableWidgetItem;
@@ -186,13 +186,13 @@ public:
     void selectPaySlipPrinter();
     void chooseDataFolder();
     void openDataFolder();
-    RecoveryKeeper *recoveryKeeper() const { return m_recoveryKeeper; }
+    RecoveryKeeper *recoveryKeeper() const;
     void selectTaxSettings();
     // A file of the data folder changed: the figures that come from it follow.
     void dataFolderChanged();
 
     // The current record file, empty when there is none.
-    const QString &dataFileName() const { return m_session.dataFileName(); }
+    const QString &dataFileName() const;
 
     // The kind of each day of the shown month, index = day - 1.
     NumberList holidayInfo;
@@ -202,6 +202,10 @@ public:
     QColor threeBGColor;
     // The ten fields in record order; the last eight are the amounts of the total.
     QList<QAbstractSpinBox *> sDSpinBoxs;
+
+signals:
+    // The month was worked out again and the displays show it.
+    void priced();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -233,20 +237,10 @@ private:
     QColor colorOf(DayKind kind) const;
     void applyRecord(const MonthRecord &record);
     void paintDayCells(const NumberList &kinds);
-    bool writeRecordFile(const QString &fileName, const MonthRecord &record,
-                         QString *reason = nullptr);
-    bool saveTo(QString fileName);
-    // Makes `fileName` the current record file; a failed config.txt write
-    // is added to the status bar's message.
-    void makeCurrent(const QString &fileName);
-    void takeLoadedFile(const QString &fileName);
-    QString askSaveFileName();
     // Whether the save command writes the current record file without
     // asking: while it holds the month shown.
     bool saveWritesCurrentFile() const;
     MonthRecord shownRecord() const;
-    UnsavedWork shownUnsavedWork(const MonthRecord *saved) const;
-    MonthRecord untouchedShownMonth() const;
     const NumberList &untouchedKinds() const;
     bool leaveShownMonth();
     void showMonthFields(int year, int month);
@@ -256,15 +250,10 @@ private:
     bool confirmReplacingHandSetKinds(const QList<DayKind> &marked);
     const HolidayCalendar &calendar() const;
     void keepWorkForRecovery();
-    void dropRecoveredWork();
-    std::optional<RecoveredWork> workToRecover() const;
-    bool takeBackLeftOverWork();
-    void takeBackWork(const RecoveredWork &work);
     void useDataFolder(const QString &folder);
-    // Looks whether another window or program changed the current record
-    // file, and renews the title and the recovery file when so.
-    void noticeOutsideChange();
     void watchDataFolder();
+    // What the month's files see of the window.
+    MonthView filesView();
 
     // The hours cells of the shown month in day order; only the rebuild
     // creates and destroys them.
@@ -272,11 +261,6 @@ private:
     // The month the grid was built for: what a change of the fields leaves.
     int m_gridYear = 0;
     int m_gridMonth = 0;
-    // The current record file, what it held when last read or written, and
-    // config.txt.
-    RecordFileSession m_session;
-    // The eight amounts the window started with, before any file.
-    NumberList m_startAmounts;
     // The kinds of the shown month untouched, for the year, month and
     // auto-mark choice they were worked out for.
     mutable struct
@@ -291,9 +275,8 @@ private:
     QTimer *m_titleUpdate = nullptr;
     QLabel *m_clock = nullptr;
     MonthFieldInput *m_monthFieldInput = nullptr;
-    // Set while the month question is open or the window itself sets the
-    // year and month fields: such changes of the fields ask nothing.
-    bool m_asking = false;
+    // Set while the window itself sets the year and month fields: such
+    // changes of the fields ask nothing.
     bool m_settingMonthFields = false;
     GridKeys *m_gridKeys = nullptr;
     // The statutory holidays and the year's arrangement: loaded at the first
@@ -303,7 +286,6 @@ private:
     // While a record is applied, its year and month rebuild the grid but its
     // own kinds count, not the calendar's.
     bool m_applyingRecord = false;
-    RecoveryKeeper *m_recoveryKeeper = nullptr;
     // The month as the last recomputation priced it, and its tax: what the
     // total and takeHomeLabel show.
     struct ShownMonth
@@ -328,6 +310,9 @@ private:
     std::optional<TaxYear> m_taxYear;
     // Which record files of the data folder hold which month.
     RecordFolderIndex m_folderIndex;
+    // The current record file and its commands, config.txt and the recovery
+    // file.
+    MonthFiles *m_files = nullptr;
     RecordFolderWatcher *m_folderWatcher = nullptr;
     // The year summary while it is open, to follow the folder.
     QPointer<YearSummaryDialog> m_yearSummary;
