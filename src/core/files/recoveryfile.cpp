@@ -1,8 +1,8 @@
 #include "recoveryfile.h"
 
 #include "atomicwrite.h"
-#include "encryption.h"
 #include "monthfields.h"
+#include "recordcodec.h"
 #include "recordfile.h"
 #include "recordpricing.h"
 

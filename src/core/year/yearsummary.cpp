@@ -4,6 +4,7 @@
 #include "folderlisting.h"
 #include "nativename.h"
 #include "numbertext.h"
+#include "recordfilepricing.h"
 
 #include <QDir>
 #include <QFile>

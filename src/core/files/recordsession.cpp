@@ -2,10 +2,10 @@
 
 #include "atomicwrite.h"
 #include "boundedread.h"
-#include "encryption.h"
 #include "monthfields.h"
 #include "nativename.h"
 #include "plaintext.h"
+#include "recordcodec.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>

@@ -1,6 +1,7 @@
 #ifndef YEARSUMMARY_H
 #define YEARSUMMARY_H
 
+#include "recordfile.h"
 #include "recordpricing.h"
 #include "taxsettings.h"
 
@@ -36,7 +37,7 @@ struct PricedFile
 {
     QString path;
     std::optional<MonthPay> pay; // empty when the file cannot be priced
-    RecordFileFailure failure;      // why, when `pay` is empty
+    RecordFileFailure failure;   // why, when `pay` is empty
 };
 
 // Called before each file with the files done so far and their number, and

@@ -1,9 +1,9 @@
 #include "recordfile.h"
 
 #include "boundedread.h"
-#include "encryption.h"
 #include "monthfields.h"
 #include "nativename.h"
+#include "recordcodec.h"
 #include "recordproblems.h"
 
 namespace {

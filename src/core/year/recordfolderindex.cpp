@@ -2,6 +2,7 @@
 
 #include "countedfiles.h"
 #include "monthfields.h"
+#include "recordfilepricing.h"
 
 #include <QDateTime>
 #include <QFileInfo>
