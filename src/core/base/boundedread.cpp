@@ -117,6 +117,32 @@ std::optional<QByteArray> readBoundedDevice(QIODevice &device, ReadFailure *fail
     return bytes;
 }
 
+bool isStandardInput(const QString &path, const QIODevice *standardInput)
+{
+    return standardInput && path == QLatin1String("-");
+}
+
+QString inputName(const QString &path, const QIODevice *standardInput)
+{
+    return isStandardInput(path, standardInput) ? QStringLiteral("standard input")
+                                                : displayPath(path);
+}
+
+std::optional<QByteArray> readBoundedInput(const QString &path, QIODevice *standardInput,
+                                           QString *reason, ReadFailure *failure)
+{
+    ReadFailure readFailure;
+    std::optional<QByteArray> bytes = isStandardInput(path, standardInput)
+                                          ? readBoundedDevice(*standardInput, &readFailure)
+                                          : readBoundedFile(path, &readFailure);
+    if (!bytes && reason)
+        *reason = QStringLiteral("cannot read %1: %2")
+                      .arg(inputName(path, standardInput), readFailureEnglish(readFailure));
+    if (failure)
+        *failure = readFailure;
+    return bytes;
+}
+
 bool isMissingFile(const ReadFailure &failure)
 {
     return failure.kind == ReadFailure::System && failure.error == ENOENT;

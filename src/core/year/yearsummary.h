@@ -64,6 +64,9 @@ struct SummaryRow
     std::optional<MonthTax> tax;
 };
 
+// Whether `a` and `b` are files of the same month.
+bool sameMonth(const SummaryRow &a, const SummaryRow &b);
+
 // The totals of the counted rows, as texts: base pay and pay in whole
 // numbers, hours with one decimal (each cell holds one, so this is the
 // exact sum), bonuses, deductions and total with two.
