@@ -5,7 +5,7 @@
 // user sees.
 #include "appsetup.h"
 #include "charts.h"
-#include "encryption.h"
+#include "recordcodec.h"
 #include "recordfiles.h"
 #include "screenfit.h"
 #include "textfit.h"

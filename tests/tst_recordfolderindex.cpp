@@ -1,6 +1,6 @@
 #include "atomicwrite.h"
 #include "countedfiles.h"
-#include "encryption.h"
+#include "recordcodec.h"
 #include "recordfiles.h"
 #include "recordfolderindex.h"
 #include "recordfolderwatcher.h"

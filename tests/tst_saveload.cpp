@@ -1,8 +1,8 @@
 #include "atomicwrite.h"
 #include "boundedread.h"
-#include "encryption.h"
 #include "folderlisting.h"
 #include "nativename.h"
+#include "recordcodec.h"
 #include "recordfiles.h"
 #include "windowtest.h"
 

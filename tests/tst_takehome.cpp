@@ -1,7 +1,7 @@
 #include "atomicwrite.h"
-#include "encryption.h"
 #include "incometax.h"
 #include "payslip.h"
+#include "recordcodec.h"
 #include "recordfiles.h"
 #include "taxsettingsdialog.h"
 #include "windowtest.h"

@@ -17,7 +17,7 @@ bool isHidden(const char *name)
 
 bool hasRecordSuffix(const QByteArray &name)
 {
-    static const QByteArray suffix = QByteArrayLiteral(".gbd");
+    static const QByteArray suffix = recordFileSuffix.toLatin1();
     return name.size() > suffix.size() && name.right(suffix.size()).toLower() == suffix;
 }
 

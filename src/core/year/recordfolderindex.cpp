@@ -1,21 +1,12 @@
 #include "recordfolderindex.h"
 
 #include "countedfiles.h"
+#include "folderlisting.h"
 #include "monthfields.h"
+#include "recordfilepricing.h"
 
 #include <QDateTime>
 #include <QFileInfo>
-
-namespace {
-
-QString monthFileName(int year, int month)
-{
-    return QStringLiteral("%1-%2.gbd")
-        .arg(year, 4, 10, QLatin1Char('0'))
-        .arg(month, 2, 10, QLatin1Char('0'));
-}
-
-} // namespace
 
 RecordFolderIndex::RecordFolderIndex(const QString &folder) : m_folder(folder) {}
 
@@ -74,16 +65,14 @@ const RecordFolderIndex::Entry *RecordFolderIndex::entry(const QString &path)
         readRecordFile(path, RecordWanted::Month, &entry.priced.failure);
     if (!record)
         return &entry;
-    const NumberList &fields = *record->find(fieldsKey);
-    entry.month = Month{int(loadedFieldValue(MonthField::Year, fields.at(0))),
-                        int(loadedFieldValue(MonthField::Month, fields.at(1)))};
+    entry.month = recordMonth(*record);
     entry.priced.pay = priceReadRecord(path, *record, &entry.priced.failure);
     return &entry;
 }
 
 QStringList RecordFolderIndex::filesOf(int year, int month) const
 {
-    const Month wanted{year, month};
+    const YearMonth wanted{year, month};
     QStringList files;
     for (const QString &file : m_files) {
         const auto known = m_entries.constFind(file);
@@ -93,7 +82,7 @@ QStringList RecordFolderIndex::filesOf(int year, int month) const
     return files;
 }
 
-std::optional<RecordFolderIndex::Month> RecordFolderIndex::monthOf(const QString &path)
+std::optional<YearMonth> RecordFolderIndex::monthOf(const QString &path)
 {
     const Entry *known = entry(path);
     return known ? known->month : std::nullopt;
@@ -102,7 +91,7 @@ std::optional<RecordFolderIndex::Month> RecordFolderIndex::monthOf(const QString
 RecordFolderIndex::MonthFile RecordFolderIndex::monthFile(int year, int month,
                                                           const QString &currentFile)
 {
-    if (!currentFile.isEmpty() && monthOf(currentFile) == Month{year, month})
+    if (!currentFile.isEmpty() && monthOf(currentFile) == YearMonth{year, month})
         return {currentFile, {}};
     const QStringList files = filesOf(year, month);
     if (files.size() == 1)
@@ -114,7 +103,7 @@ RecordFolderIndex::MonthFile RecordFolderIndex::monthFile(int year, int month,
     for (const QString &file : files)
         priced << m_entries.value(file).priced;
     const QString chosen = CountedFiles::readFor(priced).chosenFile(m_folder, year, month);
-    for (const QString &name : {chosen, monthFileName(year, month)}) {
+    for (const QString &name : {chosen, monthFileBaseName(year, month) + recordFileSuffix}) {
         for (const QString &file : files) {
             if (!name.isEmpty() && QFileInfo(file).fileName() == name)
                 return {file, {}};

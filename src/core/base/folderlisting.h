@@ -10,6 +10,9 @@
 // leaves out a name that is not UTF-8, and a total missing a month is wrong
 // without a word.
 
+// How the name of a record file ends.
+const QString recordFileSuffix = QStringLiteral(".gbd");
+
 // The paths of the record files in `folder` (names ending in ".gbd" in any
 // case, not hidden, not its subfolders), by name. An entry that cannot be
 // looked at (a symbolic link that leads nowhere or in a loop, a name the

@@ -1,6 +1,7 @@
 #ifndef RECORDFOLDERINDEX_H
 #define RECORDFOLDERINDEX_H
 
+#include "monthfields.h"
 #include "monthrecord.h"
 #include "recordfile.h"
 #include "recordpricing.h"
@@ -38,16 +39,7 @@ public:
 
     // The month `path` holds as the window's load takes it, reading the file
     // when it is not known or changed; std::nullopt when it holds none.
-    struct Month
-    {
-        int year = 0;
-        int month = 0;
-        bool operator==(const Month &other) const
-        {
-            return year == other.year && month == other.month;
-        }
-    };
-    std::optional<Month> monthOf(const QString &path);
+    std::optional<YearMonth> monthOf(const QString &path);
 
     // The record file that stands for a month in the window, and when none
     // does although several hold it, those files.
@@ -80,7 +72,7 @@ private:
     {
         qint64 size = -1;
         qint64 modified = 0;
-        std::optional<Month> month;
+        std::optional<YearMonth> month;
         PricedFile priced;
     };
     // The entry of `path`, read again when the file changed; null when the
