@@ -96,6 +96,7 @@ void TestMonthGrid::init()
 {
     m_grid = std::make_unique<MonthGridWidget>();
     m_grid->resize(520, 480);
+    m_grid->setUpGrid();
     m_grid->showMonth(2026, 3);
     m_grid->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_grid.get()));

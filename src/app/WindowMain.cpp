@@ -188,6 +188,7 @@ WindowMain::WindowMain()
                                         QDir::toNativeSeparators(dataDirectory)));
     showKindLegend();
 
+    tableWidgetUIIniit();
     initUI();
     tableWidgetContentUpdate();
     connect(tableWidget, &MonthGridWidget::edited, this, &WindowMain::workChanged);

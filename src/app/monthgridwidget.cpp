@@ -81,9 +81,10 @@ public:
 
 } // namespace
 
+// Empty until setUpGrid(): the form holds a table of no rows and columns,
+// and the build is the window's first step with it.
 MonthGridWidget::MonthGridWidget(QWidget *parent) : QTableWidget(parent)
 {
-    setUpGrid();
     m_keys = new GridKeys(
         this, [this] { return hoursCells(); }, this);
     connect(m_keys, &GridKeys::dayMenuRequested, this, &MonthGridWidget::openDayKindMenuOfCell);
