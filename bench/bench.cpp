@@ -374,7 +374,9 @@ int main(int argc, char *argv[])
     const GridLook look = GridLook::of(window);
     BareWindow bare(look);
     bare.show();
-    const std::array<QColor, 3> colors{window.oneBGColor, window.twoBGColor, window.threeBGColor};
+    const std::array<QColor, 3> colors{MonthGridWidget::colorOf(DayKind::Single),
+                                       MonthGridWidget::colorOf(DayKind::Double),
+                                       MonthGridWidget::colorOf(DayKind::Triple)};
     const QList<QAbstractSpinBox *> bareFields = fieldsOf(bare, window);
 
     const RecordFile files[] = {recordFile(sampleMonth(0, 2024), QStringLiteral("a.gbd")),

@@ -74,7 +74,7 @@ QString writeMonth(int year, int month)
 QList<QColor> dayColors(const WindowMain &window)
 {
     QList<QColor> colors;
-    for (int day = 1; day <= window.holidayInfo.size(); ++day)
+    for (int day = 1; day <= window.holidayInfo().size(); ++day)
         colors << dayItem(window, day)->background().color();
     return colors;
 }
@@ -134,7 +134,8 @@ void TestLoadOnce::oneRebuildPerLoad()
     QVERIFY(identicalRecords(window.saveData(), reference.saveData()));
     QCOMPARE(displayTexts(window), displayTexts(reference));
     QCOMPARE(dayColors(window), dayColors(reference));
-    QCOMPARE(dayItem(window, 1)->background().color(), window.threeBGColor);
+    QCOMPARE(dayItem(window, 1)->background().color(),
+             window.tableWidget->colorOf(DayKind::Triple));
 }
 
 // A save or a load works the month out once, when it is done: each pricing

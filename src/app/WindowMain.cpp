@@ -1,13 +1,15 @@
 #include "WindowMain.h"
 
+#include "appsetup.h"
 #include "datafolder.h"
 #include "failurebox.h"
-#include "gridkeys.h"
 #include "holidaycalendar.h"
+#include "holidaymarking.h"
 #include "monthfieldinput.h"
 #include "monthfields.h"
 #include "monthfiles.h"
 #include "monthgrid.h"
+#include "monthgridwidget.h"
 #include "nativename.h"
 #include "numbertext.h"
 #include "outsidechangequestion.h"
@@ -28,18 +30,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
-#include <QMenu>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScopedValueRollback>
 #include <QSettings>
 #include <QSignalBlocker>
-#include <QStyledItemDelegate>
 #include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
@@ -47,14 +45,7 @@
 
 namespace {
 
-const char *const singleColor = "#FFCC99";
-const char *const doubleColor = "#FF9999";
-const char *const tripleColor = "#FF6666";
-// Statutory holidays are framed in this colour as well as shaded, so that
-// they are told from rest days without telling red from pink.
-const char *const statutoryFrameColor = "#7A0000";
-constexpr int statutoryFrameWidth = 3; // px
-constexpr int clockInterval = 5000;    // ms
+constexpr int clockInterval = 5000; // ms
 
 const QString messageSlipWritten = QStringLiteral("工资单导出成功");
 const QString messageSlipFailed = QStringLiteral("工资单导出失败，文件无法写入！");
@@ -65,69 +56,6 @@ const QString messageTaxSettingsFailed = QStringLiteral("个税设置保存失�
 // Ends the tax line while tax.ini has no section of the shown year: the
 // defaults then stand for settings the user has not given.
 const QString noTaxSectionHint = QStringLiteral("（本年未设置，见个税设置）");
-const QString cellFontFamily = QStringLiteral("微软雅黑");
-
-// Where the window keeps the choices of its menus across starts.
-QSettings windowSettings()
-{
-    return QSettings(QStringLiteral("salary-calc"), QStringLiteral("salary-calc"));
-}
-const QString autoMarkKey = QStringLiteral("calendar/autoMark");
-
-// The day a day cell was placed for, whatever its text becomes.
-constexpr int dayRole = Qt::UserRole;
-// The kind a day cell is shown in, for its frame.
-constexpr int kindRole = Qt::UserRole + 1;
-
-// A day cell answers for its tooltip when asked, from the day's kind as it is
-// then: every change of kind shows without being told, and a month's build
-// asks the calendar nothing.
-class DayCell : public QTableWidgetItem
-{
-public:
-    DayCell(const QString &text, const WindowMain *window)
-        : QTableWidgetItem(text), m_window(window)
-    {
-    }
-
-    QVariant data(int role) const override
-    {
-        if (role == Qt::ToolTipRole)
-            return m_window->dayCellToolTip(QTableWidgetItem::data(dayRole).toInt());
-        if (role == Qt::AccessibleTextRole)
-            return m_window->dayCellAccessibleName(QTableWidgetItem::data(dayRole).toInt());
-        return QTableWidgetItem::data(role);
-    }
-
-private:
-    const WindowMain *m_window;
-};
-
-// Draws the frame of a statutory holiday's day cell inside the cell, over
-// its shade.
-class DayFrameDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::paint(painter, option, index);
-        if (index.data(kindRole).toLongLong() != qint64(DayKind::Triple))
-            return;
-        painter->save();
-        QPen pen{QColor(statutoryFrameColor)};
-        pen.setWidth(statutoryFrameWidth);
-        pen.setJoinStyle(Qt::MiterJoin);
-        painter->setPen(pen);
-        painter->setBrush(Qt::NoBrush);
-        const int inset = statutoryFrameWidth / 2 + 1;
-        painter->drawRect(option.rect.adjusted(inset, inset, -inset - 1, -inset - 1));
-        painter->restore();
-    }
-};
-
 void setFieldValue(QAbstractSpinBox *field, const RecordNumber &number)
 {
     if (auto *whole = qobject_cast<QSpinBox *>(field))
@@ -209,21 +137,12 @@ WindowMain::WindowMain()
         statusbar->showMessage(QStringLiteral("数据文件夹%1不存在，使用%2")
                                    .arg(QDir::toNativeSeparators(dataFolder.missingChoice()),
                                         QDir::toNativeSeparators(dataDirectory)));
-    oneBGColor = QColor(singleColor);
-    twoBGColor = QColor(doubleColor);
-    threeBGColor = QColor(tripleColor);
-
     showKindLegend();
 
     tableWidgetUIIniit();
-    m_gridKeys = new GridKeys(
-        tableWidget, [this] { return hoursCells(); }, this);
-    connect(m_gridKeys, &GridKeys::dayMenuRequested, this, &WindowMain::openDayKindMenuOfCell);
     initUI();
     tableWidgetContentUpdate();
-
-    tableWidget->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(tableWidget, &QWidget::customContextMenuRequested, this, &WindowMain::generateMenu);
+    connect(tableWidget, &MonthGridWidget::edited, this, &WindowMain::workChanged);
     m_monthFieldInput = new MonthFieldInput(this);
     m_monthFieldInput->watch(yearSpinBox);
     m_monthFieldInput->watch(monthSpinBox);
@@ -239,7 +158,13 @@ WindowMain::WindowMain()
     connect(quitAction, &QAction::triggered, this, &QWidget::close);
     connectRecomputation();
     connect(aboutAction, &QAction::triggered, this, &WindowMain::aboutInformation);
-    connectCalendarMenu();
+    m_holidayMarking =
+        new HolidayMarking(tableWidget, autoMarkAction, markHolidaysAction, dataDirectory, this);
+    connect(m_holidayMarking, &HolidayMarking::marked, this, [this](const QString &message) {
+        workChanged();
+        statusbar->showMessage(message);
+    });
+    tableWidget->setCalendar([this]() -> const HolidayCalendar & { return calendar(); });
     connect(yearSummaryAction, &QAction::triggered, this, &WindowMain::openYearSummary);
     connect(exportPaySlipAction, &QAction::triggered, this, &WindowMain::selectPaySlipFileName);
     connect(printPaySlipAction, &QAction::triggered, this, &WindowMain::selectPaySlipPrinter);
@@ -353,6 +278,10 @@ void WindowMain::workChanged()
     // A record being applied sets many widgets; the load calls this once.
     if (m_applyingRecord)
         return;
+    if (m_pricingHeld) {
+        m_pricingDue = true;
+        return;
+    }
     getResult();
     // The title follows once the change's event is handled, before the
     // window is painted: comparing the month with its file at every key
@@ -380,26 +309,9 @@ void WindowMain::updateTitle()
         setWindowModified(modified);
 }
 
-// The captions of the hours of each kind are the legend of the grid's
-// colours: each carries its kind's shade, and the statutory holiday's also
-// the frame of its day cells.
 void WindowMain::showKindLegend()
 {
-    const std::pair<QLabel *, DayKind> captions[] = {
-        {label_11, DayKind::Single}, {label_16, DayKind::Double}, {label_17, DayKind::Triple}};
-    for (const auto &[caption, kind] : captions) {
-        QString style = QStringLiteral("QLabel { background-color: %1; padding: 0 2px; ")
-                            .arg(colorOf(kind).name());
-        // Framed at the sides only: the form gives the row no height to spare.
-        style += kind == DayKind::Triple
-                     ? QStringLiteral("border: 0 solid %1; border-left-width: %2px; "
-                                      "border-right-width: %2px; }")
-                           .arg(QLatin1String(statutoryFrameColor))
-                           .arg(statutoryFrameWidth)
-                     : QStringLiteral("}");
-        caption->setStyleSheet(style);
-        caption->setToolTip(dayKindName(kind) + QStringLiteral(" · ") + multiplierText(kind));
-    }
+    MonthGridWidget::styleLegend(label_11, label_16, label_17);
 }
 
 void WindowMain::initUI()
@@ -425,75 +337,59 @@ void WindowMain::aboutInformation()
 
 void WindowMain::tableWidgetUIIniit()
 {
-    tableWidget->setColumnCount(gridColumns);
-    tableWidget->setRowCount(gridRows);
-    tableWidget->setHorizontalHeaderLabels({
-        QStringLiteral("星期一"),
-        QStringLiteral("星期二"),
-        QStringLiteral("星期三"),
-        QStringLiteral("星期四"),
-        QStringLiteral("星期五"),
-        QStringLiteral("星期六"),
-        QStringLiteral("星期天"),
-    });
-    tableWidget->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    tableWidget->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    QStringList rowLabels;
-    for (int band = 0; band < gridRows / 2; ++band)
-        rowLabels << QString() << QStringLiteral("加");
-    tableWidget->setVerticalHeaderLabels(rowLabels);
-    tableWidget->setItemDelegate(new DayFrameDelegate(tableWidget));
+    tableWidget->setUpGrid();
 }
 
+// Prices nothing: whoever shows another month prices it once it is all there.
 void WindowMain::tableWidgetContentUpdate()
 {
     for (QLineEdit *hours : {singleHoursLineEdit, doubleHoursLineEdit, threeHoursLineEdit})
         hours->clear();
-    // The old hours cells leave the grid and the month's work now, and are
-    // deleted once the event being handled is done: a click on one of them
-    // can be what commits a typed month, and the click is still on its way
-    // to the cell.
-    const QList<QDoubleSpinBox *> oldCells = std::exchange(m_hoursCells, {});
-    for (int day = 1; day <= oldCells.size(); ++day) {
-        QDoubleSpinBox *cell = oldCells.at(day - 1);
-        cell->disconnect(this);
-        cell->hide();
-        const GridCell place = dayCell(m_gridYear, m_gridMonth, day);
-        tableWidget->removeCellWidget(place.row + 1, place.column);
-        cell->deleteLater();
-    }
-    tableWidget->clearContents();
-
-    m_gridYear = yearSpinBox->value();
-    m_gridMonth = monthSpinBox->value();
-    holidayInfo = defaultDayKinds(m_gridYear, m_gridMonth);
-    for (int day = 1; day <= holidayInfo.size(); ++day)
-        placeDay(day);
-    workChanged();
+    tableWidget->showMonth(yearSpinBox->value(), monthSpinBox->value());
 }
 
 void WindowMain::shownMonthChanged()
 {
     const int year = yearSpinBox->value();
     const int month = monthSpinBox->value();
-    if (m_settingMonthFields || (year == m_gridYear && month == m_gridMonth))
+    if (m_settingMonthFields || (year == tableWidget->year() && month == tableWidget->month()))
         return;
     if (!m_monthFieldInput->isUserInput()) {
-        tableWidgetContentUpdate();
-        // A record being applied brings its own month's values.
-        if (!m_applyingRecord)
-            showFolderMonth();
+        priceOnce([this] {
+            tableWidgetContentUpdate();
+            // A record being applied brings its own month's values.
+            if (!m_applyingRecord)
+                showFolderMonth();
+        });
         return;
     }
     // The question is about the month the grid shows, so the fields show it
     // again while it is open; the new month is shown only once the user lets
     // the grid go. A change arriving while the question is open waits for it.
-    showMonthFields(m_gridYear, m_gridMonth);
+    showMonthFields(tableWidget->year(), tableWidget->month());
     if (m_files->asking() || !leaveShownMonth())
         return;
     showMonthFields(year, month);
-    tableWidgetContentUpdate();
-    showFolderMonth();
+    priceOnce([this] {
+        tableWidgetContentUpdate();
+        showFolderMonth();
+    });
+}
+
+// A change made of steps that each say the work changed (a new grid, the
+// month's file or its marking) works the month out once, at its end.
+void WindowMain::priceOnce(const std::function<void()> &change)
+{
+    if (m_pricingHeld) {
+        change();
+        return;
+    }
+    {
+        const QScopedValueRollback<bool> held(m_pricingHeld, true);
+        change();
+    }
+    if (std::exchange(m_pricingDue, false))
+        workChanged();
 }
 
 QString WindowMain::showFolderMonth()
@@ -514,68 +410,6 @@ bool WindowMain::leaveShownMonth()
     return m_files->leaveShownMonth();
 }
 
-void WindowMain::placeDay(int day)
-{
-    const GridCell cell = dayCell(yearSpinBox->value(), monthSpinBox->value(), day);
-    QTableWidgetItem *item = tableWidgetItemStyle(QString::number(day));
-    item->setData(dayRole, day);
-    showDayKind(item, *dayKindOf(holidayInfo.at(day - 1)));
-    tableWidget->setItem(cell.row, cell.column, item);
-    QDoubleSpinBox *hours = QDoubleSpinBoxStyle();
-    hours->setAccessibleName(
-        QStringLiteral("%1月%2日 加班小时").arg(monthSpinBox->value()).arg(day));
-    tableWidget->setCellWidget(cell.row + 1, cell.column, hours);
-    m_hoursCells << hours;
-}
-
-QTableWidgetItem *WindowMain::tableWidgetItemStyle(const QString &text)
-{
-    auto *item = new DayCell(text, this);
-    item->setTextAlignment(Qt::AlignCenter);
-    item->setFont(QFont(cellFontFamily, 15, QFont::Black));
-    // Read-only: the number is the day the cell was placed for.
-    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    return item;
-}
-
-QDoubleSpinBox *WindowMain::QDoubleSpinBoxStyle()
-{
-    auto *hours = new QDoubleSpinBox;
-    hours->setDecimals(hoursCellRange.decimals);
-    hours->setRange(hoursCellRange.minimum, hoursCellRange.maximum);
-    hours->setSingleStep(0.5);
-    hours->setFont(QFont(cellFontFamily, 10, QFont::Black));
-    connect(hours, &QDoubleSpinBox::textChanged, this, &WindowMain::workChanged);
-    m_gridKeys->watch(hours);
-    return hours;
-}
-
-// Kept as the rebuild places them, day by day, rather than looked up in the
-// table: a lookup per cell was half of a recomputation's own time.
-QList<QDoubleSpinBox *> WindowMain::hoursCells() const
-{
-    return m_hoursCells;
-}
-
-void WindowMain::showDayKind(QTableWidgetItem *item, DayKind kind)
-{
-    item->setBackground(colorOf(kind));
-    item->setData(kindRole, qint64(kind));
-}
-
-QColor WindowMain::colorOf(DayKind kind) const
-{
-    switch (kind) {
-    case DayKind::Single:
-        return oneBGColor;
-    case DayKind::Double:
-        return twoBGColor;
-    case DayKind::Triple:
-        return threeBGColor;
-    }
-    return {};
-}
-
 // The rates and the base pay are figures of the month's pricing.
 void WindowMain::baseSpinBoxValueChanged(int)
 {
@@ -589,9 +423,8 @@ void WindowMain::getResult()
     MonthValues month;
     for (int field = 0; field < fieldCount; ++field)
         month.fields.at(std::size_t(field)) = numberValue(fieldValue(sDSpinBoxs.at(field)));
-    for (const QDoubleSpinBox *cell : hoursCells())
-        month.hours << cell->value();
-    month.kinds = holidayInfo;
+    month.hours = tableWidget->hours();
+    month.kinds = tableWidget->kinds();
     const MonthPay pay = priceMonth(month);
     QLineEdit *const rateDisplays[] = {singleLineEdit, doubleLineEdit, threeLineEdit};
     QLineEdit *const hoursDisplays[] = {singleHoursLineEdit, doubleHoursLineEdit,
@@ -739,77 +572,12 @@ void WindowMain::selectTaxSettings()
 
 void WindowMain::generateMenu(const QPoint &pos)
 {
-    // Placed from the table widget's corner, not the viewport's, and a little
-    // to the right of the pointer.
-    const std::optional<DayKind> kind =
-        execDayKindMenu(tableWidget->mapToGlobal(QPoint(pos.x() + 25, pos.y())));
-    if (!kind)
-        return;
-    // Looked up only now: the current cell is whatever the click made current.
-    QTableWidgetItem *item = tableWidget->currentItem();
-    if (!item)
-        return;
-    menuActionChange(item, colorOf(*kind), *kind);
+    tableWidget->generateMenu(pos);
 }
 
-// The menu of the three kinds; the kind chosen, if any. Its entries are
-// reached with the arrow keys and taken with Enter as well as the mouse.
-std::optional<DayKind> WindowMain::execDayKindMenu(const QPoint &globalPos)
-{
-    struct Entry
-    {
-        DayKind kind;
-        const char *icon;
-        QString text;
-    };
-    const Entry entries[] = {
-        {DayKind::Single, "./image/one-finger.png", QStringLiteral("更改为单倍")},
-        {DayKind::Double, "./image/two-fingers.png", QStringLiteral("更改为双倍")},
-        {DayKind::Triple, "./image/three-fingers.png", QStringLiteral("更改为三倍")},
-    };
-    QMenu menu;
-    for (const Entry &entry : entries)
-        menu.addAction(QIcon(entry.icon), entry.text)->setData(qint64(entry.kind));
-    const QAction *chosen = menu.exec(globalPos);
-    if (!chosen)
-        return std::nullopt;
-    return DayKind(chosen->data().toLongLong());
-}
-
-// The kind menu of the day above hours cell `index`, opened from the
-// keyboard: it stands under the day's number, and the focus goes back to
-// the hours cell.
-void WindowMain::openDayKindMenuOfCell(int index)
-{
-    const QList<QDoubleSpinBox *> cells = hoursCells();
-    if (index < 0 || index >= cells.size())
-        return;
-    const GridCell day = dayCell(yearSpinBox->value(), monthSpinBox->value(), index + 1);
-    QTableWidgetItem *item = tableWidget->item(day.row, day.column);
-    if (!item)
-        return;
-    QDoubleSpinBox *cell = cells.at(index);
-    // The click would make the day current; so does the key.
-    tableWidget->setCurrentItem(item);
-    const QRect place = tableWidget->visualItemRect(item);
-    if (const auto kind = execDayKindMenu(tableWidget->viewport()->mapToGlobal(place.bottomLeft())))
-        menuActionChange(item, colorOf(*kind), *kind);
-    // As a cell reached by the keyboard: what is typed next replaces its value.
-    cell->setFocus(Qt::OtherFocusReason);
-    cell->selectAll();
-}
-
-// The day is the one the cell was placed for; a cell of no day (an hours
-// row's, a blank one) only takes the colour.
 void WindowMain::menuActionChange(QTableWidgetItem *item, const QColor &color, DayKind number)
 {
-    item->setBackground(color);
-    item->setData(kindRole, qint64(number));
-    const int day = item->data(dayRole).toInt();
-    if (day < 1 || day > holidayInfo.size())
-        return;
-    holidayInfo[day - 1] = qint64(number);
-    workChanged();
+    tableWidget->menuActionChange(item, color, number);
 }
 
 MonthRecord WindowMain::saveData(const QString &fileName)
@@ -823,13 +591,13 @@ MonthRecord WindowMain::shownRecord() const
     for (const QAbstractSpinBox *field : sDSpinBoxs)
         fields << fieldValue(field);
     NumberList hours;
-    for (const QDoubleSpinBox *cell : hoursCells())
-        hours << cell->value();
+    for (double dayHours : tableWidget->hours())
+        hours << dayHours;
 
     MonthRecord record;
     record.insert(fieldsKey, fields);
     record.insert(hoursKey, hours);
-    record.insert(kindsKey, holidayInfo);
+    record.insert(kindsKey, holidayInfo());
     return record;
 }
 
@@ -866,19 +634,7 @@ bool WindowMain::holdsUnsavedWork() const
 // With 新月份自动标记 on, a new month comes marked by the calendar.
 const NumberList &WindowMain::untouchedKinds() const
 {
-    auto &cache = m_untouchedKinds;
-    const int year = yearSpinBox->value();
-    const int month = monthSpinBox->value();
-    const bool autoMark = autoMarkAction->isChecked();
-    if (cache.kinds.isEmpty() || cache.year != year || cache.month != month ||
-        cache.autoMark != autoMark) {
-        cache = {year, month, autoMark, defaultDayKinds(year, month)};
-        if (autoMark) {
-            for (int day = 1; day <= cache.kinds.size(); ++day)
-                cache.kinds[day - 1] = qint64(calendar().day(QDate(year, month, day)).kind);
-        }
-    }
-    return cache.kinds;
+    return m_holidayMarking->untouchedKinds(yearSpinBox->value(), monthSpinBox->value());
 }
 
 void WindowMain::warnFailure(const QString &what, const QString &fileName, const QString &reason)
@@ -922,30 +678,9 @@ void WindowMain::applyRecord(const MonthRecord &record)
     setFieldValue(monthSpinBox, fields.at(1));
     if (yearSpinBox->value() != shownYear && monthSpinBox->value() == shownMonth)
         tableWidgetContentUpdate();
-    // Days the record has no kind for keep the kinds the grid gave them.
-    holidayInfo = kinds + holidayInfo.mid(kinds.size());
     for (int field = 2; field < sDSpinBoxs.size(); ++field)
         setFieldValue(sDSpinBoxs.at(field), fields.at(field));
-
-    // A short hours list leaves the other days' hours as they are.
-    const QList<QDoubleSpinBox *> cells = hoursCells();
-    for (int day = 0; day < cells.size() && day < hours.size(); ++day)
-        cells.at(day)->setValue(numberValue(hours.at(day)));
-    // Every day in the kind it is priced with, whatever the lists' lengths.
-    paintDayCells(holidayInfo);
-}
-
-void WindowMain::paintDayCells(const NumberList &kinds)
-{
-    const int year = yearSpinBox->value();
-    const int month = monthSpinBox->value();
-    const int days = std::min(int(kinds.size()), monthLength(year, month));
-    for (int day = 1; day <= days; ++day) {
-        if (const auto kind = dayKindOf(kinds.at(day - 1))) {
-            const GridCell cell = dayCell(year, month, day);
-            showDayKind(tableWidget->item(cell.row, cell.column), *kind);
-        }
-    }
+    tableWidget->setRecordDays(hours, kinds);
 }
 
 void WindowMain::recentlyData()
@@ -971,133 +706,30 @@ void WindowMain::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
-// The auto-mark choice is read before its signal is connected, so a start
-// writes nothing.
-void WindowMain::connectCalendarMenu()
-{
-    // On unless the worker turned it off: a new month is priced by the law's
-    // calendar, not as if every holiday were a working day.
-    autoMarkAction->setChecked(windowSettings().value(autoMarkKey, true).toBool());
-    connect(autoMarkAction, &QAction::toggled, this,
-            [](bool checked) { windowSettings().setValue(autoMarkKey, checked); });
-    connect(markHolidaysAction, &QAction::triggered, this, &WindowMain::markMonthHolidays);
-}
-
 void WindowMain::autoMarkNewMonth()
 {
-    if (autoMarkAction->isChecked() && !m_applyingRecord)
-        markMonthHolidays();
+    if (!m_applyingRecord)
+        m_holidayMarking->autoMarkNewMonth();
 }
 
 void WindowMain::markMonthHolidays()
 {
-    QList<int> badLines;
-    m_calendar = HolidayCalendar::withUserFile(dataDirectory, &badLines);
-    m_untouchedKinds.kinds.clear(); // the user's own file may have changed
-    const int year = yearSpinBox->value();
-    const int month = monthSpinBox->value();
-    // A loaded record may hold more kinds than the month has days; those
-    // belong to no day cell and stay as they are.
-    const int days = std::min(int(holidayInfo.size()), monthLength(year, month));
-    QList<DayKind> marked;
-    for (int day = 1; day <= days; ++day)
-        marked << m_calendar->day(QDate(year, month, day)).kind;
-    if (!confirmReplacingHandSetKinds(marked))
-        return;
-
-    std::array<int, dayKinds.size()> counts{};
-    for (int day = 1; day <= days; ++day) {
-        const DayKind kind = marked.at(day - 1);
-        holidayInfo[day - 1] = qint64(kind);
-        ++counts[std::size_t(kind) - 1];
-    }
-    paintDayCells(holidayInfo);
-    workChanged();
-
-    QString message =
-        QStringLiteral("已按法定节假日标记%1月的%2天：法定假日%3天，休息日%4天，工作日%5天")
-            .arg(month)
-            .arg(days)
-            .arg(counts[2])
-            .arg(counts[1])
-            .arg(counts[0]);
-    if (!calendarCovers(year)) {
-        message += QStringLiteral("；%1年不在日历的%2至%3年之内，只标记了周末")
-                       .arg(year)
-                       .arg(calendarFirstYear)
-                       .arg(calendarLastYear);
-    } else if (!m_calendar->knowsArrangement(year)) {
-        message += QStringLiteral("；%1年的调休安排未知，只标记了法定假日和周末").arg(year);
-    }
-    if (!badLines.isEmpty()) {
-        QStringList lines;
-        for (int line : badLines)
-            lines << QString::number(line);
-        // Named from the working directory when it is under it, as data/ is.
-        const QString userFile = QDir(dataDirectory).filePath(userArrangementFileName);
-        QString shown = QDir::current().relativeFilePath(userFile);
-        if (shown.startsWith(QStringLiteral("..")))
-            shown = userFile;
-        message += QStringLiteral("；%1 第%2行无法识别")
-                       .arg(QDir::toNativeSeparators(shown), lines.join(QStringLiteral("、")));
-    }
-    statusbar->showMessage(message);
-}
-
-// Kinds the user gave by hand, neither the grid's default nor the
-// calendar's, are work the marking would undo: it asks first.
-bool WindowMain::confirmReplacingHandSetKinds(const QList<DayKind> &marked)
-{
-    const NumberList defaults = defaultDayKinds(yearSpinBox->value(), monthSpinBox->value());
-    int handSet = 0;
-    for (int day = 1; day <= marked.size(); ++day) {
-        const std::optional<DayKind> shown = dayKindOf(holidayInfo.at(day - 1));
-        if (shown != marked.at(day - 1) && shown != dayKindOf(defaults.at(day - 1)))
-            ++handSet;
-    }
-    if (handSet == 0)
-        return true;
-    const QString question =
-        QStringLiteral(
-            "本月有%"
-            "1天的类别是手动设置的，与法定节假日不同。按法定节假日标记会替换它们，是否继续？")
-            .arg(handSet);
-    return QMessageBox::question(this, QStringLiteral("按法定节假日标记本月"), question,
-                                 QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+    m_holidayMarking->markMonthHolidays();
 }
 
 QString WindowMain::dayCellToolTip(int day) const
 {
-    if (day < 1 || day > holidayInfo.size())
-        return QString();
-    // A loaded record may hold a number that is no kind: it earns no rate.
-    const std::optional<DayKind> kind = dayKindOf(holidayInfo.at(day - 1));
-    if (!kind)
-        return QString();
-    const QDate date(yearSpinBox->value(), monthSpinBox->value(), day);
-    return dayToolTip(calendar().day(date), *kind);
+    return tableWidget->dayCellToolTip(day);
 }
 
 QString WindowMain::dayCellAccessibleName(int day) const
 {
-    if (day < 1 || day > holidayInfo.size())
-        return QString();
-    const QString date = QStringLiteral("%1年%2月%3日")
-                             .arg(yearSpinBox->value())
-                             .arg(monthSpinBox->value())
-                             .arg(day);
-    const std::optional<DayKind> kind = dayKindOf(holidayInfo.at(day - 1));
-    return kind ? date + u' ' + dayKindName(*kind) : date;
+    return tableWidget->dayCellAccessibleName(day);
 }
 
-// Loaded at the first question, not at the start: ICU's calendar data cost
-// more than the whole window.
 const HolidayCalendar &WindowMain::calendar() const
 {
-    if (!m_calendar)
-        m_calendar = HolidayCalendar::withUserFile(dataDirectory);
-    return *m_calendar;
+    return m_holidayMarking->calendar();
 }
 
 // Modal, and closed by the month it hands back, so that the window shows that
@@ -1131,18 +763,14 @@ PaySlip WindowMain::paySlip()
         slip.source = QStringLiteral("记录文件：") + dataFileName();
     for (int column = 0; column < tableWidget->columnCount(); ++column)
         slip.weekdays << tableWidget->horizontalHeaderItem(column)->text();
-    const QList<QDoubleSpinBox *> cells = hoursCells();
-    for (int day = 1; day <= cells.size(); ++day) {
-        const GridCell cell = dayCell(slip.year, slip.month, day);
-        const QTableWidgetItem *item = tableWidget->item(cell.row, cell.column);
-        const QColor color = item && item->background().style() != Qt::NoBrush
-                                 ? item->background().color()
-                                 : QColor(Qt::white);
-        const double hours = cells.at(day - 1)->value();
-        slip.days << PaySlipDay{day, color, hours > 0 ? fixedText(hours, 1) : QString()};
+    const QList<double> dayHours = tableWidget->hours();
+    for (int day = 1; day <= dayHours.size(); ++day) {
+        const double hours = dayHours.at(day - 1);
+        slip.days << PaySlipDay{day, tableWidget->dayColor(day),
+                                hours > 0 ? fixedText(hours, 1) : QString()};
         // A statutory holiday priced as another kind is said on the slip, as
         // its tooltip says it.
-        if (const std::optional<DayKind> kind = dayKindOf(holidayInfo.value(day - 1))) {
+        if (const std::optional<DayKind> kind = dayKindOf(holidayInfo().value(day - 1))) {
             const QString note =
                 holidayPricedAsNote(calendar().day(QDate(slip.year, slip.month, day)), *kind);
             if (!note.isEmpty())
@@ -1150,9 +778,9 @@ PaySlip WindowMain::paySlip()
                                   QString::number(day) + QStringLiteral("日 ") + note;
         }
     }
-    slip.legend = {{captionOf(label_11), oneBGColor},
-                   {captionOf(label_16), twoBGColor},
-                   {captionOf(label_17), threeBGColor}};
+    slip.legend = {{captionOf(label_11), MonthGridWidget::colorOf(DayKind::Single)},
+                   {captionOf(label_16), MonthGridWidget::colorOf(DayKind::Double)},
+                   {captionOf(label_17), MonthGridWidget::colorOf(DayKind::Triple)}};
     slip.leftSections = {slipSection(baseSalaryGbox, formLayout),
                          slipSection(groupBox, formLayout_4)};
     slip.rightSections = {slipSection(groupBox_2, formLayout_2),
@@ -1239,7 +867,7 @@ void WindowMain::useDataFolder(const QString &folder)
 {
     dataDirectory = folder;
     // The calendar's user file is the new folder's, read at the next question.
-    m_calendar.reset();
+    m_holidayMarking->setFolder(folder);
     m_files->recoveryKeeper()->setFolder(folder);
     m_folderIndex.setFolder(folder);
     m_folderWatcher->setFolder(folder);

@@ -8,14 +8,15 @@
 //   sits in a scroll area; the window keeps the form's fixed size where the
 //   screen has room, and takes the room there is, scrolling, where it has not.
 // - every change of the month's work (an hours cell's text, one of the eight
-//   amounts, a day's kind, a new grid, a save, a load, the current file) ->
+//   amounts, a day's kind, a save, a load, the current file) ->
 //   workChanged: getResult works out hours, pay and total again, exactly as
 //   the calculate button does, and the title (once the change's events are
 //   handled) says the current file and, by its modified mark,
 //   holdsUnsavedWork(). While a record is applied the
 //   widgets' own signals wait, and the load calls workChanged once.
 // - yearSpinBox, monthSpinBox changed -> shownMonthChanged ->
-//   tableWidgetContentUpdate, then showFolderMonth: the month's record file
+//   tableWidgetContentUpdate, then showFolderMonth, priced once at the end
+//   (priceOnce): the month's record file
 //   in the data folder (RecordFolderIndex picks it) is loaded and made
 //   current; a month without one shows zero hours and the new month's kinds.
 //   When the user made the change (MonthFieldInput tells; typed text counts
@@ -24,10 +25,9 @@
 // - baseSpinBox changed -> baseSpinBoxValueChanged -> workChanged: the rates
 //   and the base pay are figures of the month's pricing.
 // - the calculate button -> getResult.
-// - the grid's context menu, or Shift+F10 and the Menu key on an hours cell
-//   (GridKeys) -> execDayKindMenu -> menuActionChange -> workChanged.
-// - keys in the grid -> GridKeys: Tab, Shift+Tab and Enter go from day to day
-//   through the hours cells, which alone take the focus from the keyboard.
+// - tableWidget is the grid (monthgridwidget.h): it holds the days' kinds
+//   and hours, its day-kind menu and keys (GridKeys); an hours cell typed in
+//   or a kind chosen -> MonthGridWidget::edited -> workChanged.
 // - save and load buttons, the 文件 menu -> selectSaveDataFileName,
 //   selectSaveAsDataFileName, selectLoadDataFileName. The save command writes
 //   over the current record file only while it holds the month shown;
@@ -39,14 +39,15 @@
 // - closing, 退出 -> closeEvent: when the title shows the modified mark
 //   (holdsUnsavedWork), offer to save (Cancel, or a save that does not
 //   happen, keeps the window open); remember the file in config.txt.
-// - markHolidaysAction (工具 menu) -> markMonthHolidays: every day of the
+// - markHolidaysAction (工具 menu) -> HolidayMarking (holidaymarking.h),
+//   markMonthHolidays: every day of the
 //   shown month takes the calendar's kind (holidaycalendar.h); recoloured,
 //   recomputed. Kinds set by hand are replaced only when the user says so.
 //   With autoMarkAction checked (the default), a month no record file holds
 //   is marked the same way when it is shown (autoMarkNewMonth); a load
 //   keeps the record's kinds.
-// - a day cell's tooltip or accessible name is asked for -> dayCellToolTip,
-//   dayCellAccessibleName: the day's kind as it is then.
+// - a day cell's tooltip or accessible name is asked for -> the grid's
+//   dayCellToolTip, dayCellAccessibleName: the day's kind as it is then.
 // - 工具 menu: yearSummaryAction -> openYearSummary, a dialog over the year's
 //   record files whose double-clicked month comes back through loadRecordFile;
 //   exportPaySlipAction, printPaySlipAction -> selectPaySlipFileName,
@@ -110,11 +111,12 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
-class GridKeys;
 class HolidayCalendar;
+class HolidayMarking;
 class MonthFieldInput;
 class MonthFiles;
 struct MonthView;
@@ -194,12 +196,9 @@ public:
     // The current record file, empty when there is none.
     const QString &dataFileName() const;
 
-    // The kind of each day of the shown month, index = day - 1.
-    NumberList holidayInfo;
+    // The kind of each day of the shown month, index = day - 1: the grid's.
+    const NumberList &holidayInfo() const { return tableWidget->kinds(); }
     QString dataDirectory;
-    QColor oneBGColor;
-    QColor twoBGColor;
-    QColor threeBGColor;
     // The ten fields in record order; the last eight are the amounts of the total.
     QList<QAbstractSpinBox *> sDSpinBoxs;
 
@@ -220,23 +219,13 @@ private:
     void forgetTaxYear();
     QString taxSettingsPath() const;
     YearSummary dataFolderSummary(int year);
-    QDoubleSpinBox *QDoubleSpinBoxStyle();
-    QTableWidgetItem *tableWidgetItemStyle(const QString &text);
 
     void takeFieldRanges();
     void createDataDirectory();
     void connectRecomputation();
-    void placeDay(int day);
-    void showDayKind(QTableWidgetItem *item, DayKind kind);
-    std::optional<DayKind> execDayKindMenu(const QPoint &globalPos);
-    void openDayKindMenuOfCell(int index);
     void showKindLegend();
     void updateTitle();
-    // The hours cells in day order: the n-th belongs to day n.
-    QList<QDoubleSpinBox *> hoursCells() const;
-    QColor colorOf(DayKind kind) const;
     void applyRecord(const MonthRecord &record);
-    void paintDayCells(const NumberList &kinds);
     // Whether the save command writes the current record file without
     // asking: while it holds the month shown.
     bool saveWritesCurrentFile() const;
@@ -245,31 +234,15 @@ private:
     bool leaveShownMonth();
     void showMonthFields(int year, int month);
     void warnFailure(const QString &what, const QString &fileName, const QString &reason);
-    void connectCalendarMenu();
     void autoMarkNewMonth();
-    bool confirmReplacingHandSetKinds(const QList<DayKind> &marked);
     const HolidayCalendar &calendar() const;
+    void priceOnce(const std::function<void()> &change);
     void keepWorkForRecovery();
     void useDataFolder(const QString &folder);
     void watchDataFolder();
     // What the month's files see of the window.
     MonthView filesView();
 
-    // The hours cells of the shown month in day order; only the rebuild
-    // creates and destroys them.
-    QList<QDoubleSpinBox *> m_hoursCells;
-    // The month the grid was built for: what a change of the fields leaves.
-    int m_gridYear = 0;
-    int m_gridMonth = 0;
-    // The kinds of the shown month untouched, for the year, month and
-    // auto-mark choice they were worked out for.
-    mutable struct
-    {
-        int year = 0;
-        int month = 0;
-        bool autoMark = false;
-        NumberList kinds;
-    } m_untouchedKinds;
     QString m_formTitle;
     // Renews the title once the events of a change are handled.
     QTimer *m_titleUpdate = nullptr;
@@ -278,14 +251,15 @@ private:
     // Set while the window itself sets the year and month fields: such
     // changes of the fields ask nothing.
     bool m_settingMonthFields = false;
-    GridKeys *m_gridKeys = nullptr;
-    // The statutory holidays and the year's arrangement: loaded at the first
-    // tooltip or marking, and read again at each marking so that a year the
-    // user has just added counts.
-    mutable std::unique_ptr<HolidayCalendar> m_calendar;
+    // The calendar of the law over the grid, and the kinds of a month untouched.
+    HolidayMarking *m_holidayMarking = nullptr;
     // While a record is applied, its year and month rebuild the grid but its
     // own kinds count, not the calendar's.
     bool m_applyingRecord = false;
+    // While a change of several steps runs (priceOnce), the recomputations
+    // its steps ask for wait, and one follows at its end.
+    bool m_pricingHeld = false;
+    bool m_pricingDue = false;
     // The month as the last recomputation priced it, and its tax: what the
     // total and takeHomeLabel show.
     struct ShownMonth
