@@ -1,10 +1,13 @@
 #include "recordfolderindex.h"
 
 #include "countedfiles.h"
+#include "folderlisting.h"
 #include "monthfields.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -53,6 +56,25 @@ bool RecordFolderIndex::update()
         m_files << file;
     }
     return changed;
+}
+
+void RecordFolderIndex::renew(const QString &path)
+{
+    const QFileInfo info(path);
+    const bool ofFolder = !m_folder.isEmpty() && isRecordFileName(info.fileName()) &&
+                          QDir(info.absolutePath()) == QDir(m_folder);
+    // The folder's files are known by the names its listing gives them.
+    const QString known = ofFolder ? QDir(m_folder).filePath(info.fileName()) : path;
+    m_entries.remove(known);
+    const bool there = entry(known) != nullptr;
+    if (!ofFolder)
+        return;
+    const auto at = std::lower_bound(m_files.begin(), m_files.end(), known);
+    const bool listed = at != m_files.end() && *at == known;
+    if (there && !listed)
+        m_files.insert(at, known);
+    else if (!there && listed)
+        m_files.erase(at);
 }
 
 const RecordFolderIndex::Entry *RecordFolderIndex::entry(const QString &path)
@@ -143,9 +165,15 @@ std::optional<QVector<PricedFile>> RecordFolderIndex::price(const QStringList &p
 
 YearSummary RecordFolderIndex::yearSummary(int year) const
 {
+    // The summary drops the other years' files itself; they are left out
+    // here only so that a large folder is not copied for one year.
     QVector<PricedFile> priced;
-    for (const QString &file : m_files)
-        priced << m_entries.value(file).priced;
+    for (const QString &file : m_files) {
+        const auto known = m_entries.constFind(file);
+        if (known != m_entries.constEnd() &&
+            (!known->priced.pay || known->priced.pay->year == year))
+            priced << known->priced;
+    }
     YearSummary summary(priced, year);
     CountedFiles::readFor(summary).applyTo(summary);
     return summary;

@@ -30,6 +30,11 @@ public:
     // changed since the last update. Returns whether any file of the folder
     // is new, changed or gone.
     bool update();
+    // What the index knows of `path` alone, read again whatever its size and
+    // time say: the caller has just written it. A record file of the folder
+    // joins or leaves the folder's files as it is there or gone, so that a
+    // save renews one file without listing the folder.
+    void renew(const QString &path);
 
     // The folder's record files as the last update found them, by name.
     const QStringList &files() const { return m_files; }
