@@ -120,8 +120,10 @@ class MonthFieldInput;
 struct PaySlip;
 class QAbstractSpinBox;
 class RecordFolderWatcher;
+class PaySlipCommands;
 class RecoveryKeeper;
 struct RecoveredWork;
+class TakeHomeLine;
 class QDoubleSpinBox;
 class QLabel;
 class QTableWidgetItem;
@@ -190,6 +192,9 @@ public:
     void selectTaxSettings();
     // A file of the data folder changed: the figures that come from it follow.
     void dataFolderChanged();
+    // The colour the grid shows the day of the shown month in; white for a
+    // day without a kind's colour.
+    QColor dayColor(int day) const;
 
     // The current record file, empty when there is none.
     const QString &dataFileName() const { return m_session.dataFileName(); }
@@ -211,11 +216,10 @@ private:
     void initUI();
     void getResult();
     void showResult(const QString &text);
-    void showTakeHome(const MonthPay &pay);
     void refreshTakeHome();
-    void forgetTaxYear();
-    QString taxSettingsPath() const;
-    YearSummary dataFolderSummary(int year);
+    // The data folder may have changed (or, with a path, that file was
+    // written): the tax line reads again what changed.
+    void forgetTaxYear(const QString &writtenFile = QString());
     QDoubleSpinBox *QDoubleSpinBoxStyle();
     QTableWidgetItem *tableWidgetItemStyle(const QString &text);
 
@@ -304,30 +308,12 @@ private:
     // own kinds count, not the calendar's.
     bool m_applyingRecord = false;
     RecoveryKeeper *m_recoveryKeeper = nullptr;
-    // The month as the last recomputation priced it, and its tax: what the
-    // total and takeHomeLabel show.
-    struct ShownMonth
-    {
-        int year;
-        int month;
-        TaxMonthFigures figures;
-    };
-    std::optional<ShownMonth> m_shownMonth;
-    std::optional<MonthTax> m_shownTax;
-    QString m_takeHomeProblem; // why there is no tax, when there is none
-    QString m_takeHomeText;    // the line whole, as takeHomeLabel shows it cut
-    // What the data folder gives the tax of one year: its settings and the
-    // counted records of its months. Read at the first need, forgotten when
-    // the files or the settings may have changed.
-    struct TaxYear
-    {
-        int year = 0;
-        YearTaxSettings settings;
-        TaxYearInput months;
-    };
-    std::optional<TaxYear> m_taxYear;
     // Which record files of the data folder hold which month.
     RecordFolderIndex m_folderIndex;
+    // takeHomeLabel: the month's tax and take-home pay.
+    TakeHomeLine *m_takeHome = nullptr;
+    // The pay slip's export and print commands.
+    PaySlipCommands *m_paySlips = nullptr;
     RecordFolderWatcher *m_folderWatcher = nullptr;
     // The year summary while it is open, to follow the folder.
     QPointer<YearSummaryDialog> m_yearSummary;
