@@ -50,7 +50,8 @@
 // - 工具 menu: yearSummaryAction -> openYearSummary, a dialog over the year's
 //   record files whose double-clicked month comes back through loadRecordFile;
 //   exportPaySlipAction, printPaySlipAction -> selectPaySlipFileName,
-//   selectPaySlipPrinter: the shown month, recomputed, as a one-page slip.
+//   selectPaySlipPrinter -> PaySlipCommands (payslip.h): the shown month,
+//   recomputed, as a one-page slip.
 // - after the changes above, workChanged -> keepWorkForRecovery:
 //   RecoveryKeeper writes the work no record file holds (holdsUnsavedWork) to
 //   this window's recovery file within two seconds; dropRecoveredWork removes
@@ -75,17 +76,18 @@
 //   openDataFolder: dataDirectory follows the chosen folder (datafolder.h),
 //   and with it the file dialogs, the year summary, the calendar's user file
 //   and the recovery file.
-// - every recomputation (getResult) -> showTakeHome: takeHomeLabel shows the
-//   month's income tax and take-home pay (incometax.h), or why there is none.
-//   The earlier months of the year come from the data folder's record files
-//   and the settings from its tax.ini, both kept (TaxYear) until a save, a
-//   load, the settings dialog or the year summary may have changed them, or
-//   another year is shown; the shown month counts with the window's values.
+// - every recomputation (getResult) -> TakeHomeLine (takehomeline.h):
+//   takeHomeLabel shows the month's income tax and take-home pay
+//   (incometax.h), or why there is none. The earlier months of the year come
+//   from the data folder's record files and the settings from its tax.ini,
+//   both kept until a save (which renews the saved file alone), a load, the
+//   settings dialog or the year summary may have changed them, or another
+//   year is shown; the shown month counts with the window's values.
 // - RecordFolderWatcher::folderChanged (a record file, tax.ini or
 //   counted.txt of the data folder changed, by anyone) -> dataFolderChanged:
 //   the tax line, an open year summary and the next slip take the folder as
 //   it is now; RecordFolderIndex reads again only the files that changed.
-// - taxSettingsAction (工具 menu) -> selectTaxSettings: the shown year's
+// - taxSettingsAction (工具 menu) -> selectTaxSettings -> TakeHomeLine: the shown year's
 //   section of tax.ini in a dialog, written on 确定; a failed write keeps the
 //   dialog open.
 // - timeTimer, every 5 seconds -> statusbarTimeUpdate: the clock at the right
