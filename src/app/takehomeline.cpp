@@ -58,6 +58,7 @@ void TakeHomeLine::refresh()
         m_taxYear = TaxYear{pay.year, readTaxSettings(settingsPath(), pay.year),
                             summary.taxInput(pay.year)};
         m_listFolder = m_monthsChanged = m_settingsChanged = false;
+        m_writtenMonths.clear();
     }
     if (m_listFolder) {
         m_index->update();
@@ -69,7 +70,16 @@ void TakeHomeLine::refresh()
     if (m_monthsChanged) {
         m_taxYear->months = m_index->yearSummary(pay.year).taxInput(pay.year);
         m_monthsChanged = false;
+        m_writtenMonths.clear();
     }
+    // A month whose files the window wrote is all that a save changed.
+    for (const int month : std::as_const(m_writtenMonths)) {
+        if (month >= 1 && month <= 12)
+            m_taxYear->months.at(std::size_t(month - 1)) = m_index->monthSummary(pay.year, month)
+                                                               .taxInput(pay.year)
+                                                               .at(std::size_t(month - 1));
+    }
+    m_writtenMonths.clear();
     if (m_settingsChanged) {
         m_taxYear->settings = readTaxSettings(settingsPath(), pay.year);
         m_settingsChanged = false;
@@ -120,8 +130,10 @@ void TakeHomeLine::refresh()
 
 void TakeHomeLine::fileWritten(const QString &path)
 {
-    m_index->renew(path);
-    m_monthsChanged = true;
+    for (const RecordFolderIndex::Month &month : m_index->renew(path)) {
+        if (m_taxYear && month.year == m_taxYear->year && !m_writtenMonths.contains(month.month))
+            m_writtenMonths << month.month;
+    }
 }
 
 void TakeHomeLine::folderMayHaveChanged()

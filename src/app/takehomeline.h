@@ -5,6 +5,7 @@
 #include "pay.h"
 #include "taxsettings.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -94,6 +95,8 @@ private:
     // What is to be read again before the year's figures are used.
     bool m_listFolder = true;
     bool m_monthsChanged = false;
+    // The months of the kept year whose files the window wrote since.
+    QList<int> m_writtenMonths;
     bool m_settingsChanged = false;
 };
 

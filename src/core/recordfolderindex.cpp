@@ -58,23 +58,31 @@ bool RecordFolderIndex::update()
     return changed;
 }
 
-void RecordFolderIndex::renew(const QString &path)
+QList<RecordFolderIndex::Month> RecordFolderIndex::renew(const QString &path)
 {
     const QFileInfo info(path);
     const bool ofFolder = !m_folder.isEmpty() && isRecordFileName(info.fileName()) &&
                           QDir(info.absolutePath()) == QDir(m_folder);
     // The folder's files are known by the names its listing gives them.
     const QString known = ofFolder ? QDir(m_folder).filePath(info.fileName()) : path;
+    QList<Month> months;
+    if (const auto before = m_entries.constFind(known);
+        before != m_entries.constEnd() && before->month)
+        months << *before->month;
     m_entries.remove(known);
-    const bool there = entry(known) != nullptr;
+    const Entry *now = entry(known);
+    const bool there = now != nullptr;
+    if (there && now->month && !months.contains(*now->month))
+        months << *now->month;
     if (!ofFolder)
-        return;
+        return months;
     const auto at = std::lower_bound(m_files.begin(), m_files.end(), known);
     const bool listed = at != m_files.end() && *at == known;
     if (there && !listed)
         m_files.insert(at, known);
     else if (!there && listed)
         m_files.erase(at);
+    return months;
 }
 
 const RecordFolderIndex::Entry *RecordFolderIndex::entry(const QString &path)
@@ -161,6 +169,16 @@ std::optional<QVector<PricedFile>> RecordFolderIndex::price(const QStringList &p
     if (progress && !progress(int(priced.size()), int(paths.size())))
         return std::nullopt;
     return priced;
+}
+
+YearSummary RecordFolderIndex::monthSummary(int year, int month) const
+{
+    QVector<PricedFile> priced;
+    for (const QString &file : filesOf(year, month))
+        priced << m_entries.value(file).priced;
+    YearSummary summary(priced, year);
+    CountedFiles::readFor(summary).applyTo(summary);
+    return summary;
 }
 
 YearSummary RecordFolderIndex::yearSummary(int year) const
