@@ -44,7 +44,7 @@ public:
         view.dataFolder = [this] { return m_folder; };
         view.markNewMonth = [] {};
         view.workChanged = [this] { ++pricings; };
-        view.folderFilesChanged = [] {};
+        view.folderFilesChanged = [](const QString &) {};
         return view;
     }
 

@@ -18,7 +18,7 @@
 #include "recordfolderwatcher.h"
 #include "recoverykeeper.h"
 #include "screenfit.h"
-#include "taxsettingsdialog.h"
+#include "takehomeline.h"
 #include "yearsummary.h"
 #include "yearsummarydialog.h"
 
@@ -29,16 +29,12 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFormLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScopedValueRollback>
 #include <QSettings>
 #include <QSignalBlocker>
-#include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
 #include <utility>
@@ -47,15 +43,9 @@ namespace {
 
 constexpr int clockInterval = 5000; // ms
 
-const QString messageSlipWritten = QStringLiteral("工资单导出成功");
-const QString messageSlipFailed = QStringLiteral("工资单导出失败，文件无法写入！");
-const QString messageSlipPrinted = QStringLiteral("工资单已送往打印机");
-const QString messageSlipNotPrinted = QStringLiteral("工资单打印失败！");
 const QString messageTaxSettingsSaved = QStringLiteral("个税设置已保存");
 const QString messageTaxSettingsFailed = QStringLiteral("个税设置保存失败，文件无法写入！");
-// Ends the tax line while tax.ini has no section of the shown year: the
-// defaults then stand for settings the user has not given.
-const QString noTaxSectionHint = QStringLiteral("（本年未设置，见个税设置）");
+
 void setFieldValue(QAbstractSpinBox *field, const RecordNumber &number)
 {
     if (auto *whole = qobject_cast<QSpinBox *>(field))
@@ -71,46 +61,12 @@ RecordNumber fieldValue(const QAbstractSpinBox *field)
     return static_cast<const QDoubleSpinBox *>(field)->value();
 }
 
-// A form caption without its full-width colon.
-QString captionOf(const QLabel *label)
-{
-    QString caption = label->text();
-    if (caption.endsWith(QChar(0xFF1A)))
-        caption.chop(1);
-    return caption;
-}
-
-// What a field of the form shows, with the number texts of the displays.
-QString shownValue(const QWidget *field)
-{
-    if (auto *display = qobject_cast<const QLineEdit *>(field))
-        return display->text();
-    if (auto *whole = qobject_cast<const QSpinBox *>(field))
-        return fixedText(whole->value(), 0);
-    return fixedText(static_cast<const QDoubleSpinBox *>(field)->value(), 2);
-}
-
 // A display is set only when its text changes: most of a recomputation's
 // figures stay as they were, and setting a text lays it out again.
 void showText(QLineEdit *display, const QString &text)
 {
     if (display->text() != text)
         display->setText(text);
-}
-
-// A group box of the form as a section of the pay slip: its title, and its
-// rows with their captions and values as the window shows them.
-PaySlipSection slipSection(const QGroupBox *box, const QFormLayout *rows)
-{
-    PaySlipSection section{box->title(), {}};
-    for (int row = 0; row < rows->rowCount(); ++row) {
-        QLayoutItem *label = rows->itemAt(row, QFormLayout::LabelRole);
-        QLayoutItem *field = rows->itemAt(row, QFormLayout::FieldRole);
-        if (label && field)
-            section.lines << PaySlipLine{captionOf(qobject_cast<QLabel *>(label->widget())),
-                                         shownValue(field->widget())};
-    }
-    return section;
 }
 
 } // namespace
@@ -133,6 +89,11 @@ WindowMain::WindowMain()
     dataDirectory = dataFolder.path();
     createDataDirectory();
     m_folderIndex.setFolder(dataDirectory);
+    m_takeHome = new TakeHomeLine(takeHomeLabel, &m_folderIndex, this);
+    m_paySlips = new PaySlipCommands(
+        this, [this](const QString &what, const QString &fileName, const QString &reason) {
+            warnFailure(what, fileName, reason);
+        });
     if (!dataFolder.missingChoice().isEmpty())
         statusbar->showMessage(QStringLiteral("数据文件夹%1不存在，使用%2")
                                    .arg(QDir::toNativeSeparators(dataFolder.missingChoice()),
@@ -215,7 +176,7 @@ MonthView WindowMain::filesView()
     view.dataFolder = [this] { return dataDirectory; };
     view.markNewMonth = [this] { autoMarkNewMonth(); };
     view.workChanged = [this] { workChanged(); };
-    view.folderFilesChanged = [this] { forgetTaxYear(); };
+    view.folderFilesChanged = [this](const QString &written) { forgetTaxYear(written); };
     return view;
 }
 
@@ -438,7 +399,7 @@ void WindowMain::getResult()
     }
     showText(baseSalaryLineEdit, pay.basePay);
     showResult(pay.total);
-    showTakeHome(pay);
+    m_takeHome->show(pay);
     emit priced();
 }
 
@@ -461,113 +422,27 @@ void WindowMain::showResult(const QString &text)
     resultLabel->setText(text);
 }
 
-// The tax takes the month as the pricing gives it, the same amounts the year
-// summary and salary-record give the tax of the month's file.
-void WindowMain::showTakeHome(const MonthPay &pay)
-{
-    m_shownMonth.reset();
-    if (const std::optional<TaxMonthFigures> figures = taxFiguresOf(pay))
-        m_shownMonth = ShownMonth{pay.year, pay.month, *figures};
-    refreshTakeHome();
-}
-
-// Works the tax of the month last recomputed out again, with the settings and the
-// earlier months as the data folder holds them now (read when forgotten).
 void WindowMain::refreshTakeHome()
 {
-    m_shownTax.reset();
-    if (!m_shownMonth) {
-        m_takeHomeProblem.clear();
-        m_takeHomeText.clear();
-        takeHomeLabel->clear();
-        takeHomeLabel->setToolTip(QString());
-        return;
-    }
-    const ShownMonth &pay = *m_shownMonth;
-    if (!m_taxYear || m_taxYear->year != pay.year) {
-        const YearSummary summary = dataFolderSummary(pay.year);
-        m_taxYear = TaxYear{pay.year, readTaxSettings(taxSettingsPath(), pay.year),
-                            summary.taxInput(pay.year)};
-    }
-    QString text;
-    QStringList details;
-    const YearTaxSettings &settings = m_taxYear->settings;
-    if (!settings.problems.isEmpty()) {
-        text = unusableTaxSettingsText(pay.year, settings.problems);
-        for (const TaxSettingProblem &problem : m_taxYear->settings.problems)
-            details << taxSettingProblemText(problem);
-    } else {
-        TaxYearInput months = m_taxYear->months;
-        months.at(std::size_t(pay.month - 1)) = {TaxMonthInput::Counted, pay.figures};
-        const MonthTax tax = yearTax(pay.year, m_taxYear->settings.settings, months, pay.month)
-                                 .at(std::size_t(pay.month - 1));
-        if (tax.computed()) {
-            m_shownTax = tax;
-            text = QStringLiteral("个税 ") + groupedCentsText(tax.tax) + QStringLiteral("　实发 ") +
-                   groupedCentsText(tax.takeHome);
-            if (tax.bonusTax > 0)
-                details << QStringLiteral("其中工资个税 %1，年终奖单独计税 %2")
-                               .arg(groupedCentsText(tax.wageTax), groupedCentsText(tax.bonusTax));
-        } else {
-            text = taxProblemText(*tax.problem, pay.year);
-        }
-    }
-    m_takeHomeProblem = m_shownTax ? QString() : text;
-    if (settings.problems.isEmpty() && !settings.sectionFound)
-        text += noTaxSectionHint;
-    // The tooltip says what the line cannot: a reason whole, the bonus's share.
-    // A value quoted from tax.ini is shown as it is, never read as markup.
-    QString tip = m_shownTax && details.isEmpty() && settings.sectionFound
-                      ? QString()
-                      : (QStringList(text) + details).join(u'\n');
-    if (Qt::mightBeRichText(tip))
-        tip = Qt::convertFromPlainText(tip);
-    if (text != m_takeHomeText) {
-        // A long line is cut to the label's width.
-        m_takeHomeText = text;
-        takeHomeLabel->setText(takeHomeLabel->fontMetrics().elidedText(
-            text, Qt::ElideRight, takeHomeLabel->contentsRect().width()));
-    }
-    // Each change of a tooltip is an event: sent only when it changes.
-    if (tip != takeHomeLabel->toolTip())
-        takeHomeLabel->setToolTip(tip);
+    m_takeHome->refresh();
 }
 
-void WindowMain::forgetTaxYear()
+void WindowMain::forgetTaxYear(const QString &writtenFile)
 {
-    m_taxYear.reset();
-}
-
-QString WindowMain::taxSettingsPath() const
-{
-    return QDir(dataDirectory).filePath(taxSettingsFileName);
-}
-
-// The one place the window reads the year's record files of its data folder.
-YearSummary WindowMain::dataFolderSummary(int year)
-{
-    m_folderIndex.update();
-    return m_folderIndex.yearSummary(year);
+    if (writtenFile.isEmpty())
+        m_takeHome->folderMayHaveChanged();
+    else
+        m_takeHome->fileWritten(writtenFile);
 }
 
 void WindowMain::selectTaxSettings()
 {
-    const int year = yearSpinBox->value();
-    TaxSettingsDialog dialog(year, readTaxSettings(taxSettingsPath(), year), this);
-    // A failed write keeps the dialog open with what was typed in it.
-    dialog.setSave([this, year](const TaxSettings &settings) {
-        QString reason;
-        if (writeTaxSettings(taxSettingsPath(), year, settings, &reason))
-            return true;
-        statusbar->showMessage(messageTaxSettingsFailed);
-        warnFailure(messageTaxSettingsFailed, taxSettingsPath(), reason);
-        return false;
-    });
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    statusbar->showMessage(messageTaxSettingsSaved);
-    forgetTaxYear();
-    refreshTakeHome();
+    if (m_takeHome->selectSettings(yearSpinBox->value(), this,
+                                   [this](const QString &fileName, const QString &reason) {
+                                       statusbar->showMessage(messageTaxSettingsFailed);
+                                       warnFailure(messageTaxSettingsFailed, fileName, reason);
+                                   }))
+        statusbar->showMessage(messageTaxSettingsSaved);
 }
 
 void WindowMain::generateMenu(const QPoint &pos)
@@ -755,83 +630,18 @@ void WindowMain::openYearSummary()
 PaySlip WindowMain::paySlip()
 {
     getResult();
-    PaySlip slip;
-    slip.year = yearSpinBox->value();
-    slip.month = monthSpinBox->value();
-    slip.title = QStringLiteral("%1年%2月工资单").arg(slip.year).arg(slip.month);
-    if (!dataFileName().isEmpty())
-        slip.source = QStringLiteral("记录文件：") + dataFileName();
-    for (int column = 0; column < tableWidget->columnCount(); ++column)
-        slip.weekdays << tableWidget->horizontalHeaderItem(column)->text();
-    const QList<double> dayHours = tableWidget->hours();
-    for (int day = 1; day <= dayHours.size(); ++day) {
-        const double hours = dayHours.at(day - 1);
-        slip.days << PaySlipDay{day, tableWidget->dayColor(day),
-                                hours > 0 ? fixedText(hours, 1) : QString()};
-        // A statutory holiday priced as another kind is said on the slip, as
-        // its tooltip says it.
-        if (const std::optional<DayKind> kind = dayKindOf(holidayInfo().value(day - 1))) {
-            const QString note =
-                holidayPricedAsNote(calendar().day(QDate(slip.year, slip.month, day)), *kind);
-            if (!note.isEmpty())
-                slip.notes << QString::number(slip.month) + QStringLiteral("月") +
-                                  QString::number(day) + QStringLiteral("日 ") + note;
-        }
-    }
-    slip.legend = {{captionOf(label_11), MonthGridWidget::colorOf(DayKind::Single)},
-                   {captionOf(label_16), MonthGridWidget::colorOf(DayKind::Double)},
-                   {captionOf(label_17), MonthGridWidget::colorOf(DayKind::Triple)}};
-    slip.leftSections = {slipSection(baseSalaryGbox, formLayout),
-                         slipSection(groupBox, formLayout_4)};
-    slip.rightSections = {slipSection(groupBox_2, formLayout_2),
-                          slipSection(groupBox_3, formLayout_3)};
-    slip.total = {captionOf(label_15), resultLabel->text()};
-    if (m_shownTax)
-        slip.takeHome = {{QStringLiteral("个税"), groupedCentsText(m_shownTax->tax)},
-                         {QStringLiteral("实发"), groupedCentsText(m_shownTax->takeHome)}};
-    else if (!m_takeHomeProblem.isEmpty())
-        slip.takeHome = {{QStringLiteral("个税"), m_takeHomeProblem}};
-    return slip;
+    return paySlipOf(*this, {tableWidget->hours(), &calendar(), m_takeHome->shownTax(),
+                             m_takeHome->problem()});
 }
 
 void WindowMain::selectPaySlipFileName()
 {
-    const QString proposed = QDir(dataDirectory)
-                                 .filePath(QStringLiteral("工资单-%1-%2.pdf")
-                                               .arg(yearSpinBox->value())
-                                               .arg(monthSpinBox->value(), 2, 10, QChar('0')));
-    QFileDialog dialog(this, QStringLiteral("导出工资单"), proposed, QStringLiteral("PDF(*.pdf)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    const QString fileName = dialog.selectedFiles().constFirst();
-    QString reason;
-    if (writePaySlipPdf(fileName, paySlip(), &reason)) {
-        statusbar->showMessage(messageSlipWritten);
-    } else {
-        statusbar->showMessage(messageSlipFailed);
-        warnFailure(messageSlipFailed, fileName, reason);
-    }
+    m_paySlips->exportPdf();
 }
 
 void WindowMain::selectPaySlipPrinter()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("打印工资单"));
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    if (printPaySlip(printer, paySlip())) {
-        statusbar->showMessage(messageSlipPrinted);
-    } else {
-        statusbar->showMessage(messageSlipNotPrinted);
-        warnFailure(messageSlipNotPrinted,
-                    printer.outputFileName().isEmpty() ? printer.printerName()
-                                                       : printer.outputFileName(),
-                    QStringLiteral("打印机没有接受工资单"));
-    }
+    m_paySlips->print();
 }
 
 // Before the files are set up, the start's own changes are nobody's work.
@@ -872,7 +682,7 @@ void WindowMain::useDataFolder(const QString &folder)
     m_folderIndex.setFolder(folder);
     m_folderWatcher->setFolder(folder);
     // The tax of the shown month follows the new folder's files and tax.ini.
-    forgetTaxYear();
+    m_takeHome->setFolder(folder);
     refreshTakeHome();
 }
 

@@ -51,7 +51,8 @@
 // - 工具 menu: yearSummaryAction -> openYearSummary, a dialog over the year's
 //   record files whose double-clicked month comes back through loadRecordFile;
 //   exportPaySlipAction, printPaySlipAction -> selectPaySlipFileName,
-//   selectPaySlipPrinter: the shown month, recomputed, as a one-page slip.
+//   selectPaySlipPrinter -> PaySlipCommands (payslip.h): the shown month,
+//   recomputed, as a one-page slip.
 // - after the changes above, workChanged -> keepWorkForRecovery:
 //   RecoveryKeeper writes the work no record file holds (holdsUnsavedWork) to
 //   this window's recovery file within two seconds; dropRecoveredWork removes
@@ -76,17 +77,18 @@
 //   openDataFolder: dataDirectory follows the chosen folder (datafolder.h),
 //   and with it the file dialogs, the year summary, the calendar's user file
 //   and the recovery file.
-// - every recomputation (getResult) -> showTakeHome: takeHomeLabel shows the
-//   month's income tax and take-home pay (incometax.h), or why there is none.
-//   The earlier months of the year come from the data folder's record files
-//   and the settings from its tax.ini, both kept (TaxYear) until a save, a
-//   load, the settings dialog or the year summary may have changed them, or
-//   another year is shown; the shown month counts with the window's values.
+// - every recomputation (getResult) -> TakeHomeLine (takehomeline.h):
+//   takeHomeLabel shows the month's income tax and take-home pay
+//   (incometax.h), or why there is none. The earlier months of the year come
+//   from the data folder's record files and the settings from its tax.ini,
+//   both kept until a save (which renews the saved file alone), a load, the
+//   settings dialog or the year summary may have changed them, or another
+//   year is shown; the shown month counts with the window's values.
 // - RecordFolderWatcher::folderChanged (a record file, tax.ini or
 //   counted.txt of the data folder changed, by anyone) -> dataFolderChanged:
 //   the tax line, an open year summary and the next slip take the folder as
 //   it is now; RecordFolderIndex reads again only the files that changed.
-// - taxSettingsAction (工具 menu) -> selectTaxSettings: the shown year's
+// - taxSettingsAction (工具 menu) -> selectTaxSettings -> TakeHomeLine: the shown year's
 //   section of tax.ini in a dialog, written on 确定; a failed write keeps the
 //   dialog open.
 // - timeTimer, every 5 seconds -> statusbarTimeUpdate: the clock at the right
@@ -123,7 +125,9 @@ struct MonthView;
 struct PaySlip;
 class QAbstractSpinBox;
 class RecordFolderWatcher;
+class PaySlipCommands;
 class RecoveryKeeper;
+class TakeHomeLine;
 class QDoubleSpinBox;
 class QLabel;
 class QTableWidgetItem;
@@ -214,11 +218,10 @@ private:
     void initUI();
     void getResult();
     void showResult(const QString &text);
-    void showTakeHome(const MonthPay &pay);
     void refreshTakeHome();
-    void forgetTaxYear();
-    QString taxSettingsPath() const;
-    YearSummary dataFolderSummary(int year);
+    // The data folder may have changed (or, with a path, that file was
+    // written): the tax line reads again what changed.
+    void forgetTaxYear(const QString &writtenFile = QString());
 
     void takeFieldRanges();
     void createDataDirectory();
@@ -260,33 +263,15 @@ private:
     // its steps ask for wait, and one follows at its end.
     bool m_pricingHeld = false;
     bool m_pricingDue = false;
-    // The month as the last recomputation priced it, and its tax: what the
-    // total and takeHomeLabel show.
-    struct ShownMonth
-    {
-        int year;
-        int month;
-        TaxMonthFigures figures;
-    };
-    std::optional<ShownMonth> m_shownMonth;
-    std::optional<MonthTax> m_shownTax;
-    QString m_takeHomeProblem; // why there is no tax, when there is none
-    QString m_takeHomeText;    // the line whole, as takeHomeLabel shows it cut
-    // What the data folder gives the tax of one year: its settings and the
-    // counted records of its months. Read at the first need, forgotten when
-    // the files or the settings may have changed.
-    struct TaxYear
-    {
-        int year = 0;
-        YearTaxSettings settings;
-        TaxYearInput months;
-    };
-    std::optional<TaxYear> m_taxYear;
     // Which record files of the data folder hold which month.
     RecordFolderIndex m_folderIndex;
     // The current record file and its commands, config.txt and the recovery
     // file.
     MonthFiles *m_files = nullptr;
+    // takeHomeLabel: the month's tax and take-home pay.
+    TakeHomeLine *m_takeHome = nullptr;
+    // The pay slip's export and print commands.
+    PaySlipCommands *m_paySlips = nullptr;
     RecordFolderWatcher *m_folderWatcher = nullptr;
     // The year summary while it is open, to follow the folder.
     QPointer<YearSummaryDialog> m_yearSummary;

@@ -106,7 +106,7 @@ bool MonthFiles::writeRecordFile(const QString &fileName, const MonthRecord &rec
         return false;
     }
     m_view.statusBar->showMessage(messageSaved);
-    m_view.folderFilesChanged();
+    m_view.folderFilesChanged(fileName);
     return true;
 }
 
@@ -307,7 +307,7 @@ bool MonthFiles::readRecordFile(const QString &fileName, QString *reason)
         return false;
     }
     // The folder may have changed since the tax last read it.
-    m_view.folderFilesChanged();
+    m_view.folderFilesChanged(QString());
     m_view.applyRecord(*record);
     if (const int leftOut = hoursBeyondMonth(*record))
         m_view.statusBar->showMessage(hoursLeftOutNote(leftOut));

@@ -41,9 +41,9 @@ struct MonthView
     // The month's work or its file changed: the window prices it and renews
     // the title and the recovery file.
     std::function<void()> workChanged;
-    // A record file of the folder was written or read: figures worked out
-    // from the folder's files are read again.
-    std::function<void()> folderFilesChanged;
+    // A record file of the folder was written (named) or read (no name):
+    // figures worked out from the folder's files are read again.
+    std::function<void(const QString &writtenFile)> folderFilesChanged;
 };
 
 // The month's record files: the current file and config.txt (a

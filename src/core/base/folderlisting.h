@@ -20,6 +20,9 @@ const QString recordFileSuffix = QStringLiteral(".gbd");
 // folder itself when it cannot be listed.
 QStringList recordFilesOf(const QString &folder);
 
+// Whether the listing takes an entry of this name, when it is no folder.
+bool isRecordFileName(const QString &name);
+
 // Whether `path` names a folder, following symbolic links.
 bool isFolder(const QString &path);
 

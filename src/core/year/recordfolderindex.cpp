@@ -6,7 +6,9 @@
 #include "recordfilepricing.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 RecordFolderIndex::RecordFolderIndex(const QString &folder) : m_folder(folder) {}
 
@@ -44,6 +46,33 @@ bool RecordFolderIndex::update()
         m_files << file;
     }
     return changed;
+}
+
+QList<YearMonth> RecordFolderIndex::renew(const QString &path)
+{
+    const QFileInfo info(path);
+    const bool ofFolder = !m_folder.isEmpty() && isRecordFileName(info.fileName()) &&
+                          QDir(info.absolutePath()) == QDir(m_folder);
+    // The folder's files are known by the names its listing gives them.
+    const QString known = ofFolder ? QDir(m_folder).filePath(info.fileName()) : path;
+    QList<YearMonth> months;
+    if (const auto before = m_entries.constFind(known);
+        before != m_entries.constEnd() && before->month)
+        months << *before->month;
+    m_entries.remove(known);
+    const Entry *now = entry(known);
+    const bool there = now != nullptr;
+    if (there && now->month && !months.contains(*now->month))
+        months << *now->month;
+    if (!ofFolder)
+        return months;
+    const auto at = std::lower_bound(m_files.begin(), m_files.end(), known);
+    const bool listed = at != m_files.end() && *at == known;
+    if (there && !listed)
+        m_files.insert(at, known);
+    else if (!there && listed)
+        m_files.erase(at);
+    return months;
 }
 
 const RecordFolderIndex::Entry *RecordFolderIndex::entry(const QString &path)
@@ -130,11 +159,27 @@ std::optional<QVector<PricedFile>> RecordFolderIndex::price(const QStringList &p
     return priced;
 }
 
-YearSummary RecordFolderIndex::yearSummary(int year) const
+YearSummary RecordFolderIndex::monthSummary(int year, int month) const
 {
     QVector<PricedFile> priced;
-    for (const QString &file : m_files)
+    for (const QString &file : filesOf(year, month))
         priced << m_entries.value(file).priced;
+    YearSummary summary(priced, year);
+    CountedFiles::readFor(summary).applyTo(summary);
+    return summary;
+}
+
+YearSummary RecordFolderIndex::yearSummary(int year) const
+{
+    // The summary drops the other years' files itself; they are left out
+    // here only so that a large folder is not copied for one year.
+    QVector<PricedFile> priced;
+    for (const QString &file : m_files) {
+        const auto known = m_entries.constFind(file);
+        if (known != m_entries.constEnd() &&
+            (!known->priced.pay || known->priced.pay->year == year))
+            priced << known->priced;
+    }
     YearSummary summary(priced, year);
     CountedFiles::readFor(summary).applyTo(summary);
     return summary;
