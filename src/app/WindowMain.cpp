@@ -289,10 +289,25 @@ void WindowMain::statusbarTimeUpdate()
     m_clock->setText(now);
 }
 
+// The rates are the pricing's own, each padded to the widest ("1.5倍") so
+// that the names after them stand in a column.
 void WindowMain::aboutInformation()
 {
-    const QString text = QStringLiteral(
-        "\n周一至周五 1.5倍（单倍）\n周六至周日 2倍  （双倍）\n法定假日    3倍  （三倍）");
+    struct Row
+    {
+        QString days;
+        DayKind kind;
+        QString name;
+    };
+    const Row rows[] = {
+        {QStringLiteral("周一至周五 "), DayKind::Single, QStringLiteral("（单倍）")},
+        {QStringLiteral("周六至周日 "), DayKind::Double, QStringLiteral("（双倍）")},
+        {QStringLiteral("法定假日    "), DayKind::Triple, QStringLiteral("（三倍）")},
+    };
+    const int rateWidth = int(multiplierText(DayKind::Single).size());
+    QString text;
+    for (const Row &row : rows)
+        text += u'\n' + row.days + multiplierText(row.kind).leftJustified(rateWidth) + row.name;
     QMessageBox::information(this, QStringLiteral("关于"), text);
 }
 
@@ -630,8 +645,8 @@ void WindowMain::openYearSummary()
 PaySlip WindowMain::paySlip()
 {
     getResult();
-    return paySlipOf(*this, {tableWidget->hours(), &calendar(), m_takeHome->shownTax(),
-                             m_takeHome->problem()});
+    return paySlipOf(
+        *this, {tableWidget->hours(), &calendar(), m_takeHome->shownTax(), m_takeHome->problem()});
 }
 
 void WindowMain::selectPaySlipFileName()

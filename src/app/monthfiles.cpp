@@ -1,6 +1,8 @@
 #include "monthfiles.h"
 
 #include "failurebox.h"
+#include "folderlisting.h"
+#include "monthfields.h"
 #include "nativename.h"
 #include "outsidechangequestion.h"
 #include "recordfile.h"
@@ -32,7 +34,7 @@ QString reopenFailedMessage(const QString &fileName, const QString &reason)
            displayPath(QDir::toNativeSeparators(fileName)) + QStringLiteral("（") + reason +
            QStringLiteral("）");
 }
-const QString recordFileFilter = QStringLiteral("text(*.gbd)");
+const QString recordFileFilter = QStringLiteral("text(*") + recordFileSuffix + u')';
 
 // A note beside the message of a load or a save: config.txt could not take
 // the current file, so the next start would open another month.
@@ -231,15 +233,14 @@ MonthRecord MonthFiles::untouchedShownMonth() const
 QString MonthFiles::askSaveFileName()
 {
     // Named after the month it holds; the dialog adds ".gbd".
-    const QString proposed = QDir(m_view.dataFolder())
-                                 .filePath(QStringLiteral("%1-%2")
-                                               .arg(m_view.shownYear())
-                                               .arg(m_view.shownMonth(), 2, 10, QChar('0')));
+    const QString proposed =
+        QDir(m_view.dataFolder())
+            .filePath(monthFileBaseName(m_view.shownYear(), m_view.shownMonth()));
     QFileDialog dialog(m_view.window, QStringLiteral("保存文件"), proposed, recordFileFilter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The toolkit's own dialog adds no extension, and a record without one
     // would not show under the load dialog's filter.
-    dialog.setDefaultSuffix(QStringLiteral("gbd"));
+    dialog.setDefaultSuffix(recordFileSuffix.mid(1));
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.selectedFiles().value(0);

@@ -2,7 +2,9 @@
 
 #include "WindowMain.h"
 #include "atomicwrite.h"
+#include "failurebox.h"
 #include "holidaycalendar.h"
+#include "monthfields.h"
 #include "monthgrid.h"
 #include "monthgridwidget.h"
 #include "numbertext.h"
@@ -240,7 +242,7 @@ std::optional<QByteArray> paySlipPdf(const PaySlip &slip)
     {
         QPdfWriter pdf(&buffer);
         pdf.setTitle(slip.title);
-        pdf.setCreator(QStringLiteral("工资计算"));
+        pdf.setCreator(programTitle());
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
         if (!drawOn(pdf, slip))
@@ -359,11 +361,11 @@ PaySlipCommands::PaySlipCommands(WindowMain *window, Warn warn)
 
 void PaySlipCommands::exportPdf()
 {
-    const QString proposed =
-        QDir(m_window->dataDirectory)
-            .filePath(QStringLiteral("工资单-%1-%2.pdf")
-                          .arg(m_window->yearSpinBox->value())
-                          .arg(m_window->monthSpinBox->value(), 2, 10, QChar('0')));
+    const QString proposed = QDir(m_window->dataDirectory)
+                                 .filePath(QStringLiteral("工资单-") +
+                                           monthFileBaseName(m_window->yearSpinBox->value(),
+                                                             m_window->monthSpinBox->value()) +
+                                           QStringLiteral(".pdf"));
     QFileDialog dialog(m_window, QStringLiteral("导出工资单"), proposed,
                        QStringLiteral("PDF(*.pdf)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
