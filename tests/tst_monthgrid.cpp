@@ -44,7 +44,18 @@ private:
     std::unique_ptr<MonthGridWidget> m_grid;
 };
 
+Q_DECLARE_METATYPE(RecordNumber)
+
 namespace {
+
+// The hours of a month no hour is typed in.
+QList<double> noHours(int days)
+{
+    QList<double> hours;
+    for (int day = 0; day < days; ++day)
+        hours << 0.0;
+    return hours;
+}
 
 // Answers the next popup menu once it is open; gives up after a few seconds,
 // so that a menu that never opens fails the test rather than hanging it.
@@ -144,7 +155,7 @@ void TestMonthGrid::buildsTheMonth()
     QCOMPARE(m_grid->month(), month);
     const int length = monthLength(year, month);
     QCOMPARE(m_grid->kinds(), defaultDayKinds(year, month));
-    QCOMPARE(m_grid->hours(), QList<double>(length, 0.0));
+    QCOMPARE(m_grid->hours(), noHours(length));
     QCOMPARE(m_grid->hoursCells().size(), length);
     for (int day = 1; day <= length; ++day) {
         const GridCell cell = dayCell(year, month, day);
@@ -167,17 +178,16 @@ void TestMonthGrid::recordDaysOverTheMonth_data()
     QTest::addColumn<QList<double>>("hoursHeld");
 
     const NumberList march = defaultDayKinds(2026, 3);
-    QList<double> noHours(31, 0.0);
-    QList<double> twoDays = noHours;
+    QList<double> twoDays = noHours(31);
     twoDays[0] = 2;
     twoDays[1] = 3;
 
     QTest::newRow("short lists keep the other days")
         << NumberList{2.0, 3.0} << kindList({3, 3}) << kindList({3, 3}) + march.mid(2) << twoDays;
     QTest::newRow("extra kinds are held beyond the month")
-        << NumberList{} << march + kindList({3, 3}) << march + kindList({3, 3}) << noHours;
+        << NumberList{} << march + kindList({3, 3}) << march + kindList({3, 3}) << noHours(31);
     QTest::newRow("a number that is no kind is held as it is")
-        << NumberList{} << kindList({0, 4}) << kindList({0, 4}) + march.mid(2) << noHours;
+        << NumberList{} << kindList({0, 4}) << kindList({0, 4}) + march.mid(2) << noHours(31);
 }
 
 // A record's days are taken as they are, and taking them is no edit.

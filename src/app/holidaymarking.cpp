@@ -1,6 +1,7 @@
 #include "holidaymarking.h"
 
 #include "appsetup.h"
+#include "boundedread.h"
 #include "holidaycalendar.h"
 #include "monthfields.h"
 #include "monthgrid.h"
@@ -45,7 +46,26 @@ void HolidayMarking::setFolder(const QString &dataFolder)
 const HolidayCalendar &HolidayMarking::calendar() const
 {
     if (!m_calendar)
-        m_calendar = HolidayCalendar::withUserFile(m_dataFolder);
+        return currentCalendar();
+    return *m_calendar;
+}
+
+// Compared whole, not by size and time: a file saved twice within a moment
+// keeps both, and the file is small beside what the calendar's build costs.
+std::optional<QByteArray> HolidayMarking::userFileBytes() const
+{
+    return readBoundedFile(QDir(m_dataFolder).filePath(userArrangementFileName));
+}
+
+const HolidayCalendar &HolidayMarking::currentCalendar() const
+{
+    std::optional<QByteArray> userFile = userFileBytes();
+    if (!m_calendar || userFile != m_calendarUserFile) {
+        m_badLines.clear();
+        m_calendar = HolidayCalendar::withUserFile(m_dataFolder, &m_badLines);
+        m_calendarUserFile = std::move(userFile);
+        m_untouchedKinds.kinds.clear();
+    }
     return *m_calendar;
 }
 
@@ -55,11 +75,13 @@ const NumberList &HolidayMarking::untouchedKinds(int year, int month) const
     const bool autoMark = m_autoMark->isChecked();
     if (cache.kinds.isEmpty() || cache.year != year || cache.month != month ||
         cache.autoMark != autoMark) {
-        cache = {year, month, autoMark, defaultDayKinds(year, month)};
+        NumberList kinds = defaultDayKinds(year, month);
         if (autoMark) {
-            for (int day = 1; day <= cache.kinds.size(); ++day)
-                cache.kinds[day - 1] = qint64(calendar().day(QDate(year, month, day)).kind);
+            const HolidayCalendar &law = calendar();
+            for (int day = 1; day <= kinds.size(); ++day)
+                kinds[day - 1] = qint64(law.day(QDate(year, month, day)).kind);
         }
+        cache = {year, month, autoMark, kinds};
     }
     return cache.kinds;
 }
@@ -72,9 +94,7 @@ void HolidayMarking::autoMarkNewMonth()
 
 void HolidayMarking::markMonthHolidays()
 {
-    QList<int> badLines;
-    m_calendar = HolidayCalendar::withUserFile(m_dataFolder, &badLines);
-    m_untouchedKinds.kinds.clear(); // the user's own file may have changed
+    const HolidayCalendar &calendar = currentCalendar();
     const int year = m_grid->year();
     const int month = m_grid->month();
     NumberList kinds = m_grid->kinds();
@@ -83,7 +103,7 @@ void HolidayMarking::markMonthHolidays()
     const int days = std::min(int(kinds.size()), monthLength(year, month));
     QList<DayKind> calendarKinds;
     for (int day = 1; day <= days; ++day)
-        calendarKinds << m_calendar->day(QDate(year, month, day)).kind;
+        calendarKinds << calendar.day(QDate(year, month, day)).kind;
     if (!confirmReplacingHandSetKinds(calendarKinds))
         return;
 
@@ -107,12 +127,12 @@ void HolidayMarking::markMonthHolidays()
                        .arg(year)
                        .arg(calendarFirstYear)
                        .arg(calendarLastYear);
-    } else if (!m_calendar->knowsArrangement(year)) {
+    } else if (!calendar.knowsArrangement(year)) {
         message += QStringLiteral("；%1年的调休安排未知，只标记了法定假日和周末").arg(year);
     }
-    if (!badLines.isEmpty()) {
+    if (!m_badLines.isEmpty()) {
         QStringList lines;
-        for (int line : badLines)
+        for (int line : m_badLines)
             lines << QString::number(line);
         // Named from the working directory when it is under it, as data/ is.
         const QString userFile = QDir(m_dataFolder).filePath(userArrangementFileName);

@@ -11,10 +11,12 @@
 #include "monthrecord.h"
 #include "pay.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class HolidayCalendar;
 class MonthGridWidget;
@@ -49,14 +51,24 @@ signals:
 
 private:
     bool confirmReplacingHandSetKinds(const QList<DayKind> &marked);
+    // The bytes of the user's own arrangements file as they are now; none
+    // when it cannot be read.
+    std::optional<QByteArray> userFileBytes() const;
+    // The calendar as the user's file now makes it: built again only when
+    // that file changed since it was last read.
+    const HolidayCalendar &currentCalendar() const;
 
     MonthGridWidget *m_grid;
     QAction *m_autoMark;
     QWidget *m_window;
     QString m_dataFolder;
-    // The statutory holidays and the year's arrangement: read again at each
-    // marking so that a year the user has just added counts.
+    // The statutory holidays and the year's arrangement, the lines of the
+    // user's file it could not read, and that file as it was read: a marking
+    // builds the calendar again when the user has changed the file, so that
+    // a year just added counts.
     mutable std::unique_ptr<HolidayCalendar> m_calendar;
+    mutable QList<int> m_badLines;
+    mutable std::optional<QByteArray> m_calendarUserFile;
     // The untouched kinds, for the year, month and auto-mark choice they
     // were worked out for.
     mutable struct
