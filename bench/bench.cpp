@@ -21,10 +21,11 @@
 #include "WindowMain.h"
 #include "atomicwrite.h"
 #include "barewindow.h"
-#include "encryption.h"
 #include "monthgrid.h"
 #include "numbertext.h"
 #include "pay.h"
+#include "recordcodec.h"
+#include "recordfilepricing.h"
 #include "recordpricing.h"
 #include "recoverykeeper.h"
 #include "taxsettings.h"
@@ -38,6 +39,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <array>
@@ -373,7 +375,9 @@ int main(int argc, char *argv[])
     const GridLook look = GridLook::of(window);
     BareWindow bare(look);
     bare.show();
-    const std::array<QColor, 3> colors{window.oneBGColor, window.twoBGColor, window.threeBGColor};
+    const std::array<QColor, 3> colors{MonthGridWidget::colorOf(DayKind::Single),
+                                       MonthGridWidget::colorOf(DayKind::Double),
+                                       MonthGridWidget::colorOf(DayKind::Triple)};
     const QList<QAbstractSpinBox *> bareFields = fieldsOf(bare, window);
 
     const RecordFile files[] = {recordFile(sampleMonth(0, 2024), QStringLiteral("a.gbd")),
@@ -617,6 +621,84 @@ int main(int argc, char *argv[])
             });
         },
         1.2, 100);
+
+    // The window in a data folder of 1,000 record files over five years, and
+    // one in an empty folder, each showing January 2024 from its own file.
+    // Each is made in a working directory of its own, whose "data" folder
+    // it takes.
+    const auto windowIn = [&](const QString &home, int files) {
+        QDir().mkpath(home + QStringLiteral("/data"));
+        const QString data = QDir(home).absoluteFilePath(QStringLiteral("data"));
+        for (int i = 0; i < files; ++i) {
+            const int fileYear = 2020 + i % 5;
+            const int fileMonth = 1 + i / 5 % 12;
+            MonthRecord record = sampleMonth(i % 2, fileYear);
+            NumberList fields = *record.find(QStringLiteral("spinBox"));
+            fields[1] = qint64(fileMonth);
+            record.insert(QStringLiteral("spinBox"), fields);
+            writeFile(data + QStringLiteral("/%1-%2-%3.gbd")
+                                 .arg(QString::number(fileYear),
+                                      QString::number(fileMonth).rightJustified(2, u'0'),
+                                      QString::number(i).rightJustified(4, u'0')),
+                      cryption::encryption(record));
+        }
+        const QString month = data + QStringLiteral("/2024-01.gbd");
+        writeFile(month, first.bytes);
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(home);
+        auto shown = std::make_unique<WindowMain>();
+        QDir::setCurrent(before);
+        shown->show();
+        shown->loadRecordFile(month);
+        settle();
+        if (shown->dataFileName() != month || shown->dataDirectory != data)
+            qFatal("the window does not show the month of its data folder");
+        return shown;
+    };
+    const std::unique_ptr<WindowMain> inFullFolder =
+        windowIn(QDir::current().absoluteFilePath(QStringLiteral("fullhome")), 1000);
+    const std::unique_ptr<WindowMain> inEmptyFolder =
+        windowIn(QDir::current().absoluteFilePath(QStringLiteral("emptyhome")), 0);
+    // The save command writes the month's own file without a dialog.
+    const auto save = [](WindowMain &saving) {
+        return timeWindowCall([&] {
+            if (!saving.selectSaveDataFileName())
+                qFatal("saving failed");
+        });
+    };
+    add(
+        QStringLiteral("save in a data folder of 1,000 record files over 5 years, against a save "
+                       "in an empty folder (`selectSaveDataFileName`)"),
+        [&] { return save(*inFullFolder); }, [&] { return save(*inEmptyFolder); }, 1.2, 60);
+
+    // A month without a file, in that folder: the months alternate, and the
+    // floor rebuilds the other month's grid and prices it once, the fields
+    // set with their signals held.
+    WindowMain &changing = *inFullFolder;
+    const auto otherMonth = [&] { return changing.monthSpinBox->value() == 5 ? 6 : 5; };
+    changing.yearSpinBox->setValue(2025);
+    changing.monthSpinBox->setValue(5);
+    settle();
+    add(
+        QStringLiteral("change to a month without a file in that folder, against the grid "
+                       "rebuild and one pricing"),
+        [&] {
+            const int next = otherMonth();
+            return timeWindowCall([&] { changing.monthSpinBox->setValue(next); });
+        },
+        [&] {
+            const int next = otherMonth();
+            return timeWindowCall([&] {
+                {
+                    const QSignalBlocker blocked(changing.monthSpinBox);
+                    changing.monthSpinBox->setValue(next);
+                }
+                changing.tableWidgetContentUpdate();
+                if (!priceRecord(changing.saveData()))
+                    qFatal("pricing failed");
+            });
+        },
+        1.1, 100);
 
     // salary-record as a whole process, libraries loaded and all.
     add(

@@ -2,8 +2,8 @@
 // a rejection without harm, and every record it returns must write back into
 // a record file that reads as the identical record.
 
-#include "encryption.h"
 #include "fuzzcheck.h"
+#include "recordcodec.h"
 
 #include <cstddef>
 #include <cstdint>

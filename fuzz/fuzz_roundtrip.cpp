@@ -6,9 +6,9 @@
 // and built directly from the bytes, so that keys meet every UTF-16 unit
 // (NUL, lone surrogates) and doubles every bit pattern.
 
-#include "encryption.h"
 #include "fuzzcheck.h"
 #include "monthrecord.h"
+#include "recordcodec.h"
 
 #include <cmath>
 #include <cstddef>

@@ -3,9 +3,9 @@
 
 // Month records for tests, written as record files by the program's own codec.
 
-#include "encryption.h"
 #include "monthgrid.h"
 #include "monthrecord.h"
+#include "recordcodec.h"
 
 #include <QFile>
 #include <QMap>

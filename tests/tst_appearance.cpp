@@ -5,7 +5,7 @@
 // user sees.
 #include "appsetup.h"
 #include "charts.h"
-#include "encryption.h"
+#include "recordcodec.h"
 #include "recordfiles.h"
 #include "screenfit.h"
 #include "textfit.h"
@@ -349,7 +349,7 @@ void TestAppearance::everyTextWhole()
     QFETCH(Fields, fields);
     QFETCH(double, hours);
     setFields(*m_window, fields);
-    for (int day = 1; day <= m_window->holidayInfo.size(); ++day)
+    for (int day = 1; day <= m_window->holidayInfo().size(); ++day)
         hoursCell(*m_window, day)->setValue(hours);
     m_window->getResultButton->click();
     QApplication::processEvents();

@@ -1,4 +1,4 @@
-#include "encryption.h"
+#include "recordcodec.h"
 #include "windowtest.h"
 
 #include <QDialog>

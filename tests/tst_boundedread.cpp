@@ -33,6 +33,8 @@ private slots:
     void standardInputStopsPastTheLimit();
     void reasonsNameWhatThePathIs_data();
     void reasonsNameWhatThePathIs();
+    void dashIsStandardInputOnlyWhenGiven_data();
+    void dashIsStandardInputOnlyWhenGiven();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -257,6 +259,50 @@ void TestBoundedRead::reasonsNameWhatThePathIs()
     QCOMPARE(failure.error, error);
     QCOMPARE(readFailureEnglish(failure), qt_error_string(error));
     QCOMPARE(isMissingFile(failure), error == ENOENT);
+}
+
+void TestBoundedRead::dashIsStandardInputOnlyWhenGiven_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("withInput");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("dash with an input reads the input") << "-" << true << QByteArray("input") << "";
+    QTest::newRow("dash without an input is a file") << "-" << false << QByteArray("file") << "";
+    QTest::newRow("a name with an input is a file") << "named" << true << QByteArray("named") << "";
+    QTest::newRow("a missing file names itself")
+        << "missing" << true << QByteArray()
+        << QStringLiteral("cannot read missing: ") + qt_error_string(ENOENT);
+}
+
+// salary-record and the record reader read "-" as standard input and say
+// which they could not read; a file named "-" is read where no input is.
+void TestBoundedRead::dashIsStandardInputOnlyWhenGiven()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, withInput);
+    QFETCH(QByteArray, expected);
+    QFETCH(QString, reason);
+    const QString working = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    for (const auto &[file, bytes] : {std::pair{"-", "file"}, std::pair{"named", "named"}}) {
+        QFile out(QString::fromLatin1(file));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QVERIFY(out.write(bytes) > 0);
+    }
+    QByteArray inputBytes("input");
+    QBuffer input(&inputBytes);
+    QVERIFY(input.open(QIODevice::ReadOnly));
+
+    QString said;
+    ReadFailure failure;
+    const std::optional<QByteArray> got =
+        readBoundedInput(name, withInput ? &input : nullptr, &said, &failure);
+    QVERIFY(QDir::setCurrent(working));
+    QCOMPARE(got.value_or(QByteArray()), expected);
+    QCOMPARE(said, reason);
+    QCOMPARE(inputName(name, withInput ? &input : nullptr),
+             name == "-" && withInput ? QStringLiteral("standard input") : name);
 }
 
 QTEST_GUILESS_MAIN(TestBoundedRead)

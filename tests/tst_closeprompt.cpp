@@ -1,4 +1,4 @@
-#include "encryption.h"
+#include "recordcodec.h"
 #include "windowtest.h"
 
 #include <QLineEdit>
@@ -156,7 +156,8 @@ void TestClosePrompt::closeAsksExactlyWithTheMark()
     if (edit == "base")
         window.baseSpinBox->setValue(5000);
     if (edit == "kind")
-        window.menuActionChange(dayItem(window, 8), window.threeBGColor, DayKind::Triple);
+        window.menuActionChange(dayItem(window, 8), window.tableWidget->colorOf(DayKind::Triple),
+                                DayKind::Triple);
     QTRY_COMPARE(window.isWindowModified(), asked);
 
     Question question;
@@ -196,7 +197,8 @@ void TestClosePrompt::startUpReopensTheNotedFile()
         window.yearSpinBox->setValue(2024);
         window.monthSpinBox->setValue(2);
         hoursCell(window, 29)->setValue(8);
-        window.menuActionChange(dayItem(window, 29), window.threeBGColor, DayKind::Triple);
+        window.menuActionChange(dayItem(window, 29), window.tableWidget->colorOf(DayKind::Triple),
+                                DayKind::Triple);
         path = saveMonth(window, "leap.gbd");
         shown = displayTexts(window);
         window.close();
@@ -204,7 +206,8 @@ void TestClosePrompt::startUpReopensTheNotedFile()
     WindowMain window;
     QCOMPARE(window.dataFileName(), path);
     QCOMPARE(window.monthSpinBox->value(), 2);
-    QCOMPARE(dayItem(window, 29)->background().color(), window.threeBGColor);
+    QCOMPARE(dayItem(window, 29)->background().color(),
+             window.tableWidget->colorOf(DayKind::Triple));
     QCOMPARE(displayTexts(window), shown);
 
     Question question;

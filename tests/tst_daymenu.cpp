@@ -119,8 +119,9 @@ void TestDayMenu::holidayMovesHoursToTriple()
     choose(toTriple);
     rightClickDay(1);
 
-    QCOMPARE(dayItem(*m_window, 1)->background().color(), m_window->threeBGColor);
-    QCOMPARE(m_window->holidayInfo.at(0), RecordNumber(qint64(3)));
+    QCOMPARE(dayItem(*m_window, 1)->background().color(),
+             m_window->tableWidget->colorOf(DayKind::Triple));
+    QCOMPARE(m_window->holidayInfo().at(0), RecordNumber(qint64(3)));
     QCOMPARE(m_window->doubleHoursLineEdit->text(), "0.0");
     QCOMPARE(m_window->threeHoursLineEdit->text(), "8.0");
     QCOMPARE(m_window->threeSalaryLineEdit->text(), "138"); // 17.24 x 8 = 137.92
@@ -134,31 +135,33 @@ void TestDayMenu::singleOnSaturday()
     choose(toSingle);
     rightClickDay(saturday);
 
-    QCOMPARE(dayItem(*m_window, saturday)->background().color(), m_window->oneBGColor);
-    QCOMPARE(m_window->holidayInfo.at(saturday - 1), RecordNumber(qint64(1)));
+    QCOMPARE(dayItem(*m_window, saturday)->background().color(),
+             m_window->tableWidget->colorOf(DayKind::Single));
+    QCOMPARE(m_window->holidayInfo().at(saturday - 1), RecordNumber(qint64(1)));
     QCOMPARE(m_window->singleHoursLineEdit->text(), "2.0");
     QCOMPARE(m_window->singleSalaryLineEdit->text(), "17");
 }
 
 void TestDayMenu::escapeChangesNothing()
 {
-    const NumberList kinds = m_window->holidayInfo;
+    const NumberList kinds = m_window->holidayInfo();
     hoursCell(*m_window, 2)->setValue(3);
     const QStringList displays = displayTexts(*m_window);
     dismiss();
     rightClickDay(2);
-    QCOMPARE(m_window->holidayInfo, kinds);
-    QCOMPARE(dayItem(*m_window, 2)->background().color(), m_window->oneBGColor);
+    QCOMPARE(m_window->holidayInfo(), kinds);
+    QCOMPARE(dayItem(*m_window, 2)->background().color(),
+             m_window->tableWidget->colorOf(DayKind::Single));
     QCOMPARE(displayTexts(*m_window), displays);
 }
 
 void TestDayMenu::emptyCellChangesNothing()
 {
-    const NumberList kinds = m_window->holidayInfo;
+    const NumberList kinds = m_window->holidayInfo();
     const QStringList displays = displayTexts(*m_window);
     choose(toTriple);
     rightClick(0, 0); // left of the 1st
-    QCOMPARE(m_window->holidayInfo, kinds);
+    QCOMPARE(m_window->holidayInfo(), kinds);
     QVERIFY(!m_window->tableWidget->item(0, 0));
     QCOMPARE(displayTexts(*m_window), displays);
 }
@@ -178,10 +181,11 @@ void TestDayMenu::onlyTheCurrentCellChanges()
     QContextMenuEvent event(QContextMenuEvent::Keyboard, at, table->viewport()->mapToGlobal(at));
     QApplication::sendEvent(table->viewport(), &event);
 
-    QCOMPARE(m_window->holidayInfo.at(2), RecordNumber(qint64(3)));
-    QCOMPARE(m_window->holidayInfo.at(1), RecordNumber(qint64(1)));
-    QCOMPARE(m_window->holidayInfo.at(3), RecordNumber(qint64(1)));
-    QCOMPARE(dayItem(*m_window, 2)->background().color(), m_window->oneBGColor);
+    QCOMPARE(m_window->holidayInfo().at(2), RecordNumber(qint64(3)));
+    QCOMPARE(m_window->holidayInfo().at(1), RecordNumber(qint64(1)));
+    QCOMPARE(m_window->holidayInfo().at(3), RecordNumber(qint64(1)));
+    QCOMPARE(dayItem(*m_window, 2)->background().color(),
+             m_window->tableWidget->colorOf(DayKind::Single));
 }
 
 // The day a cell was placed for changes, whatever its text has become.
@@ -201,9 +205,10 @@ void TestDayMenu::cellChangesTheDayItWasPlacedFor()
     choose(toTriple);
     rightClickDay(2);
 
-    QCOMPARE(dayItem(*m_window, 2)->background().color(), m_window->threeBGColor);
-    QCOMPARE(m_window->holidayInfo.at(1), RecordNumber(qint64(3)));
-    QCOMPARE(m_window->holidayInfo.at(4), RecordNumber(qint64(1)));
+    QCOMPARE(dayItem(*m_window, 2)->background().color(),
+             m_window->tableWidget->colorOf(DayKind::Triple));
+    QCOMPARE(m_window->holidayInfo().at(1), RecordNumber(qint64(3)));
+    QCOMPARE(m_window->holidayInfo().at(4), RecordNumber(qint64(1)));
     QCOMPARE(m_window->threeHoursLineEdit->text(), "3.0");
 }
 
@@ -226,9 +231,9 @@ void TestDayMenu::dayNumberRefusesEditing()
 
     choose(toTriple);
     rightClickDay(15);
-    QCOMPARE(item->background().color(), m_window->threeBGColor);
-    QCOMPARE(m_window->holidayInfo.at(14), RecordNumber(qint64(3)));
-    QCOMPARE(m_window->holidayInfo.at(8), RecordNumber(qint64(1)));
+    QCOMPARE(item->background().color(), m_window->tableWidget->colorOf(DayKind::Triple));
+    QCOMPARE(m_window->holidayInfo().at(14), RecordNumber(qint64(3)));
+    QCOMPARE(m_window->holidayInfo().at(8), RecordNumber(qint64(1)));
 }
 
 void TestDayMenu::keyboardOpensTheDayMenu_data()
@@ -265,8 +270,9 @@ void TestDayMenu::keyboardOpensTheDayMenu()
     QTest::keyClick(cell, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
     QCOMPARE(entries, QStringList({toSingle, toDouble, toTriple}));
-    QCOMPARE(m_window->holidayInfo.at(monday - 1), RecordNumber(qint64(3)));
-    QCOMPARE(dayItem(*m_window, monday)->background().color(), m_window->threeBGColor);
+    QCOMPARE(m_window->holidayInfo().at(monday - 1), RecordNumber(qint64(3)));
+    QCOMPARE(dayItem(*m_window, monday)->background().color(),
+             m_window->tableWidget->colorOf(DayKind::Triple));
     QCOMPARE(m_window->threeHoursLineEdit->text(), "4.0");
     QCOMPARE(cell->value(), 4.0);
     QVERIFY(cell->hasFocus());
@@ -276,7 +282,7 @@ void TestDayMenu::keyboardOpensTheDayMenu()
 void TestDayMenu::mouseKeepsTheCellsOwnMenu()
 {
     QDoubleSpinBox *cell = hoursCell(*m_window, 2);
-    const NumberList kinds = m_window->holidayInfo;
+    const NumberList kinds = m_window->holidayInfo();
     QStringList entries;
     whenPopupOpens([&](QWidget *popup) {
         for (const QAction *action : static_cast<QMenu *>(popup)->actions())
@@ -288,7 +294,7 @@ void TestDayMenu::mouseKeepsTheCellsOwnMenu()
     QApplication::sendEvent(cell, &event);
     QVERIFY(!entries.isEmpty());
     QVERIFY(!entries.contains(toTriple));
-    QCOMPARE(m_window->holidayInfo, kinds);
+    QCOMPARE(m_window->holidayInfo(), kinds);
 }
 
 // What a screen reader says of a day and of its hours, the kind as it is now.
@@ -348,9 +354,12 @@ void TestDayMenu::legendCarriesTheColours()
         QColor color;
         QString toolTip;
         bool framed;
-    } legend[] = {{m_window->label_11, m_window->oneBGColor, "工作日 · 1.5倍", false},
-                  {m_window->label_16, m_window->twoBGColor, "休息日 · 2倍", false},
-                  {m_window->label_17, m_window->threeBGColor, "法定假日 · 3倍", true}};
+    } legend[] = {{m_window->label_11, m_window->tableWidget->colorOf(DayKind::Single),
+                   "工作日 · 1.5倍", false},
+                  {m_window->label_16, m_window->tableWidget->colorOf(DayKind::Double),
+                   "休息日 · 2倍", false},
+                  {m_window->label_17, m_window->tableWidget->colorOf(DayKind::Triple),
+                   "法定假日 · 3倍", true}};
     for (const auto &entry : legend) {
         const QImage picture =
             entry.caption->grab().toImage().convertToFormat(QImage::Format_RGB32);

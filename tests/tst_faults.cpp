@@ -1,4 +1,4 @@
-#include "encryption.h"
+#include "recordcodec.h"
 #include "recordfiles.h"
 #include "recoverykeeper.h"
 #include "taxsettings.h"

@@ -211,7 +211,7 @@ void TestForm::widgets_data()
     QTest::addColumn<QVariantMap>("properties");
 
     const QRect byLayout;
-    QTest::newRow("tableWidget") << "QTableWidget"
+    QTest::newRow("tableWidget") << "MonthGridWidget"
                                  << "centralwidget" << QRect(9, 40, 511, 481) << ""
                                  << "" << QVariantMap{{"rowCount", 0}, {"columnCount", 0}};
 

@@ -34,7 +34,7 @@ void TestGrid::opensOnToday()
     const QDate today = QDate::currentDate();
     QCOMPARE(window.yearSpinBox->value(), std::clamp(today.year(), 2000, 3000));
     QCOMPARE(window.monthSpinBox->value(), today.month());
-    QCOMPARE(window.holidayInfo.size(), monthLength(window.yearSpinBox->value(), today.month()));
+    QCOMPARE(window.holidayInfo().size(), monthLength(window.yearSpinBox->value(), today.month()));
     QCOMPARE(window.dataDirectory, QDir(cwd.path()).filePath("data"));
     QVERIFY(window.dataFileName().isEmpty());
     QVERIFY(window.statusbar->currentMessage().isEmpty());
@@ -98,7 +98,7 @@ void TestGrid::monthLayout()
     window.yearSpinBox->setValue(year);
     window.monthSpinBox->setValue(month);
 
-    QCOMPARE(window.holidayInfo.size(), length);
+    QCOMPARE(window.holidayInfo().size(), length);
     QTableWidget *table = window.tableWidget;
     int day = 0;
     for (int row = 0; row < 12; row += 2) {
@@ -116,13 +116,15 @@ void TestGrid::monthLayout()
             QVERIFY(row < rowsUsed);
             const bool rest = column >= 5;
             QCOMPARE(item->text(), QString::number(day));
-            QCOMPARE(item->background().color(), rest ? window.twoBGColor : window.oneBGColor);
+            QCOMPARE(item->background().color(),
+                     rest ? window.tableWidget->colorOf(DayKind::Double)
+                          : window.tableWidget->colorOf(DayKind::Single));
             QCOMPARE(item->background().style(), Qt::SolidPattern);
             QCOMPARE(item->textAlignment(), int(Qt::AlignCenter));
             QCOMPARE(item->font().family(), "微软雅黑");
             QCOMPARE(item->font().pointSize(), 15);
             QCOMPARE(item->font().weight(), int(QFont::Black));
-            QCOMPARE(window.holidayInfo.at(day - 1), RecordNumber(qint64(rest ? 2 : 1)));
+            QCOMPARE(window.holidayInfo().at(day - 1), RecordNumber(qint64(rest ? 2 : 1)));
             QCOMPARE(hours->value(), 0.0);
             QCOMPARE(hours->text(), "0.0");
             QCOMPARE(hours->minimum(), 0.0);
@@ -143,7 +145,8 @@ void TestGrid::monthChangeResetsTheGrid()
     window.yearSpinBox->setValue(2026);
     window.monthSpinBox->setValue(3);
     hoursCell(window, 2)->setValue(4); // recomputes
-    window.menuActionChange(dayItem(window, 1), window.threeBGColor, DayKind::Triple);
+    window.menuActionChange(dayItem(window, 1), window.tableWidget->colorOf(DayKind::Triple),
+                            DayKind::Triple);
     const QString totalBefore = window.resultLabel->text();
     QCOMPARE(window.singleSalaryLineEdit->text(), "34");
     QCOMPARE(window.singleHoursLineEdit->text(), "4.0");
@@ -153,8 +156,9 @@ void TestGrid::monthChangeResetsTheGrid()
 
     for (int day = 1; day <= 31; ++day)
         QCOMPARE(hoursCell(window, day)->text(), "0.0");
-    QCOMPARE(window.holidayInfo.at(0), RecordNumber(qint64(2)));
-    QCOMPARE(dayItem(window, 1)->background().color(), window.twoBGColor);
+    QCOMPARE(window.holidayInfo().at(0), RecordNumber(qint64(2)));
+    QCOMPARE(dayItem(window, 1)->background().color(),
+             window.tableWidget->colorOf(DayKind::Double));
     // The displays belong to the new grid at once: no hours, no overtime pay.
     QCOMPARE(window.singleHoursLineEdit->text(), "0.0");
     QCOMPARE(window.doubleHoursLineEdit->text(), "0.0");

@@ -57,7 +57,7 @@ void type(const QString &text)
 // The day whose hours cell holds the focus, 0 when no hours cell does.
 int focusedDay(const WindowMain &window)
 {
-    for (int day = 1; day <= window.holidayInfo.size(); ++day) {
+    for (int day = 1; day <= window.holidayInfo().size(); ++day) {
         if (hoursCell(window, day) == focused())
             return day;
     }

@@ -1,4 +1,4 @@
-#include "encryption.h"
+#include "recordcodec.h"
 #include "windowtest.h"
 
 #include <QContextMenuEvent>
@@ -115,7 +115,7 @@ void TestHolidayMenu::chooseDayKind(int day, const QString &entry)
 QList<int> TestHolidayMenu::kinds() const
 {
     QList<int> list;
-    for (const RecordNumber &kind : m_window->holidayInfo)
+    for (const RecordNumber &kind : m_window->holidayInfo())
         list << int(std::get<qint64>(kind));
     return list;
 }
@@ -135,9 +135,10 @@ void TestHolidayMenu::markingOctober2025ThroughTheMenu()
 
     QCOMPARE(kinds(), october2025);
     for (int day = 1; day <= 31; ++day) {
-        const QColor expected = october2025.at(day - 1) == 3   ? m_window->threeBGColor
-                                : october2025.at(day - 1) == 2 ? m_window->twoBGColor
-                                                               : m_window->oneBGColor;
+        const QColor expected =
+            october2025.at(day - 1) == 3   ? m_window->tableWidget->colorOf(DayKind::Triple)
+            : october2025.at(day - 1) == 2 ? m_window->tableWidget->colorOf(DayKind::Double)
+                                           : m_window->tableWidget->colorOf(DayKind::Single);
         QCOMPARE(dayItem(*m_window, day)->background().color(), expected);
     }
     // 3 hours at 8.62, 4 at 11.49 and 8 at 17.24 on a base of 1000.
@@ -237,7 +238,7 @@ void TestHolidayMenu::kindsBeyondTheMonthStayAsTheyAre()
     });
     chooseFromToolsMenu(m_window->markHolidaysAction);
 
-    QCOMPARE(m_window->holidayInfo.size(), 40);
+    QCOMPARE(m_window->holidayInfo().size(), 40);
     QCOMPARE(kinds().mid(0, 3), QList<int>({2, 2, 1}));
     QCOMPARE(kinds().mid(30), QList<int>({2, 2, 2, 2, 2, 2, 2, 2, 2, 2}));
     QCOMPARE(typed->background(), QBrush());
@@ -280,7 +281,8 @@ void TestHolidayMenu::handSetKindsAreReplacedOnlyWhenConfirmed()
         QCOMPARE(m_window->singleHoursLineEdit->text(), "5.0");
     } else {
         QCOMPARE(kinds(), before);
-        QCOMPARE(dayItem(*m_window, 20)->background().color(), m_window->threeBGColor);
+        QCOMPARE(dayItem(*m_window, 20)->background().color(),
+                 m_window->tableWidget->colorOf(DayKind::Triple));
         QCOMPARE(displayTexts(*m_window), displays);
     }
 }
@@ -319,7 +321,8 @@ void TestHolidayMenu::autoMarkMarksANewMonth()
         m_window->monthSpinBox->setValue(10);
 
     QCOMPARE(kinds(), october2025);
-    QCOMPARE(dayItem(*m_window, 6)->background().color(), m_window->threeBGColor);
+    QCOMPARE(dayItem(*m_window, 6)->background().color(),
+             m_window->tableWidget->colorOf(DayKind::Triple));
     QCOMPARE(toolTip(6), QStringLiteral("中秋节 · 法定假日 · 3倍"));
 }
 
@@ -342,7 +345,7 @@ void TestHolidayMenu::autoMarkFollowsTheAnswerToTheMonthQuestion()
     showMonth(2025, 9);
     m_window->autoMarkAction->setChecked(true);
     hoursCell(*m_window, 3)->setValue(2.5);
-    const NumberList september = m_window->holidayInfo;
+    const NumberList september = m_window->holidayInfo();
 
     BoxSeen question;
     answerBox(&question, clicking(QMessageBox::StandardButton(answer)));
@@ -355,7 +358,7 @@ void TestHolidayMenu::autoMarkFollowsTheAnswerToTheMonthQuestion()
         QCOMPARE(kinds(), october2025);
     } else {
         QCOMPARE(m_window->monthSpinBox->value(), 9);
-        QCOMPARE(m_window->holidayInfo, september);
+        QCOMPARE(m_window->holidayInfo(), september);
         QCOMPARE(hoursCell(*m_window, 3)->value(), 2.5);
     }
 }
@@ -383,12 +386,14 @@ void TestHolidayMenu::autoMarkLeavesALoadedRecordsKinds()
 
     QVERIFY(m_window->loadData(file.fileName()));
 
-    QCOMPARE(m_window->holidayInfo, kinds);
+    QCOMPARE(m_window->holidayInfo(), kinds);
     // Nothing was marked on the way, not even for a moment.
     QVERIFY(
         !m_window->statusbar->currentMessage().startsWith(QStringLiteral("已按法定节假日标记")));
-    QCOMPARE(dayItem(*m_window, 1)->background().color(), m_window->oneBGColor);
-    QCOMPARE(dayItem(*m_window, 20)->background().color(), m_window->threeBGColor);
+    QCOMPARE(dayItem(*m_window, 1)->background().color(),
+             m_window->tableWidget->colorOf(DayKind::Single));
+    QCOMPARE(dayItem(*m_window, 20)->background().color(),
+             m_window->tableWidget->colorOf(DayKind::Triple));
 }
 
 void TestHolidayMenu::autoMarkIsRememberedAcrossARestart()
@@ -429,7 +434,7 @@ void TestHolidayMenu::toolTipsFollowTheDayKindMenu()
     showMonth(2025, 10);
     chooseFromToolsMenu(m_window->markHolidaysAction);
     chooseDayKind(11, QStringLiteral("更改为双倍"));
-    QCOMPARE(m_window->holidayInfo.at(10), RecordNumber(qint64(2)));
+    QCOMPARE(m_window->holidayInfo().at(10), RecordNumber(qint64(2)));
     QCOMPARE(toolTip(11), QStringLiteral("休息日 · 2倍"));
 }
 

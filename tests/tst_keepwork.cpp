@@ -1,4 +1,4 @@
-#include "encryption.h"
+#include "recordcodec.h"
 #include "windowtest.h"
 
 #include <QFileDialog>
@@ -348,7 +348,9 @@ void TestKeepWork::whetherAsked()
     } else if (work == "holiday") {
         hoursCell(*m_window, 3)->setValue(0);
         // 8 October 2024 is an ordinary working day.
-        m_window->menuActionChange(dayItem(*m_window, 8), m_window->threeBGColor, DayKind::Triple);
+        m_window->menuActionChange(dayItem(*m_window, 8),
+                                   m_window->tableWidget->colorOf(DayKind::Triple),
+                                   DayKind::Triple);
     } else if (work.startsWith("saved")) {
         saveThroughDialog("october.gbd");
         if (work == "saved then changed")
@@ -387,7 +389,7 @@ void TestKeepWork::whetherAsked()
         QCOMPARE(m_window->monthSpinBox->text(), QString::number(monthBefore));
     } else {
         QVERIFY(m_window->monthSpinBox->value() != monthBefore);
-        QCOMPARE(m_window->holidayInfo.size(),
+        QCOMPARE(m_window->holidayInfo().size(),
                  monthLength(m_window->yearSpinBox->value(), m_window->monthSpinBox->value()));
     }
 }
@@ -590,7 +592,7 @@ void TestKeepWork::typedMonthAsksOnce()
     QCOMPARE(boxes.texts, QStringList(octoberQuestion));
     QCOMPARE(m_window->monthSpinBox->value(), shownMonth);
     QCOMPARE(m_window->monthSpinBox->text(), QString::number(shownMonth));
-    QCOMPARE(m_window->holidayInfo.size(), monthLength(2024, shownMonth));
+    QCOMPARE(m_window->holidayInfo().size(), monthLength(2024, shownMonth));
     QCOMPARE(hoursCell(*m_window, 3)->value(), shownMonth == 10 ? 7.5 : 0.0);
 }
 
@@ -659,7 +661,7 @@ void TestKeepWork::markedMonthIsUntouched()
     hoursCell(*m_window, 3)->setValue(0);
     m_window->autoMarkAction->setChecked(autoMark);
     m_window->markMonthHolidays();
-    QCOMPARE(m_window->holidayInfo.at(0), RecordNumber(qint64(3)));
+    QCOMPARE(m_window->holidayInfo().at(0), RecordNumber(qint64(3)));
     QTRY_COMPARE(m_window->isWindowModified(), asks);
 
     EveryBox boxes(clicking(QMessageBox::Discard));

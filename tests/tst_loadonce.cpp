@@ -1,8 +1,11 @@
-#include "encryption.h"
+#include "recordcodec.h"
 #include "windowtest.h"
 
 #include <QChildEvent>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QSignalSpy>
 
 // A load builds the grid of the record's month once: a new year and a new
 // month together once built it twice, the first time for a month about to go.
@@ -16,6 +19,8 @@ private slots:
     void cleanup();
     void oneRebuildPerLoad_data();
     void oneRebuildPerLoad();
+    void onePricingPerCommand_data();
+    void onePricingPerCommand();
 
 private:
     std::unique_ptr<WorkingDirectory> m_cwd;
@@ -69,7 +74,7 @@ QString writeMonth(int year, int month)
 QList<QColor> dayColors(const WindowMain &window)
 {
     QList<QColor> colors;
-    for (int day = 1; day <= window.holidayInfo.size(); ++day)
+    for (int day = 1; day <= window.holidayInfo().size(); ++day)
         colors << dayItem(window, day)->background().color();
     return colors;
 }
@@ -129,7 +134,63 @@ void TestLoadOnce::oneRebuildPerLoad()
     QVERIFY(identicalRecords(window.saveData(), reference.saveData()));
     QCOMPARE(displayTexts(window), displayTexts(reference));
     QCOMPARE(dayColors(window), dayColors(reference));
-    QCOMPARE(dayItem(window, 1)->background().color(), window.threeBGColor);
+    QCOMPARE(dayItem(window, 1)->background().color(),
+             window.tableWidget->colorOf(DayKind::Triple));
+}
+
+// A save or a load works the month out once, when it is done: each pricing
+// also reads the tax's figures, and a second one only repeats the first.
+using WindowStep = std::function<void(WindowMain &)>;
+Q_DECLARE_METATYPE(WindowStep)
+
+void TestLoadOnce::onePricingPerCommand_data()
+{
+    QTest::addColumn<WindowStep>("before");
+    QTest::addColumn<WindowStep>("command");
+
+    const WindowStep nothing = [](WindowMain &) {};
+    QTest::newRow("load of the month shown")
+        << nothing
+        << WindowStep([](WindowMain &window) { window.loadRecordFile(writeMonth(2024, 3)); });
+    QTest::newRow("load of another year and month")
+        << nothing
+        << WindowStep([](WindowMain &window) { window.loadRecordFile(writeMonth(2023, 2)); });
+    QTest::newRow("load of a month into the widgets only")
+        << nothing
+        << WindowStep([](WindowMain &window) { QVERIFY(window.loadData(writeMonth(2023, 2))); });
+    QTest::newRow("save over the current file") << WindowStep([](WindowMain &window) {
+        window.loadRecordFile(writeMonth(2024, 3));
+        hoursCell(window, 2)->setValue(6);
+    }) << WindowStep([](WindowMain &window) { QVERIFY(window.selectSaveDataFileName()); });
+    QTest::newRow("save to a new file through the dialog")
+        << nothing << WindowStep([](WindowMain &window) {
+               whenModalOpens([](QWidget *widget) {
+                   auto *dialog = qobject_cast<QFileDialog *>(widget);
+                   QVERIFY(dialog);
+                   auto *nameEdit = dialog->findChild<QLineEdit *>("fileNameEdit");
+                   QVERIFY(nameEdit);
+                   nameEdit->setText(QDir::current().filePath("new.gbd"));
+                   QTest::keyClick(nameEdit, Qt::Key_Return);
+               });
+               QVERIFY(window.selectSaveAsDataFileName());
+           });
+    QTest::newRow("save of the month to a named file")
+        << nothing << WindowStep([](WindowMain &window) {
+               window.saveData(QDir::current().filePath("named.gbd"));
+           });
+}
+
+void TestLoadOnce::onePricingPerCommand()
+{
+    QFETCH(WindowStep, before);
+    QFETCH(WindowStep, command);
+    WindowMain window;
+    window.yearSpinBox->setValue(2024);
+    window.monthSpinBox->setValue(3);
+    before(window);
+    QSignalSpy priced(&window, &WindowMain::priced);
+    command(window);
+    QCOMPARE(priced.count(), 1);
 }
 
 QTEST_MAIN(TestLoadOnce)

@@ -281,8 +281,8 @@ void TestMonthFile::newMonthTakesTheCalendarsKinds()
     QCOMPARE(window.autoMarkAction->isChecked(), !remembered.isValid() || remembered.toBool());
     window.yearSpinBox->setValue(2024);
     window.monthSpinBox->setValue(10);
-    QCOMPARE(numberValue(window.holidayInfo.at(0)), double(firstOfOctober));
-    QCOMPARE(numberValue(window.holidayInfo.at(11)), double(twelfthOfOctober));
+    QCOMPARE(numberValue(window.holidayInfo().at(0)), double(firstOfOctober));
+    QCOMPARE(numberValue(window.holidayInfo().at(11)), double(twelfthOfOctober));
     // A new month is untouched, whichever kinds it took.
     QTRY_VERIFY(!window.windowTitle().isEmpty());
     QVERIFY(!window.holdsUnsavedWork());
@@ -304,7 +304,7 @@ void TestMonthFile::recordsOwnKindsWin()
     window.yearSpinBox->setValue(2024);
     window.monthSpinBox->setValue(10);
     QCOMPARE(window.dataFileName(), dataPath("2024-10.gbd"));
-    QCOMPARE(numberValue(window.holidayInfo.at(0)), 1.0);
+    QCOMPARE(numberValue(window.holidayInfo().at(0)), 1.0);
     QCOMPARE(window.singleHoursLineEdit->text(), QString("8.0"));
     QCOMPARE(dayItem(window, 1)->toolTip(), QString("国庆节，按工作日计 · 1.5倍"));
     QCOMPARE(dayItem(window, 2)->toolTip(), QString("国庆节 · 法定假日 · 3倍"));

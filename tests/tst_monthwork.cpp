@@ -5,6 +5,7 @@
 
 Q_DECLARE_METATYPE(MonthRecord)
 Q_DECLARE_METATYPE(MonthShapeFault)
+Q_DECLARE_METATYPE(RecordNumber)
 
 // Which records the window can load, and what of a month no record file
 // holds: the grid that a change of month would throw away, and the amounts.
@@ -17,6 +18,8 @@ private slots:
     void shapeFaults();
     void unsavedWork_data();
     void unsavedWork();
+    void recordMonthAsTheFieldsTakeIt_data();
+    void recordMonthAsTheFieldsTakeIt();
 };
 
 namespace {
@@ -171,4 +174,41 @@ void TestMonthWork::unsavedWork()
 }
 
 QTEST_MAIN(TestMonthWork)
+void TestMonthWork::recordMonthAsTheFieldsTakeIt_data()
+{
+    QTest::addColumn<RecordNumber>("storedYear");
+    QTest::addColumn<RecordNumber>("storedMonth");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QString>("fileName");
+
+    QTest::newRow("whole numbers")
+        << RecordNumber(qint64(2024)) << RecordNumber(qint64(11)) << 2024 << 11 << "2024-11";
+    QTest::newRow("January gets its zero")
+        << RecordNumber(qint64(2025)) << RecordNumber(qint64(1)) << 2025 << 1 << "2025-01";
+    QTest::newRow("tie goes to even")
+        << RecordNumber(2024.5) << RecordNumber(2.5) << 2024 << 2 << "2024-02";
+    QTest::newRow("below the year's range")
+        << RecordNumber(qint64(1999)) << RecordNumber(qint64(0)) << 2000 << 1 << "2000-01";
+    QTest::newRow("above the month's range")
+        << RecordNumber(qint64(3001)) << RecordNumber(qint64(13)) << 3000 << 12 << "3000-12";
+}
+
+// The month a record file stands for is the one its load shows: a file
+// named, indexed or counted under another month would be lost from it.
+void TestMonthWork::recordMonthAsTheFieldsTakeIt()
+{
+    QFETCH(RecordNumber, storedYear);
+    QFETCH(RecordNumber, storedMonth);
+    QFETCH(int, year);
+    QFETCH(int, month);
+    QFETCH(QString, fileName);
+    const MonthRecord record =
+        withEntry(withEntry(october(), "spinBox", 0, storedYear), "spinBox", 1, storedMonth);
+    const YearMonth held = recordMonth(record);
+    QCOMPARE(held.year, year);
+    QCOMPARE(held.month, month);
+    QCOMPARE(monthFileBaseName(held.year, held.month), fileName);
+}
+
 #include "tst_monthwork.moc"

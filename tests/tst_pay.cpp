@@ -51,7 +51,8 @@ void enterHours(WindowMain &window, const QString &entries)
             nextWorkingDay += nextWorkingDay % 7 == 5 ? 3 : 1;
         }
         if (kind == 'T')
-            window.menuActionChange(dayItem(window, day), window.threeBGColor, DayKind::Triple);
+            window.menuActionChange(dayItem(window, day),
+                                    window.tableWidget->colorOf(DayKind::Triple), DayKind::Triple);
         hoursCell(window, day)->setValue(hours);
     }
 }
@@ -256,9 +257,10 @@ void TestPay::calculateChangesNothingAfter()
     } else if (change == "auto-mark") {
         window.autoMarkAction->setChecked(true);
         window.monthSpinBox->setValue(10); // National Day: days 1 to 3 statutory
-        QCOMPARE(window.holidayInfo.at(0), RecordNumber(qint64(3)));
+        QCOMPARE(window.holidayInfo().at(0), RecordNumber(qint64(3)));
     } else {
-        window.menuActionChange(dayItem(window, 4), window.threeBGColor, DayKind::Triple);
+        window.menuActionChange(dayItem(window, 4), window.tableWidget->colorOf(DayKind::Triple),
+                                DayKind::Triple);
     }
 
     const QStringList shown = displayTexts(window);

@@ -1,6 +1,7 @@
 #include "atomicwrite.h"
-#include "encryption.h"
 #include "monthfields.h"
+#include "recordcodec.h"
+#include "recordfilepricing.h"
 #include "recordpricing.h"
 #include "windowtest.h"
 

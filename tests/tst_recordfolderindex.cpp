@@ -1,6 +1,7 @@
 #include "atomicwrite.h"
 #include "countedfiles.h"
-#include "encryption.h"
+#include "recordcodec.h"
+#include "recordfilepricing.h"
 #include "recordfiles.h"
 #include "recordfolderindex.h"
 #include "recordfolderwatcher.h"
@@ -9,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 
 // Which record files of a folder hold which month, without reading a file
 // that did not change, and the watch that tells when the folder changed.
@@ -28,6 +30,8 @@ private slots:
     void replacedFileIsReadAgain();
     void removedFileIsForgotten();
     void yearSummaryIsTheFolders();
+    void renewReadsTheOneFile_data();
+    void renewReadsTheOneFile();
     void watcherTellsOfChanges_data();
     void watcherTellsOfChanges();
     void watcherIsArmedAgainAfterAReplace();
@@ -221,6 +225,79 @@ void TestRecordFolderIndex::yearSummaryIsTheFolders()
         QCOMPARE(summary.rows().at(row).pay.total, expected.rows().at(row).pay.total);
     }
     QCOMPARE(summary.totals().total, expected.totals().total);
+}
+
+void TestRecordFolderIndex::renewReadsTheOneFile_data()
+{
+    QTest::addColumn<QString>("change"); // what happens to `name` after the first listing
+    QTest::addColumn<QString>("name");   // in the folder
+    QTest::addColumn<bool>("listed");    // whether the folder's files then hold it
+    QTest::addColumn<int>("aprilRows");  // April rows of the year's summary
+
+    QTest::newRow("a listed file rewritten") << "rewrite"
+                                             << "b.gbd" << true << 1;
+    QTest::newRow("a new file of the folder") << "write"
+                                              << "new.gbd" << true << 2;
+    QTest::newRow("a new file with a capital suffix") << "write"
+                                                      << "NEW.GBD" << true << 2;
+    QTest::newRow("a listed file removed") << "remove"
+                                           << "b.gbd" << false << 0;
+    QTest::newRow("a file of a subfolder") << "write"
+                                           << "sub/inner.gbd" << false << 1;
+    QTest::newRow("a hidden file") << "write"
+                                   << ".hidden.gbd" << false << 1;
+    QTest::newRow("a file of another suffix") << "write"
+                                              << "notes.txt" << false << 1;
+}
+
+// A save tells the index the one file it wrote: that file is read again,
+// however alike its size and time, and the folder is not listed.
+void TestRecordFolderIndex::renewReadsTheOneFile()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, name);
+    QFETCH(bool, listed);
+    QFETCH(int, aprilRows);
+
+    writeMonth("a.gbd", 3);
+    writeMonth("b.gbd", 4);
+    RecordFolderIndex index(m_folder->path());
+    index.update();
+    const QStringList before = index.files();
+    QCOMPARE(index.reads(), 2);
+
+    const QString file = path(name);
+    QVERIFY(QDir(m_folder->path()).mkpath(QFileInfo(file).path()));
+    if (change == "remove") {
+        QVERIFY(QFile::remove(file));
+    } else {
+        // The same month, another base salary, the same length of file.
+        MonthSample sample;
+        sample.month = 4;
+        sample.baseSalary = 4600;
+        QVERIFY(writeRecordFile(file, monthRecord(sample)));
+    }
+    // Named as a save dialog names it, not as the listing does.
+    index.renew(QFileInfo(file).absoluteFilePath());
+
+    QCOMPARE(index.reads(), change == "remove" ? 2 : 3);
+    QStringList expected = before;
+    if (listed && !before.contains(file)) {
+        expected << file;
+        std::sort(expected.begin(), expected.end());
+    } else if (!listed) {
+        expected.removeAll(file);
+    }
+    QCOMPARE(index.files(), expected);
+    const YearSummary summary = index.yearSummary(2024);
+    QCOMPARE(int(std::count_if(summary.rows().begin(), summary.rows().end(),
+                               [](const SummaryRow &row) { return row.pay.month == 4; })),
+             aprilRows);
+    if (change == "rewrite")
+        QCOMPARE(summary.rows().last().pay.total, priceRecordFile(file)->total);
+    // What the index renewed is what a listing of the folder finds.
+    QVERIFY(!index.update());
+    QCOMPARE(index.files(), expected);
 }
 
 void TestRecordFolderIndex::watcherTellsOfChanges_data()

@@ -1,6 +1,6 @@
-#include "encryption.h"
 #include "leftoverworkdialog.h"
 #include "monthfields.h"
+#include "recordcodec.h"
 #include "recordfiles.h"
 #include "recoveryfile.h"
 #include "recoverykeeper.h"

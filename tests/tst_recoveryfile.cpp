@@ -1,6 +1,6 @@
 #include "datafolder.h"
-#include "encryption.h"
 #include "monthfields.h"
+#include "recordcodec.h"
 #include "recordfiles.h"
 #include "recoveryfile.h"
 #include "yearsummary.h"

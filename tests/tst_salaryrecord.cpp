@@ -1,4 +1,4 @@
-#include "encryption.h"
+#include "recordcodec.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,8 +1,8 @@
 #include "atomicwrite.h"
 #include "boundedread.h"
-#include "encryption.h"
 #include "folderlisting.h"
 #include "nativename.h"
+#include "recordcodec.h"
 #include "recordfiles.h"
 #include "windowtest.h"
 
@@ -293,7 +293,8 @@ void TestSaveLoad::roundTrip()
     m_window->subtractDoubleBox->setValue(-12.34);
     hoursCell(*m_window, 1)->setValue(7.3);
     hoursCell(*m_window, 28)->setValue(24);
-    m_window->menuActionChange(dayItem(*m_window, 2), m_window->threeBGColor, DayKind::Triple);
+    m_window->menuActionChange(dayItem(*m_window, 2),
+                               m_window->tableWidget->colorOf(DayKind::Triple), DayKind::Triple);
     hoursCell(*m_window, 2)->setValue(0.5);
     const QString path = m_cwd->filePath("round.gbd");
     const MonthRecord saved = m_window->saveData(path);
@@ -302,7 +303,8 @@ void TestSaveLoad::roundTrip()
     m_window = std::make_unique<WindowMain>();
     QVERIFY(m_window->loadData(path));
     QCOMPARE(recordLiteral(m_window->saveData()), recordLiteral(saved));
-    QCOMPARE(dayItem(*m_window, 2)->background().color(), m_window->threeBGColor);
+    QCOMPARE(dayItem(*m_window, 2)->background().color(),
+             m_window->tableWidget->colorOf(DayKind::Triple));
     QCOMPARE(displayTexts(*m_window), shown);
 
     const QByteArray bytes = readAll(path);
@@ -352,8 +354,9 @@ void TestSaveLoad::loadOtherMonthWithHoliday()
     QVERIFY(m_window->loadData(path));
     QCOMPARE(m_window->yearSpinBox->value(), 2026);
     QCOMPARE(m_window->monthSpinBox->value(), 3);
-    QCOMPARE(dayItem(*m_window, 1)->background().color(), m_window->threeBGColor);
-    QCOMPARE(m_window->holidayInfo.at(0), RecordNumber(qint64(3)));
+    QCOMPARE(dayItem(*m_window, 1)->background().color(),
+             m_window->tableWidget->colorOf(DayKind::Triple));
+    QCOMPARE(m_window->holidayInfo().at(0), RecordNumber(qint64(3)));
     QCOMPARE(m_window->threeHoursLineEdit->text(), "8.0");
     QCOMPARE(m_window->threeSalaryLineEdit->text(), "138");
     QVERIFY(m_window->statusbar->currentMessage().isEmpty());
@@ -435,9 +438,11 @@ void TestSaveLoad::emptyHoursPaintTheKinds()
                                  "'workingHoursList': [], 'holidayInfo': [3]}");
     QVERIFY(m_window->loadData(path));
     QCOMPARE(m_window->monthSpinBox->value(), 3);
-    QCOMPARE(m_window->holidayInfo.at(0), RecordNumber(qint64(3)));
-    QCOMPARE(dayItem(*m_window, 1)->background().color(), m_window->threeBGColor);
-    QCOMPARE(dayItem(*m_window, 7)->background().color(), m_window->twoBGColor);
+    QCOMPARE(m_window->holidayInfo().at(0), RecordNumber(qint64(3)));
+    QCOMPARE(dayItem(*m_window, 1)->background().color(),
+             m_window->tableWidget->colorOf(DayKind::Triple));
+    QCOMPARE(dayItem(*m_window, 7)->background().color(),
+             m_window->tableWidget->colorOf(DayKind::Double));
     QCOMPARE(m_window->threeHoursLineEdit->text(), "0.0");
     QCOMPARE(m_window->resultLabel->text(), "1100.00");
 }
@@ -454,10 +459,14 @@ void TestSaveLoad::shortHoursPaintEveryDay()
     QCOMPARE(hoursCell(*m_window, 2)->value(), 3.0);
     QCOMPARE(hoursCell(*m_window, 3)->value(), 0.0);
     QCOMPARE(m_window->threeHoursLineEdit->text(), "5.0");
-    QCOMPARE(dayItem(*m_window, 1)->background().color(), m_window->threeBGColor);
-    QCOMPARE(dayItem(*m_window, 2)->background().color(), m_window->threeBGColor);
-    QCOMPARE(dayItem(*m_window, 3)->background().color(), m_window->oneBGColor);
-    QCOMPARE(dayItem(*m_window, 7)->background().color(), m_window->twoBGColor);
+    QCOMPARE(dayItem(*m_window, 1)->background().color(),
+             m_window->tableWidget->colorOf(DayKind::Triple));
+    QCOMPARE(dayItem(*m_window, 2)->background().color(),
+             m_window->tableWidget->colorOf(DayKind::Triple));
+    QCOMPARE(dayItem(*m_window, 3)->background().color(),
+             m_window->tableWidget->colorOf(DayKind::Single));
+    QCOMPARE(dayItem(*m_window, 7)->background().color(),
+             m_window->tableWidget->colorOf(DayKind::Double));
     QCOMPARE(dayItem(*m_window, 1)->data(Qt::AccessibleTextRole).toString(),
              "2026年3月1日 法定假日");
 }
@@ -475,8 +484,9 @@ void TestSaveLoad::sameValuesOtherKindsRepaintAndRecompute()
                                          "'workingHoursList': [%1], 'holidayInfo': [3, %2]}")
                                      .arg(zeros(30), defaultKinds(2026, 4).mid(3)));
     QVERIFY(m_window->loadData(path));
-    QCOMPARE(dayItem(*m_window, 1)->background().color(), m_window->threeBGColor);
-    QCOMPARE(m_window->holidayInfo.at(0), RecordNumber(qint64(3)));
+    QCOMPARE(dayItem(*m_window, 1)->background().color(),
+             m_window->tableWidget->colorOf(DayKind::Triple));
+    QCOMPARE(m_window->holidayInfo().at(0), RecordNumber(qint64(3)));
     QCOMPARE(m_window->threeHoursLineEdit->text(), "0.0");
     QVERIFY(displayTexts(*m_window) != before);
     const QStringList loaded = displayTexts(*m_window);
@@ -495,7 +505,8 @@ void TestSaveLoad::repaintStartsAtDayOne()
                                      .arg(zeros(31), QString("3, ").repeated(30) + "3"));
     QVERIFY(m_window->loadData(path));
     for (int day = 1; day <= 31; ++day)
-        QCOMPARE(dayItem(*m_window, day)->background().color(), m_window->threeBGColor);
+        QCOMPARE(dayItem(*m_window, day)->background().color(),
+                 m_window->tableWidget->colorOf(DayKind::Triple));
     QCOMPARE(m_window->tableWidget->item(0, 2)->background().style(), Qt::NoBrush);
 }
 

@@ -1,8 +1,12 @@
 #include "atomicwrite.h"
-#include "encryption.h"
 #include "incometax.h"
 #include "payslip.h"
+#include "recordcodec.h"
+#include "recordfilepricing.h"
 #include "recordfiles.h"
+#include "recordfolderindex.h"
+#include "recordpricing.h"
+#include "takehomeline.h"
 #include "taxsettingsdialog.h"
 #include "windowtest.h"
 #include "yearsummarydialog.h"
@@ -41,6 +45,8 @@ private slots:
     void changeFromOutsideRenewsTheLine_data();
     void changeFromOutsideRenewsTheLine();
     void openYearSummaryFollowsTheFolder();
+    void saveReadsOnlyTheSavedFile();
+    void changeBesideASaveComesWithTheWatcher();
     void dialogOffersTheYearsRules_data();
     void dialogOffersTheYearsRules();
     void dialogGivesBackWhatItShows();
@@ -415,6 +421,61 @@ void TestTakeHome::changeFromOutsideRenewsTheLine()
     QVERIFY2(expected.contains(slipTax), qPrintable(slipTax));
     // What the shown month holds is the window's own and stays.
     QCOMPARE(m_window->resultLabel->text(), QString("25500.00"));
+}
+
+// The line keeps the year's months: a save reads the one file it wrote, not
+// the folder, and a change the watcher tells of reads what changed.
+void TestTakeHome::saveReadsOnlyTheSavedFile()
+{
+    writeSettings(publishedSettings);
+    const QString january = writeMonth(1);
+    const QString february = writeMonth(2);
+    const QString march = writeMonth(3);
+    RecordFolderIndex index(m_window->dataDirectory);
+    QLabel label;
+    label.resize(600, 30);
+    TakeHomeLine line(&label, &index);
+    line.show(priceRecordFile(march).value());
+    QCOMPARE(label.text(), QString("个税 1,850.00　实发 23,650.00"));
+    QCOMPARE(index.reads(), 3);
+
+    // Written within the same moment as before: only being told counts.
+    QVERIFY(writeFileAtomically(february,
+                                cryption::encryption(monthRecord(publishedMonth(2025, 2, 20000)))));
+    line.fileWritten(february);
+    line.refresh();
+    QCOMPARE(label.text(), QString("个税 1,220.00　实发 24,280.00"));
+    QCOMPARE(index.reads(), 4);
+    QCOMPARE(line.shownTax()->tax, 122000);
+
+    QVERIFY(QFile::remove(january));
+    line.folderMayHaveChanged();
+    line.refresh();
+    QCOMPARE(label.text(), QString("个税未计算：2025年1月没有记录文件"));
+    QCOMPARE(line.problem(), label.text());
+    QCOMPARE(index.reads(), 4);
+}
+
+// A save reads its own file only; a month another program changed meanwhile
+// is still taken, once the watcher tells of it.
+void TestTakeHome::changeBesideASaveComesWithTheWatcher()
+{
+    writeSettings(publishedSettings);
+    writeMonth(1);
+    const QString february = writeMonth(2);
+    m_window->loadRecordFile(writeMonth(3));
+    QCOMPARE(line(), QString("个税 1,850.00　实发 23,650.00"));
+
+    const QDateTime written = QFileInfo(february).lastModified();
+    QVERIFY(writeFileAtomically(february,
+                                cryption::encryption(monthRecord(publishedMonth(2025, 2, 20000)))));
+    QFile touched(february);
+    QVERIFY(touched.open(QIODevice::ReadWrite));
+    QVERIFY(touched.setFileTime(written.addSecs(1), QFileDevice::FileModificationTime));
+    touched.close();
+    QVERIFY(m_window->selectSaveDataFileName());
+    QTRY_COMPARE_WITH_TIMEOUT(line(), QString("个税 1,220.00　实发 24,280.00"), 1000);
+    QCOMPARE(m_window->paySlip().takeHome.constFirst().value, QString("1,220.00"));
 }
 
 void TestTakeHome::openYearSummaryFollowsTheFolder()

@@ -1,6 +1,6 @@
 #include "atomicwrite.h"
-#include "encryption.h"
 #include "monthfields.h"
+#include "recordcodec.h"
 #include "workbook.h"
 #include "yearsummary.h"
 

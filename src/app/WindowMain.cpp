@@ -1,11 +1,15 @@
 #include "WindowMain.h"
 
+#include "appsetup.h"
 #include "datafolder.h"
-#include "gridkeys.h"
+#include "failurebox.h"
 #include "holidaycalendar.h"
+#include "holidaymarking.h"
 #include "monthfieldinput.h"
 #include "monthfields.h"
+#include "monthfiles.h"
 #include "monthgrid.h"
+#include "monthgridwidget.h"
 #include "nativename.h"
 #include "numbertext.h"
 #include "outsidechangequestion.h"
@@ -14,7 +18,7 @@
 #include "recordfolderwatcher.h"
 #include "recoverykeeper.h"
 #include "screenfit.h"
-#include "taxsettingsdialog.h"
+#include "takehomeline.h"
 #include "yearsummary.h"
 #include "yearsummarydialog.h"
 
@@ -25,135 +29,22 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFormLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
-#include <QMenu>
 #include <QMessageBox>
-#include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScopedValueRollback>
 #include <QSettings>
 #include <QSignalBlocker>
-#include <QStyledItemDelegate>
-#include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
 #include <utility>
 
 namespace {
 
-const char *const singleColor = "#FFCC99";
-const char *const doubleColor = "#FF9999";
-const char *const tripleColor = "#FF6666";
-// Statutory holidays are framed in this colour as well as shaded, so that
-// they are told from rest days without telling red from pink.
-const char *const statutoryFrameColor = "#7A0000";
-constexpr int statutoryFrameWidth = 3; // px
-constexpr int clockInterval = 5000;    // ms
+constexpr int clockInterval = 5000; // ms
 
-const QString messageSaved = QStringLiteral("数据保存成功");
-const QString messageSaveCancelled = QStringLiteral("数据保存失败，未选中文件！");
-const QString messageSaveFailed = QStringLiteral("数据保存失败，文件无法写入！");
-const QString messageSaveCancelledOverChange = QStringLiteral("数据未保存，文件已被其他程序修改！");
-const QString messageLoadCancelled = QStringLiteral("未选中文件，数据读取失败！");
-const QString messageLoadFailed = QStringLiteral("数据读取失败，文件无法识别！");
-
-QString reopenFailedMessage(const QString &fileName, const QString &reason)
-{
-    return QStringLiteral("上次的文件无法重新打开：") +
-           displayPath(QDir::toNativeSeparators(fileName)) + QStringLiteral("（") + reason +
-           QStringLiteral("）");
-}
-const QString programTitle = QStringLiteral("工资计算");
-const QString messageSlipWritten = QStringLiteral("工资单导出成功");
-const QString messageSlipFailed = QStringLiteral("工资单导出失败，文件无法写入！");
-const QString messageSlipPrinted = QStringLiteral("工资单已送往打印机");
-const QString messageSlipNotPrinted = QStringLiteral("工资单打印失败！");
 const QString messageTaxSettingsSaved = QStringLiteral("个税设置已保存");
 const QString messageTaxSettingsFailed = QStringLiteral("个税设置保存失败，文件无法写入！");
-// Ends the tax line while tax.ini has no section of the shown year: the
-// defaults then stand for settings the user has not given.
-const QString noTaxSectionHint = QStringLiteral("（本年未设置，见个税设置）");
-const QString recordFileFilter = QStringLiteral("text(*.gbd)");
-
-// A note beside the message of a load or a save: config.txt could not take
-// the current file, so the next start would open another month.
-QString configNotWrittenNote(const QString &configName, const QString &reason)
-{
-    return QStringLiteral("无法写入 ") + QDir::toNativeSeparators(configName) +
-           QStringLiteral("（") + reason + QStringLiteral("），下次启动不会重新打开当前文件");
-}
-
-// A note after a load: the record held hours for days its month lacks.
-QString hoursLeftOutNote(int days)
-{
-    return QStringLiteral("记录的加班时数多于本月天数，多出的 %1 天已略去").arg(days);
-}
-const QString cellFontFamily = QStringLiteral("微软雅黑");
-
-// Where the window keeps the choices of its menus across starts.
-QSettings windowSettings()
-{
-    return QSettings(QStringLiteral("salary-calc"), QStringLiteral("salary-calc"));
-}
-const QString autoMarkKey = QStringLiteral("calendar/autoMark");
-
-// The day a day cell was placed for, whatever its text becomes.
-constexpr int dayRole = Qt::UserRole;
-// The kind a day cell is shown in, for its frame.
-constexpr int kindRole = Qt::UserRole + 1;
-
-// A day cell answers for its tooltip when asked, from the day's kind as it is
-// then: every change of kind shows without being told, and a month's build
-// asks the calendar nothing.
-class DayCell : public QTableWidgetItem
-{
-public:
-    DayCell(const QString &text, const WindowMain *window)
-        : QTableWidgetItem(text), m_window(window)
-    {
-    }
-
-    QVariant data(int role) const override
-    {
-        if (role == Qt::ToolTipRole)
-            return m_window->dayCellToolTip(QTableWidgetItem::data(dayRole).toInt());
-        if (role == Qt::AccessibleTextRole)
-            return m_window->dayCellAccessibleName(QTableWidgetItem::data(dayRole).toInt());
-        return QTableWidgetItem::data(role);
-    }
-
-private:
-    const WindowMain *m_window;
-};
-
-// Draws the frame of a statutory holiday's day cell inside the cell, over
-// its shade.
-class DayFrameDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::paint(painter, option, index);
-        if (index.data(kindRole).toLongLong() != qint64(DayKind::Triple))
-            return;
-        painter->save();
-        QPen pen{QColor(statutoryFrameColor)};
-        pen.setWidth(statutoryFrameWidth);
-        pen.setJoinStyle(Qt::MiterJoin);
-        painter->setPen(pen);
-        painter->setBrush(Qt::NoBrush);
-        const int inset = statutoryFrameWidth / 2 + 1;
-        painter->drawRect(option.rect.adjusted(inset, inset, -inset - 1, -inset - 1));
-        painter->restore();
-    }
-};
 
 void setFieldValue(QAbstractSpinBox *field, const RecordNumber &number)
 {
@@ -170,68 +61,12 @@ RecordNumber fieldValue(const QAbstractSpinBox *field)
     return static_cast<const QDoubleSpinBox *>(field)->value();
 }
 
-// The directory part and the last component of a path, the way the platform
-// splits it: trailing separators leave the directory part unless it is
-// nothing but separators.
-std::pair<QString, QString> splitPath(const QString &path)
-{
-#ifdef Q_OS_WIN
-    const QString separators = QStringLiteral("/\\");
-#else
-    const QString separators = QStringLiteral("/");
-#endif
-    int cut = path.size();
-    while (cut > 0 && !separators.contains(path.at(cut - 1)))
-        --cut;
-    QString directory = path.left(cut);
-    int end = directory.size();
-    while (end > 0 && separators.contains(directory.at(end - 1)))
-        --end;
-    if (end > 0)
-        directory.truncate(end);
-    return {directory, path.mid(cut)};
-}
-
-// A form caption without its full-width colon.
-QString captionOf(const QLabel *label)
-{
-    QString caption = label->text();
-    if (caption.endsWith(QChar(0xFF1A)))
-        caption.chop(1);
-    return caption;
-}
-
-// What a field of the form shows, with the number texts of the displays.
-QString shownValue(const QWidget *field)
-{
-    if (auto *display = qobject_cast<const QLineEdit *>(field))
-        return display->text();
-    if (auto *whole = qobject_cast<const QSpinBox *>(field))
-        return fixedText(whole->value(), 0);
-    return fixedText(static_cast<const QDoubleSpinBox *>(field)->value(), 2);
-}
-
 // A display is set only when its text changes: most of a recomputation's
 // figures stay as they were, and setting a text lays it out again.
 void showText(QLineEdit *display, const QString &text)
 {
     if (display->text() != text)
         display->setText(text);
-}
-
-// A group box of the form as a section of the pay slip: its title, and its
-// rows with their captions and values as the window shows them.
-PaySlipSection slipSection(const QGroupBox *box, const QFormLayout *rows)
-{
-    PaySlipSection section{box->title(), {}};
-    for (int row = 0; row < rows->rowCount(); ++row) {
-        QLayoutItem *label = rows->itemAt(row, QFormLayout::LabelRole);
-        QLayoutItem *field = rows->itemAt(row, QFormLayout::FieldRole);
-        if (label && field)
-            section.lines << PaySlipLine{captionOf(qobject_cast<QLabel *>(label->widget())),
-                                         shownValue(field->widget())};
-    }
-    return section;
 }
 
 } // namespace
@@ -254,25 +89,21 @@ WindowMain::WindowMain()
     dataDirectory = dataFolder.path();
     createDataDirectory();
     m_folderIndex.setFolder(dataDirectory);
+    m_takeHome = new TakeHomeLine(takeHomeLabel, &m_folderIndex, this);
+    m_paySlips = new PaySlipCommands(
+        this, [this](const QString &what, const QString &fileName, const QString &reason) {
+            warnFailure(what, fileName, reason);
+        });
     if (!dataFolder.missingChoice().isEmpty())
         statusbar->showMessage(QStringLiteral("数据文件夹%1不存在，使用%2")
                                    .arg(QDir::toNativeSeparators(dataFolder.missingChoice()),
                                         QDir::toNativeSeparators(dataDirectory)));
-    oneBGColor = QColor(singleColor);
-    twoBGColor = QColor(doubleColor);
-    threeBGColor = QColor(tripleColor);
-
     showKindLegend();
 
     tableWidgetUIIniit();
-    m_gridKeys = new GridKeys(
-        tableWidget, [this] { return hoursCells(); }, this);
-    connect(m_gridKeys, &GridKeys::dayMenuRequested, this, &WindowMain::openDayKindMenuOfCell);
     initUI();
     tableWidgetContentUpdate();
-
-    tableWidget->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(tableWidget, &QWidget::customContextMenuRequested, this, &WindowMain::generateMenu);
+    connect(tableWidget, &MonthGridWidget::edited, this, &WindowMain::workChanged);
     m_monthFieldInput = new MonthFieldInput(this);
     m_monthFieldInput->watch(yearSpinBox);
     m_monthFieldInput->watch(monthSpinBox);
@@ -288,7 +119,13 @@ WindowMain::WindowMain()
     connect(quitAction, &QAction::triggered, this, &QWidget::close);
     connectRecomputation();
     connect(aboutAction, &QAction::triggered, this, &WindowMain::aboutInformation);
-    connectCalendarMenu();
+    m_holidayMarking =
+        new HolidayMarking(tableWidget, autoMarkAction, markHolidaysAction, dataDirectory, this);
+    connect(m_holidayMarking, &HolidayMarking::marked, this, [this](const QString &message) {
+        workChanged();
+        statusbar->showMessage(message);
+    });
+    tableWidget->setCalendar([this]() -> const HolidayCalendar & { return calendar(); });
     connect(yearSummaryAction, &QAction::triggered, this, &WindowMain::openYearSummary);
     connect(exportPaySlipAction, &QAction::triggered, this, &WindowMain::selectPaySlipFileName);
     connect(printPaySlipAction, &QAction::triggered, this, &WindowMain::selectPaySlipPrinter);
@@ -306,10 +143,8 @@ WindowMain::WindowMain()
     connect(timeTimer, &QTimer::timeout, this, &WindowMain::statusbarTimeUpdate);
     timeTimer->start(clockInterval);
 
-    m_recoveryKeeper = new RecoveryKeeper(this, dataDirectory, [this] { return workToRecover(); });
-    for (const QAbstractSpinBox *field : sDSpinBoxs.mid(firstAmountField))
-        m_startAmounts << fieldValue(field);
-    if (!takeBackLeftOverWork()) {
+    m_files = new MonthFiles(filesView(), &m_folderIndex, this);
+    if (!m_files->takeBackLeftOverWork()) {
         recentlyData();
         // Today's month, when the remembered file did not bring another.
         // What the start has said so far (a file that could not be reopened)
@@ -327,6 +162,33 @@ WindowMain::WindowMain()
 }
 
 WindowMain::~WindowMain() = default;
+
+MonthView WindowMain::filesView()
+{
+    MonthView view;
+    view.window = this;
+    view.statusBar = statusbar;
+    view.shownYear = [this] { return yearSpinBox->value(); };
+    view.shownMonth = [this] { return monthSpinBox->value(); };
+    view.shownRecord = [this] { return shownRecord(); };
+    view.applyRecord = [this](const MonthRecord &record) { applyRecord(record); };
+    view.untouchedKinds = [this]() -> const NumberList & { return untouchedKinds(); };
+    view.dataFolder = [this] { return dataDirectory; };
+    view.markNewMonth = [this] { autoMarkNewMonth(); };
+    view.workChanged = [this] { workChanged(); };
+    view.folderFilesChanged = [this](const QString &written) { forgetTaxYear(written); };
+    return view;
+}
+
+const QString &WindowMain::dataFileName() const
+{
+    return m_files->dataFileName();
+}
+
+RecoveryKeeper *WindowMain::recoveryKeeper() const
+{
+    return m_files->recoveryKeeper();
+}
 
 // The record's ranges (monthfields.h), which the load, the pricing and
 // salary-record keep to, are the fields' own. The form holds the same for the
@@ -377,6 +239,10 @@ void WindowMain::workChanged()
     // A record being applied sets many widgets; the load calls this once.
     if (m_applyingRecord)
         return;
+    if (m_pricingHeld) {
+        m_pricingDue = true;
+        return;
+    }
     getResult();
     // The title follows once the change's event is handled, before the
     // window is painted: comparing the month with its file at every key
@@ -404,26 +270,9 @@ void WindowMain::updateTitle()
         setWindowModified(modified);
 }
 
-// The captions of the hours of each kind are the legend of the grid's
-// colours: each carries its kind's shade, and the statutory holiday's also
-// the frame of its day cells.
 void WindowMain::showKindLegend()
 {
-    const std::pair<QLabel *, DayKind> captions[] = {
-        {label_11, DayKind::Single}, {label_16, DayKind::Double}, {label_17, DayKind::Triple}};
-    for (const auto &[caption, kind] : captions) {
-        QString style = QStringLiteral("QLabel { background-color: %1; padding: 0 2px; ")
-                            .arg(colorOf(kind).name());
-        // Framed at the sides only: the form gives the row no height to spare.
-        style += kind == DayKind::Triple
-                     ? QStringLiteral("border: 0 solid %1; border-left-width: %2px; "
-                                      "border-right-width: %2px; }")
-                           .arg(QLatin1String(statutoryFrameColor))
-                           .arg(statutoryFrameWidth)
-                     : QStringLiteral("}");
-        caption->setStyleSheet(style);
-        caption->setToolTip(dayKindName(kind) + QStringLiteral(" · ") + multiplierText(kind));
-    }
+    MonthGridWidget::styleLegend(label_11, label_16, label_17);
 }
 
 void WindowMain::initUI()
@@ -440,113 +289,88 @@ void WindowMain::statusbarTimeUpdate()
     m_clock->setText(now);
 }
 
+// The rates are the pricing's own, each padded to the widest ("1.5倍") so
+// that the names after them stand in a column.
 void WindowMain::aboutInformation()
 {
-    const QString text = QStringLiteral(
-        "\n周一至周五 1.5倍（单倍）\n周六至周日 2倍  （双倍）\n法定假日    3倍  （三倍）");
+    struct Row
+    {
+        QString days;
+        DayKind kind;
+        QString name;
+    };
+    const Row rows[] = {
+        {QStringLiteral("周一至周五 "), DayKind::Single, QStringLiteral("（单倍）")},
+        {QStringLiteral("周六至周日 "), DayKind::Double, QStringLiteral("（双倍）")},
+        {QStringLiteral("法定假日    "), DayKind::Triple, QStringLiteral("（三倍）")},
+    };
+    const int rateWidth = int(multiplierText(DayKind::Single).size());
+    QString text;
+    for (const Row &row : rows)
+        text += u'\n' + row.days + multiplierText(row.kind).leftJustified(rateWidth) + row.name;
     QMessageBox::information(this, QStringLiteral("关于"), text);
 }
 
 void WindowMain::tableWidgetUIIniit()
 {
-    tableWidget->setColumnCount(gridColumns);
-    tableWidget->setRowCount(gridRows);
-    tableWidget->setHorizontalHeaderLabels({
-        QStringLiteral("星期一"),
-        QStringLiteral("星期二"),
-        QStringLiteral("星期三"),
-        QStringLiteral("星期四"),
-        QStringLiteral("星期五"),
-        QStringLiteral("星期六"),
-        QStringLiteral("星期天"),
-    });
-    tableWidget->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    tableWidget->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    QStringList rowLabels;
-    for (int band = 0; band < gridRows / 2; ++band)
-        rowLabels << QString() << QStringLiteral("加");
-    tableWidget->setVerticalHeaderLabels(rowLabels);
-    tableWidget->setItemDelegate(new DayFrameDelegate(tableWidget));
+    tableWidget->setUpGrid();
 }
 
+// Prices nothing: whoever shows another month prices it once it is all there.
 void WindowMain::tableWidgetContentUpdate()
 {
     for (QLineEdit *hours : {singleHoursLineEdit, doubleHoursLineEdit, threeHoursLineEdit})
         hours->clear();
-    // The old hours cells leave the grid and the month's work now, and are
-    // deleted once the event being handled is done: a click on one of them
-    // can be what commits a typed month, and the click is still on its way
-    // to the cell.
-    const QList<QDoubleSpinBox *> oldCells = std::exchange(m_hoursCells, {});
-    for (int day = 1; day <= oldCells.size(); ++day) {
-        QDoubleSpinBox *cell = oldCells.at(day - 1);
-        cell->disconnect(this);
-        cell->hide();
-        const GridCell place = dayCell(m_gridYear, m_gridMonth, day);
-        tableWidget->removeCellWidget(place.row + 1, place.column);
-        cell->deleteLater();
-    }
-    tableWidget->clearContents();
-
-    m_gridYear = yearSpinBox->value();
-    m_gridMonth = monthSpinBox->value();
-    holidayInfo = defaultDayKinds(m_gridYear, m_gridMonth);
-    for (int day = 1; day <= holidayInfo.size(); ++day)
-        placeDay(day);
-    workChanged();
+    tableWidget->showMonth(yearSpinBox->value(), monthSpinBox->value());
 }
 
 void WindowMain::shownMonthChanged()
 {
     const int year = yearSpinBox->value();
     const int month = monthSpinBox->value();
-    if (m_settingMonthFields || (year == m_gridYear && month == m_gridMonth))
+    if (m_settingMonthFields || (year == tableWidget->year() && month == tableWidget->month()))
         return;
     if (!m_monthFieldInput->isUserInput()) {
-        tableWidgetContentUpdate();
-        // A record being applied brings its own month's values.
-        if (!m_applyingRecord)
-            showFolderMonth();
+        priceOnce([this] {
+            tableWidgetContentUpdate();
+            // A record being applied brings its own month's values.
+            if (!m_applyingRecord)
+                showFolderMonth();
+        });
         return;
     }
     // The question is about the month the grid shows, so the fields show it
     // again while it is open; the new month is shown only once the user lets
     // the grid go. A change arriving while the question is open waits for it.
-    showMonthFields(m_gridYear, m_gridMonth);
-    if (m_asking || !leaveShownMonth())
+    showMonthFields(tableWidget->year(), tableWidget->month());
+    if (m_files->asking() || !leaveShownMonth())
         return;
     showMonthFields(year, month);
-    tableWidgetContentUpdate();
-    showFolderMonth();
+    priceOnce([this] {
+        tableWidgetContentUpdate();
+        showFolderMonth();
+    });
 }
 
-// Going back to a month saved shows what was saved, and the next save writes
-// that file: a month is its file. The folder's files are known by the index,
-// which reads only those that changed since it last looked.
+// A change made of steps that each say the work changed (a new grid, the
+// month's file or its marking) works the month out once, at its end.
+void WindowMain::priceOnce(const std::function<void()> &change)
+{
+    if (m_pricingHeld) {
+        change();
+        return;
+    }
+    {
+        const QScopedValueRollback<bool> held(m_pricingHeld, true);
+        change();
+    }
+    if (std::exchange(m_pricingDue, false))
+        workChanged();
+}
+
 QString WindowMain::showFolderMonth()
 {
-    const int year = yearSpinBox->value();
-    const int month = monthSpinBox->value();
-    m_folderIndex.update();
-    const RecordFolderIndex::MonthFile found = m_folderIndex.monthFile(year, month, dataFileName());
-    if (!found.path.isEmpty() && loadData(found.path)) {
-        takeLoadedFile(found.path);
-        return QString();
-    }
-    autoMarkNewMonth();
-    workChanged();
-    if (found.candidates.size() < 2)
-        return QString();
-    QStringList names;
-    for (const QString &file : found.candidates)
-        names << QFileInfo(file).fileName();
-    const QString message =
-        QStringLiteral(
-            "%1年%2月有%3个记录文件（%4），未加载；请在年度汇总中用“计入所选文件”选定一个")
-            .arg(QString::number(year), QString::number(month),
-                 QString::number(found.candidates.size()), names.join(QStringLiteral("、")));
-    statusbar->showMessage(message);
-    return message;
+    return m_files->showFolderMonth();
 }
 
 void WindowMain::showMonthFields(int year, int month)
@@ -557,99 +381,9 @@ void WindowMain::showMonthFields(int year, int month)
     m_settingMonthFields = false;
 }
 
-// Whether the grid may be thrown away: it holds no work that the current
-// record file does not hold, or the user saved it or let it go.
 bool WindowMain::leaveShownMonth()
 {
-    // Read from the disk here, where the grid is about to go: a file deleted
-    // or changed behind the window's back holds no longer what it wrote.
-    const std::optional<MonthRecord> saved = m_session.currentRecord();
-    if (!shownUnsavedWork(saved ? &*saved : nullptr).grid)
-        return true;
-
-    QMessageBox box(QMessageBox::Question, QStringLiteral("提示"),
-                    QStringLiteral("是否保存%1年%2月的数据？").arg(m_gridYear).arg(m_gridMonth),
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
-    box.button(QMessageBox::Save)->setText(QStringLiteral("保存"));
-    box.button(QMessageBox::Discard)->setText(QStringLiteral("不保存"));
-    box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
-    box.setDefaultButton(QMessageBox::Save);
-    box.setEscapeButton(QMessageBox::Cancel);
-    m_asking = true;
-    box.exec();
-    m_asking = false;
-    switch (box.standardButton(box.clickedButton())) {
-    case QMessageBox::Discard:
-        dropRecoveredWork();
-        return true;
-    case QMessageBox::Save:
-        // A save that does not happen leaves the month as a cancel does.
-        return selectSaveDataFileName();
-    default:
-        return false;
-    }
-}
-
-void WindowMain::placeDay(int day)
-{
-    const GridCell cell = dayCell(yearSpinBox->value(), monthSpinBox->value(), day);
-    QTableWidgetItem *item = tableWidgetItemStyle(QString::number(day));
-    item->setData(dayRole, day);
-    showDayKind(item, *dayKindOf(holidayInfo.at(day - 1)));
-    tableWidget->setItem(cell.row, cell.column, item);
-    QDoubleSpinBox *hours = QDoubleSpinBoxStyle();
-    hours->setAccessibleName(
-        QStringLiteral("%1月%2日 加班小时").arg(monthSpinBox->value()).arg(day));
-    tableWidget->setCellWidget(cell.row + 1, cell.column, hours);
-    m_hoursCells << hours;
-}
-
-QTableWidgetItem *WindowMain::tableWidgetItemStyle(const QString &text)
-{
-    auto *item = new DayCell(text, this);
-    item->setTextAlignment(Qt::AlignCenter);
-    item->setFont(QFont(cellFontFamily, 15, QFont::Black));
-    // Read-only: the number is the day the cell was placed for.
-    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    return item;
-}
-
-QDoubleSpinBox *WindowMain::QDoubleSpinBoxStyle()
-{
-    auto *hours = new QDoubleSpinBox;
-    hours->setDecimals(hoursCellRange.decimals);
-    hours->setRange(hoursCellRange.minimum, hoursCellRange.maximum);
-    hours->setSingleStep(0.5);
-    hours->setFont(QFont(cellFontFamily, 10, QFont::Black));
-    connect(hours, &QDoubleSpinBox::textChanged, this, &WindowMain::workChanged);
-    m_gridKeys->watch(hours);
-    return hours;
-}
-
-// Kept as the rebuild places them, day by day, rather than looked up in the
-// table: a lookup per cell was half of a recomputation's own time.
-QList<QDoubleSpinBox *> WindowMain::hoursCells() const
-{
-    return m_hoursCells;
-}
-
-void WindowMain::showDayKind(QTableWidgetItem *item, DayKind kind)
-{
-    item->setBackground(colorOf(kind));
-    item->setData(kindRole, qint64(kind));
-}
-
-QColor WindowMain::colorOf(DayKind kind) const
-{
-    switch (kind) {
-    case DayKind::Single:
-        return oneBGColor;
-    case DayKind::Double:
-        return twoBGColor;
-    case DayKind::Triple:
-        return threeBGColor;
-    }
-    return {};
+    return m_files->leaveShownMonth();
 }
 
 // The rates and the base pay are figures of the month's pricing.
@@ -665,9 +399,8 @@ void WindowMain::getResult()
     MonthValues month;
     for (int field = 0; field < fieldCount; ++field)
         month.fields.at(std::size_t(field)) = numberValue(fieldValue(sDSpinBoxs.at(field)));
-    for (const QDoubleSpinBox *cell : hoursCells())
-        month.hours << cell->value();
-    month.kinds = holidayInfo;
+    month.hours = tableWidget->hours();
+    month.kinds = tableWidget->kinds();
     const MonthPay pay = priceMonth(month);
     QLineEdit *const rateDisplays[] = {singleLineEdit, doubleLineEdit, threeLineEdit};
     QLineEdit *const hoursDisplays[] = {singleHoursLineEdit, doubleHoursLineEdit,
@@ -681,7 +414,8 @@ void WindowMain::getResult()
     }
     showText(baseSalaryLineEdit, pay.basePay);
     showResult(pay.total);
-    showTakeHome(pay);
+    m_takeHome->show(pay);
+    emit priced();
 }
 
 // The result's font shrinks until the text fits the label's share of its row,
@@ -703,196 +437,42 @@ void WindowMain::showResult(const QString &text)
     resultLabel->setText(text);
 }
 
-// The tax takes the month as the pricing gives it, the same amounts the year
-// summary and salary-record give the tax of the month's file.
-void WindowMain::showTakeHome(const MonthPay &pay)
-{
-    m_shownMonth.reset();
-    if (const std::optional<TaxMonthFigures> figures = taxFiguresOf(pay))
-        m_shownMonth = ShownMonth{pay.year, pay.month, *figures};
-    refreshTakeHome();
-}
-
-// Works the tax of the month last recomputed out again, with the settings and the
-// earlier months as the data folder holds them now (read when forgotten).
 void WindowMain::refreshTakeHome()
 {
-    m_shownTax.reset();
-    if (!m_shownMonth) {
-        m_takeHomeProblem.clear();
-        m_takeHomeText.clear();
-        takeHomeLabel->clear();
-        takeHomeLabel->setToolTip(QString());
-        return;
-    }
-    const ShownMonth &pay = *m_shownMonth;
-    if (!m_taxYear || m_taxYear->year != pay.year) {
-        const YearSummary summary = dataFolderSummary(pay.year);
-        m_taxYear = TaxYear{pay.year, readTaxSettings(taxSettingsPath(), pay.year),
-                            summary.taxInput(pay.year)};
-    }
-    QString text;
-    QStringList details;
-    const YearTaxSettings &settings = m_taxYear->settings;
-    if (!settings.problems.isEmpty()) {
-        text = unusableTaxSettingsText(pay.year, settings.problems);
-        for (const TaxSettingProblem &problem : m_taxYear->settings.problems)
-            details << taxSettingProblemText(problem);
-    } else {
-        TaxYearInput months = m_taxYear->months;
-        months.at(std::size_t(pay.month - 1)) = {TaxMonthInput::Counted, pay.figures};
-        const MonthTax tax = yearTax(pay.year, m_taxYear->settings.settings, months, pay.month)
-                                 .at(std::size_t(pay.month - 1));
-        if (tax.computed()) {
-            m_shownTax = tax;
-            text = QStringLiteral("个税 ") + groupedCentsText(tax.tax) + QStringLiteral("　实发 ") +
-                   groupedCentsText(tax.takeHome);
-            if (tax.bonusTax > 0)
-                details << QStringLiteral("其中工资个税 %1，年终奖单独计税 %2")
-                               .arg(groupedCentsText(tax.wageTax), groupedCentsText(tax.bonusTax));
-        } else {
-            text = taxProblemText(*tax.problem, pay.year);
-        }
-    }
-    m_takeHomeProblem = m_shownTax ? QString() : text;
-    if (settings.problems.isEmpty() && !settings.sectionFound)
-        text += noTaxSectionHint;
-    // The tooltip says what the line cannot: a reason whole, the bonus's share.
-    // A value quoted from tax.ini is shown as it is, never read as markup.
-    QString tip = m_shownTax && details.isEmpty() && settings.sectionFound
-                      ? QString()
-                      : (QStringList(text) + details).join(u'\n');
-    if (Qt::mightBeRichText(tip))
-        tip = Qt::convertFromPlainText(tip);
-    if (text != m_takeHomeText) {
-        // A long line is cut to the label's width.
-        m_takeHomeText = text;
-        takeHomeLabel->setText(takeHomeLabel->fontMetrics().elidedText(
-            text, Qt::ElideRight, takeHomeLabel->contentsRect().width()));
-    }
-    // Each change of a tooltip is an event: sent only when it changes.
-    if (tip != takeHomeLabel->toolTip())
-        takeHomeLabel->setToolTip(tip);
+    m_takeHome->refresh();
 }
 
-void WindowMain::forgetTaxYear()
+void WindowMain::forgetTaxYear(const QString &writtenFile)
 {
-    m_taxYear.reset();
-}
-
-QString WindowMain::taxSettingsPath() const
-{
-    return QDir(dataDirectory).filePath(taxSettingsFileName);
-}
-
-// The one place the window reads the year's record files of its data folder.
-YearSummary WindowMain::dataFolderSummary(int year)
-{
-    m_folderIndex.update();
-    return m_folderIndex.yearSummary(year);
+    if (writtenFile.isEmpty())
+        m_takeHome->folderMayHaveChanged();
+    else
+        m_takeHome->fileWritten(writtenFile);
 }
 
 void WindowMain::selectTaxSettings()
 {
-    const int year = yearSpinBox->value();
-    TaxSettingsDialog dialog(year, readTaxSettings(taxSettingsPath(), year), this);
-    // A failed write keeps the dialog open with what was typed in it.
-    dialog.setSave([this, year](const TaxSettings &settings) {
-        QString reason;
-        if (writeTaxSettings(taxSettingsPath(), year, settings, &reason))
-            return true;
-        statusbar->showMessage(messageTaxSettingsFailed);
-        warnFailure(messageTaxSettingsFailed, taxSettingsPath(), reason);
-        return false;
-    });
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    statusbar->showMessage(messageTaxSettingsSaved);
-    forgetTaxYear();
-    refreshTakeHome();
+    if (m_takeHome->selectSettings(yearSpinBox->value(), this,
+                                   [this](const QString &fileName, const QString &reason) {
+                                       statusbar->showMessage(messageTaxSettingsFailed);
+                                       warnFailure(messageTaxSettingsFailed, fileName, reason);
+                                   }))
+        statusbar->showMessage(messageTaxSettingsSaved);
 }
 
 void WindowMain::generateMenu(const QPoint &pos)
 {
-    // Placed from the table widget's corner, not the viewport's, and a little
-    // to the right of the pointer.
-    const std::optional<DayKind> kind =
-        execDayKindMenu(tableWidget->mapToGlobal(QPoint(pos.x() + 25, pos.y())));
-    if (!kind)
-        return;
-    // Looked up only now: the current cell is whatever the click made current.
-    QTableWidgetItem *item = tableWidget->currentItem();
-    if (!item)
-        return;
-    menuActionChange(item, colorOf(*kind), *kind);
+    tableWidget->generateMenu(pos);
 }
 
-// The menu of the three kinds; the kind chosen, if any. Its entries are
-// reached with the arrow keys and taken with Enter as well as the mouse.
-std::optional<DayKind> WindowMain::execDayKindMenu(const QPoint &globalPos)
-{
-    struct Entry
-    {
-        DayKind kind;
-        const char *icon;
-        QString text;
-    };
-    const Entry entries[] = {
-        {DayKind::Single, "./image/one-finger.png", QStringLiteral("更改为单倍")},
-        {DayKind::Double, "./image/two-fingers.png", QStringLiteral("更改为双倍")},
-        {DayKind::Triple, "./image/three-fingers.png", QStringLiteral("更改为三倍")},
-    };
-    QMenu menu;
-    for (const Entry &entry : entries)
-        menu.addAction(QIcon(entry.icon), entry.text)->setData(qint64(entry.kind));
-    const QAction *chosen = menu.exec(globalPos);
-    if (!chosen)
-        return std::nullopt;
-    return DayKind(chosen->data().toLongLong());
-}
-
-// The kind menu of the day above hours cell `index`, opened from the
-// keyboard: it stands under the day's number, and the focus goes back to
-// the hours cell.
-void WindowMain::openDayKindMenuOfCell(int index)
-{
-    const QList<QDoubleSpinBox *> cells = hoursCells();
-    if (index < 0 || index >= cells.size())
-        return;
-    const GridCell day = dayCell(yearSpinBox->value(), monthSpinBox->value(), index + 1);
-    QTableWidgetItem *item = tableWidget->item(day.row, day.column);
-    if (!item)
-        return;
-    QDoubleSpinBox *cell = cells.at(index);
-    // The click would make the day current; so does the key.
-    tableWidget->setCurrentItem(item);
-    const QRect place = tableWidget->visualItemRect(item);
-    if (const auto kind = execDayKindMenu(tableWidget->viewport()->mapToGlobal(place.bottomLeft())))
-        menuActionChange(item, colorOf(*kind), *kind);
-    // As a cell reached by the keyboard: what is typed next replaces its value.
-    cell->setFocus(Qt::OtherFocusReason);
-    cell->selectAll();
-}
-
-// The day is the one the cell was placed for; a cell of no day (an hours
-// row's, a blank one) only takes the colour.
 void WindowMain::menuActionChange(QTableWidgetItem *item, const QColor &color, DayKind number)
 {
-    item->setBackground(color);
-    item->setData(kindRole, qint64(number));
-    const int day = item->data(dayRole).toInt();
-    if (day < 1 || day > holidayInfo.size())
-        return;
-    holidayInfo[day - 1] = qint64(number);
-    workChanged();
+    tableWidget->menuActionChange(item, color, number);
 }
 
 MonthRecord WindowMain::saveData(const QString &fileName)
 {
-    const MonthRecord record = shownRecord();
-    if (!fileName.isEmpty())
-        writeRecordFile(fileName, record);
-    return record;
+    return m_files->saveData(fileName);
 }
 
 MonthRecord WindowMain::shownRecord() const
@@ -901,51 +481,19 @@ MonthRecord WindowMain::shownRecord() const
     for (const QAbstractSpinBox *field : sDSpinBoxs)
         fields << fieldValue(field);
     NumberList hours;
-    for (const QDoubleSpinBox *cell : hoursCells())
-        hours << cell->value();
+    for (double dayHours : tableWidget->hours())
+        hours << dayHours;
 
     MonthRecord record;
     record.insert(fieldsKey, fields);
     record.insert(hoursKey, hours);
-    record.insert(kindsKey, holidayInfo);
+    record.insert(kindsKey, holidayInfo());
     return record;
 }
 
-bool WindowMain::writeRecordFile(const QString &fileName, const MonthRecord &record,
-                                 QString *reason)
-{
-    if (!m_session.write(fileName, record, reason)) {
-        statusbar->showMessage(messageSaveFailed);
-        workChanged();
-        return false;
-    }
-    statusbar->showMessage(messageSaved);
-    forgetTaxYear();
-    workChanged();
-    return true;
-}
-
-// One month, one file: the current file is written over only while it holds
-// the month shown, so that saving November never replaces October.
 bool WindowMain::selectSaveDataFileName()
 {
-    if (!saveWritesCurrentFile())
-        return selectSaveAsDataFileName();
-    // Looked at on the disk right before the write: what another window or
-    // program put there is replaced only when the user says so.
-    noticeOutsideChange();
-    if (m_session.currentFileReplaced()) {
-        switch (askAboutOutsideChange(this, dataFileName())) {
-        case OutsideChangeAnswer::Overwrite:
-            break;
-        case OutsideChangeAnswer::SaveAs:
-            return selectSaveAsDataFileName();
-        case OutsideChangeAnswer::Cancel:
-            statusbar->showMessage(messageSaveCancelledOverChange);
-            return false;
-        }
-    }
-    return saveTo(dataFileName());
+    return m_files->selectSaveDataFileName();
 }
 
 // When the window comes to the front, another window or program may have
@@ -955,203 +503,48 @@ void WindowMain::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        noticeOutsideChange();
-}
-
-void WindowMain::noticeOutsideChange()
-{
-    const bool known = m_session.currentFileChanged();
-    if (!m_session.checkCurrentFile()) {
-        if (known)
-            workChanged();
-        return;
-    }
-    if (!known)
-        statusbar->showMessage(outsideChangeText(dataFileName()));
-    // The window may now hold work no file holds: the title and the recovery
-    // file follow.
-    workChanged();
+        m_files->noticeOutsideChange();
 }
 
 bool WindowMain::selectSaveAsDataFileName()
 {
-    const QString chosen = askSaveFileName();
-    if (chosen.isEmpty()) {
-        statusbar->showMessage(messageSaveCancelled);
-        return false;
-    }
-    return saveTo(chosen);
-}
-
-// The file becomes current only once the month is in it. `fileName` is a
-// copy: a failed write empties dataFileName(), which may be what was passed.
-bool WindowMain::saveTo(QString fileName)
-{
-    QString reason;
-    if (!writeRecordFile(fileName, saveData(), &reason)) {
-        warnFailure(messageSaveFailed, fileName, reason);
-        return false;
-    }
-    makeCurrent(fileName);
-    dropRecoveredWork();
-    workChanged();
-    return true;
-}
-
-// The status bar keeps the message of what just happened and adds the
-// failed config.txt write to it.
-void WindowMain::makeCurrent(const QString &fileName)
-{
-    QString reason;
-    if (m_session.makeCurrent(fileName, &reason))
-        return;
-    const QString shown = statusbar->currentMessage();
-    const QString note = configNotWrittenNote(m_session.configName(), reason);
-    statusbar->showMessage(shown.isEmpty() ? note : shown + QStringLiteral("；") + note);
+    return m_files->selectSaveAsDataFileName();
 }
 
 bool WindowMain::saveWritesCurrentFile() const
 {
-    return m_session.currentFileHolds(yearSpinBox->value(), monthSpinBox->value());
+    return m_files->saveWritesCurrentFile();
 }
 
-// Against the current record file as this window last read or wrote it:
-// the title follows every key, so the file is not read again for it; the
-// questions before the grid goes read it from the disk.
 bool WindowMain::holdsUnsavedWork() const
 {
-    return shownUnsavedWork(m_session.comparedRecord()).any();
-}
-
-// One rule for the title and the questions: `saved` is the current record
-// file's record, or null when there is none.
-UnsavedWork WindowMain::shownUnsavedWork(const MonthRecord *saved) const
-{
-    return unsavedWork(shownRecord(), saved, untouchedShownMonth());
-}
-
-// The shown month as the window shows it before anything is typed: no
-// hours, the kinds a new month gets, and the amounts of the record last read
-// or written (the fields keep them across a change of month), or else those
-// the window started with.
-MonthRecord WindowMain::untouchedShownMonth() const
-{
-    const NumberList &kinds = untouchedKinds();
-    NumberList fields{qint64(yearSpinBox->value()), qint64(monthSpinBox->value())};
-    if (const NumberList *held = m_session.lastRecord().find(fieldsKey);
-        held && held->size() >= fieldCount)
-        fields += held->mid(firstAmountField, fieldCount - firstAmountField);
-    else
-        fields += m_startAmounts;
-    MonthRecord month;
-    month.insert(fieldsKey, fields);
-    month.insert(hoursKey, NumberList(kinds.size(), 0.0));
-    month.insert(kindsKey, kinds);
-    return month;
+    return m_files->holdsUnsavedWork();
 }
 
 // With 新月份自动标记 on, a new month comes marked by the calendar.
 const NumberList &WindowMain::untouchedKinds() const
 {
-    auto &cache = m_untouchedKinds;
-    const int year = yearSpinBox->value();
-    const int month = monthSpinBox->value();
-    const bool autoMark = autoMarkAction->isChecked();
-    if (cache.kinds.isEmpty() || cache.year != year || cache.month != month ||
-        cache.autoMark != autoMark) {
-        cache = {year, month, autoMark, defaultDayKinds(year, month)};
-        if (autoMark) {
-            for (int day = 1; day <= cache.kinds.size(); ++day)
-                cache.kinds[day - 1] = qint64(calendar().day(QDate(year, month, day)).kind);
-        }
-    }
-    return cache.kinds;
+    return m_holidayMarking->untouchedKinds(yearSpinBox->value(), monthSpinBox->value());
 }
 
 void WindowMain::warnFailure(const QString &what, const QString &fileName, const QString &reason)
 {
-    QMessageBox box(QMessageBox::Warning, programTitle,
-                    what + u'\n' + displayPath(QDir::toNativeSeparators(fileName)) + u'\n' + reason,
-                    QMessageBox::Ok, this);
-    // A file name is shown as it is, never read as markup.
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
-}
-
-QString WindowMain::askSaveFileName()
-{
-    // Named after the month it holds; the dialog adds ".gbd".
-    const QString proposed = QDir(dataDirectory)
-                                 .filePath(QStringLiteral("%1-%2")
-                                               .arg(yearSpinBox->value())
-                                               .arg(monthSpinBox->value(), 2, 10, QChar('0')));
-    QFileDialog dialog(this, QStringLiteral("保存文件"), proposed, recordFileFilter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    // The toolkit's own dialog adds no extension, and a record without one
-    // would not show under the load dialog's filter.
-    dialog.setDefaultSuffix(QStringLiteral("gbd"));
-    if (dialog.exec() != QDialog::Accepted)
-        return QString();
-    return dialog.selectedFiles().value(0);
+    ::warnFailure(this, what, fileName, reason);
 }
 
 void WindowMain::selectLoadDataFileName()
 {
-    if (!leaveShownMonth())
-        return;
-    const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("请选择文件（*.dbd）"),
-                                                        dataDirectory, recordFileFilter);
-    if (chosen.isEmpty()) {
-        statusbar->showMessage(messageLoadCancelled);
-        // After 不保存 the work is still on screen: it is kept again.
-        keepWorkForRecovery();
-        return;
-    }
-    loadRecordFile(chosen);
+    m_files->selectLoadDataFileName();
 }
 
 void WindowMain::loadRecordFile(const QString &fileName)
 {
-    QString reason;
-    // What the status bar said belongs to the month before.
-    statusbar->clearMessage();
-    if (!loadData(fileName, &reason)) {
-        warnFailure(messageLoadFailed, fileName, reason);
-        keepWorkForRecovery();
-        return;
-    }
-    takeLoadedFile(fileName);
+    m_files->loadRecordFile(fileName);
 }
 
-// A file the window shows now is its current file: the work no file held is
-// given up, and the user learns of another window's unsaved work on it.
-void WindowMain::takeLoadedFile(const QString &fileName)
-{
-    makeCurrent(fileName);
-    dropRecoveredWork();
-    workChanged();
-    m_recoveryKeeper->warnOfOtherWindowsWork(fileName, yearSpinBox->value(), monthSpinBox->value());
-}
-
-// A file that is not a month record changes nothing, so it never becomes the
-// current record file that the next save would overwrite.
 bool WindowMain::loadData(const QString &fileName, QString *reason)
 {
-    RecordFileFailure failure;
-    const std::optional<MonthRecord> record = m_session.read(fileName, &failure);
-    if (!record) {
-        statusbar->showMessage(messageLoadFailed);
-        if (reason)
-            *reason = recordFileFailureText(failure);
-        return false;
-    }
-    // The folder may have changed since the tax last read it.
-    forgetTaxYear();
-    applyRecord(*record);
-    if (const int leftOut = hoursBeyondMonth(*record))
-        statusbar->showMessage(hoursLeftOutNote(leftOut));
-    workChanged();
-    return true;
+    return m_files->loadData(fileName, reason);
 }
 
 // Every value goes through the widget's own setter, so the widget bounds and
@@ -1175,231 +568,58 @@ void WindowMain::applyRecord(const MonthRecord &record)
     setFieldValue(monthSpinBox, fields.at(1));
     if (yearSpinBox->value() != shownYear && monthSpinBox->value() == shownMonth)
         tableWidgetContentUpdate();
-    // Days the record has no kind for keep the kinds the grid gave them.
-    holidayInfo = kinds + holidayInfo.mid(kinds.size());
     for (int field = 2; field < sDSpinBoxs.size(); ++field)
         setFieldValue(sDSpinBoxs.at(field), fields.at(field));
-
-    // A short hours list leaves the other days' hours as they are.
-    const QList<QDoubleSpinBox *> cells = hoursCells();
-    for (int day = 0; day < cells.size() && day < hours.size(); ++day)
-        cells.at(day)->setValue(numberValue(hours.at(day)));
-    // Every day in the kind it is priced with, whatever the lists' lengths.
-    paintDayCells(holidayInfo);
+    tableWidget->setRecordDays(hours, kinds);
 }
 
-void WindowMain::paintDayCells(const NumberList &kinds)
-{
-    const int year = yearSpinBox->value();
-    const int month = monthSpinBox->value();
-    const int days = std::min(int(kinds.size()), monthLength(year, month));
-    for (int day = 1; day <= days; ++day) {
-        if (const auto kind = dayKindOf(kinds.at(day - 1))) {
-            const GridCell cell = dayCell(year, month, day);
-            showDayKind(tableWidget->item(cell.row, cell.column), *kind);
-        }
-    }
-}
-
-// The start says which file kept it from reopening the last one, and why:
-// config.txt itself, or the file it names.
 void WindowMain::recentlyData()
 {
-    ReadFailure noteFailure;
-    const std::optional<QString> path = m_session.rememberedFile(&noteFailure);
-    if (!path) {
-        if (noteFailure.kind != ReadFailure::None)
-            statusbar->showMessage(
-                reopenFailedMessage(m_session.configName(), readFailureText(noteFailure)));
-        return;
-    }
-    QString reason;
-    if (loadData(*path, &reason)) {
-        makeCurrent(*path);
-        m_recoveryKeeper->warnOfOtherWindowsWork(*path, yearSpinBox->value(),
-                                                 monthSpinBox->value());
-    } else {
-        statusbar->showMessage(reopenFailedMessage(*path, reason));
-    }
-    workChanged();
+    m_files->recentlyData();
 }
 
-// At closing the window is going: the status bar is the only place left,
-// and the note written at the last load or save stands.
 void WindowMain::saveDataRecentlyData()
 {
-    QString reason;
-    if (!m_session.rememberCurrentFile(&reason))
-        statusbar->showMessage(configNotWrittenNote(m_session.configName(), reason));
+    m_files->saveDataRecentlyData();
 }
 
 bool WindowMain::checkDataChanged()
 {
-    return m_session.differsFromFile(saveData());
+    return m_files->checkDataChanged();
 }
 
-// Asks exactly when the title shows the modified mark: one rule for the
-// title, the questions and the close.
 void WindowMain::closeEvent(QCloseEvent *event)
 {
-    noticeOutsideChange();
-    if (holdsUnsavedWork()) {
-        // The file 是 writes without a dialog, if any; a name is text, never markup.
-        const auto [directory, file] = splitPath(dataFileName());
-        const QString fileLine = !saveWritesCurrentFile()
-                                     ? QStringLiteral("文件名：（未保存）")
-                                     : QStringLiteral("文件名：") + directory.toHtmlEscaped() +
-                                           QStringLiteral("/<font color='red' size=6>") +
-                                           file.toHtmlEscaped() + QStringLiteral("</font></b>");
-        const QString question =
-            fileLine + QStringLiteral("<br><b>是否保存<font color='red' size=10>") +
-            QString::number(yearSpinBox->value()) +
-            QStringLiteral("</font>年<font color='red' size=10>") +
-            QString::number(monthSpinBox->value()) + QStringLiteral("</font>月的数据？");
-        const auto answer =
-            QMessageBox::question(this, QStringLiteral("提示"), question,
-                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        // Cancel, Escape and the box's close button keep the window, and so
-        // does a Yes whose month was not written: nothing is lost unasked.
-        const bool closing =
-            answer == QMessageBox::No || (answer == QMessageBox::Yes && selectSaveDataFileName());
-        if (!closing) {
-            event->ignore();
-            return;
-        }
-    }
-    dropRecoveredWork();
-    saveDataRecentlyData();
-    event->accept();
-}
-
-// The auto-mark choice is read before its signal is connected, so a start
-// writes nothing.
-void WindowMain::connectCalendarMenu()
-{
-    // On unless the worker turned it off: a new month is priced by the law's
-    // calendar, not as if every holiday were a working day.
-    autoMarkAction->setChecked(windowSettings().value(autoMarkKey, true).toBool());
-    connect(autoMarkAction, &QAction::toggled, this,
-            [](bool checked) { windowSettings().setValue(autoMarkKey, checked); });
-    connect(markHolidaysAction, &QAction::triggered, this, &WindowMain::markMonthHolidays);
+    if (m_files->mayClose())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void WindowMain::autoMarkNewMonth()
 {
-    if (autoMarkAction->isChecked() && !m_applyingRecord)
-        markMonthHolidays();
+    if (!m_applyingRecord)
+        m_holidayMarking->autoMarkNewMonth();
 }
 
 void WindowMain::markMonthHolidays()
 {
-    QList<int> badLines;
-    m_calendar = HolidayCalendar::withUserFile(dataDirectory, &badLines);
-    m_untouchedKinds.kinds.clear(); // the user's own file may have changed
-    const int year = yearSpinBox->value();
-    const int month = monthSpinBox->value();
-    // A loaded record may hold more kinds than the month has days; those
-    // belong to no day cell and stay as they are.
-    const int days = std::min(int(holidayInfo.size()), monthLength(year, month));
-    QList<DayKind> marked;
-    for (int day = 1; day <= days; ++day)
-        marked << m_calendar->day(QDate(year, month, day)).kind;
-    if (!confirmReplacingHandSetKinds(marked))
-        return;
-
-    std::array<int, dayKinds.size()> counts{};
-    for (int day = 1; day <= days; ++day) {
-        const DayKind kind = marked.at(day - 1);
-        holidayInfo[day - 1] = qint64(kind);
-        ++counts[std::size_t(kind) - 1];
-    }
-    paintDayCells(holidayInfo);
-    workChanged();
-
-    QString message =
-        QStringLiteral("已按法定节假日标记%1月的%2天：法定假日%3天，休息日%4天，工作日%5天")
-            .arg(month)
-            .arg(days)
-            .arg(counts[2])
-            .arg(counts[1])
-            .arg(counts[0]);
-    if (!calendarCovers(year)) {
-        message += QStringLiteral("；%1年不在日历的%2至%3年之内，只标记了周末")
-                       .arg(year)
-                       .arg(calendarFirstYear)
-                       .arg(calendarLastYear);
-    } else if (!m_calendar->knowsArrangement(year)) {
-        message += QStringLiteral("；%1年的调休安排未知，只标记了法定假日和周末").arg(year);
-    }
-    if (!badLines.isEmpty()) {
-        QStringList lines;
-        for (int line : badLines)
-            lines << QString::number(line);
-        // Named from the working directory when it is under it, as data/ is.
-        const QString userFile = QDir(dataDirectory).filePath(userArrangementFileName);
-        QString shown = QDir::current().relativeFilePath(userFile);
-        if (shown.startsWith(QStringLiteral("..")))
-            shown = userFile;
-        message += QStringLiteral("；%1 第%2行无法识别")
-                       .arg(QDir::toNativeSeparators(shown), lines.join(QStringLiteral("、")));
-    }
-    statusbar->showMessage(message);
-}
-
-// Kinds the user gave by hand, neither the grid's default nor the
-// calendar's, are work the marking would undo: it asks first.
-bool WindowMain::confirmReplacingHandSetKinds(const QList<DayKind> &marked)
-{
-    const NumberList defaults = defaultDayKinds(yearSpinBox->value(), monthSpinBox->value());
-    int handSet = 0;
-    for (int day = 1; day <= marked.size(); ++day) {
-        const std::optional<DayKind> shown = dayKindOf(holidayInfo.at(day - 1));
-        if (shown != marked.at(day - 1) && shown != dayKindOf(defaults.at(day - 1)))
-            ++handSet;
-    }
-    if (handSet == 0)
-        return true;
-    const QString question =
-        QStringLiteral(
-            "本月有%"
-            "1天的类别是手动设置的，与法定节假日不同。按法定节假日标记会替换它们，是否继续？")
-            .arg(handSet);
-    return QMessageBox::question(this, QStringLiteral("按法定节假日标记本月"), question,
-                                 QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+    m_holidayMarking->markMonthHolidays();
 }
 
 QString WindowMain::dayCellToolTip(int day) const
 {
-    if (day < 1 || day > holidayInfo.size())
-        return QString();
-    // A loaded record may hold a number that is no kind: it earns no rate.
-    const std::optional<DayKind> kind = dayKindOf(holidayInfo.at(day - 1));
-    if (!kind)
-        return QString();
-    const QDate date(yearSpinBox->value(), monthSpinBox->value(), day);
-    return dayToolTip(calendar().day(date), *kind);
+    return tableWidget->dayCellToolTip(day);
 }
 
 QString WindowMain::dayCellAccessibleName(int day) const
 {
-    if (day < 1 || day > holidayInfo.size())
-        return QString();
-    const QString date = QStringLiteral("%1年%2月%3日")
-                             .arg(yearSpinBox->value())
-                             .arg(monthSpinBox->value())
-                             .arg(day);
-    const std::optional<DayKind> kind = dayKindOf(holidayInfo.at(day - 1));
-    return kind ? date + u' ' + dayKindName(*kind) : date;
+    return tableWidget->dayCellAccessibleName(day);
 }
 
-// Loaded at the first question, not at the start: ICU's calendar data cost
-// more than the whole window.
 const HolidayCalendar &WindowMain::calendar() const
 {
-    if (!m_calendar)
-        m_calendar = HolidayCalendar::withUserFile(dataDirectory);
-    return *m_calendar;
+    return m_holidayMarking->calendar();
 }
 
 // Modal, and closed by the month it hands back, so that the window shows that
@@ -1425,125 +645,25 @@ void WindowMain::openYearSummary()
 PaySlip WindowMain::paySlip()
 {
     getResult();
-    PaySlip slip;
-    slip.year = yearSpinBox->value();
-    slip.month = monthSpinBox->value();
-    slip.title = QStringLiteral("%1年%2月工资单").arg(slip.year).arg(slip.month);
-    if (!dataFileName().isEmpty())
-        slip.source = QStringLiteral("记录文件：") + dataFileName();
-    for (int column = 0; column < tableWidget->columnCount(); ++column)
-        slip.weekdays << tableWidget->horizontalHeaderItem(column)->text();
-    const QList<QDoubleSpinBox *> cells = hoursCells();
-    for (int day = 1; day <= cells.size(); ++day) {
-        const GridCell cell = dayCell(slip.year, slip.month, day);
-        const QTableWidgetItem *item = tableWidget->item(cell.row, cell.column);
-        const QColor color = item && item->background().style() != Qt::NoBrush
-                                 ? item->background().color()
-                                 : QColor(Qt::white);
-        const double hours = cells.at(day - 1)->value();
-        slip.days << PaySlipDay{day, color, hours > 0 ? fixedText(hours, 1) : QString()};
-        // A statutory holiday priced as another kind is said on the slip, as
-        // its tooltip says it.
-        if (const std::optional<DayKind> kind = dayKindOf(holidayInfo.value(day - 1))) {
-            const QString note =
-                holidayPricedAsNote(calendar().day(QDate(slip.year, slip.month, day)), *kind);
-            if (!note.isEmpty())
-                slip.notes << QString::number(slip.month) + QStringLiteral("月") +
-                                  QString::number(day) + QStringLiteral("日 ") + note;
-        }
-    }
-    slip.legend = {{captionOf(label_11), oneBGColor},
-                   {captionOf(label_16), twoBGColor},
-                   {captionOf(label_17), threeBGColor}};
-    slip.leftSections = {slipSection(baseSalaryGbox, formLayout),
-                         slipSection(groupBox, formLayout_4)};
-    slip.rightSections = {slipSection(groupBox_2, formLayout_2),
-                          slipSection(groupBox_3, formLayout_3)};
-    slip.total = {captionOf(label_15), resultLabel->text()};
-    if (m_shownTax)
-        slip.takeHome = {{QStringLiteral("个税"), groupedCentsText(m_shownTax->tax)},
-                         {QStringLiteral("实发"), groupedCentsText(m_shownTax->takeHome)}};
-    else if (!m_takeHomeProblem.isEmpty())
-        slip.takeHome = {{QStringLiteral("个税"), m_takeHomeProblem}};
-    return slip;
+    return paySlipOf(
+        *this, {tableWidget->hours(), &calendar(), m_takeHome->shownTax(), m_takeHome->problem()});
 }
 
 void WindowMain::selectPaySlipFileName()
 {
-    const QString proposed = QDir(dataDirectory)
-                                 .filePath(QStringLiteral("工资单-%1-%2.pdf")
-                                               .arg(yearSpinBox->value())
-                                               .arg(monthSpinBox->value(), 2, 10, QChar('0')));
-    QFileDialog dialog(this, QStringLiteral("导出工资单"), proposed, QStringLiteral("PDF(*.pdf)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    const QString fileName = dialog.selectedFiles().constFirst();
-    QString reason;
-    if (writePaySlipPdf(fileName, paySlip(), &reason)) {
-        statusbar->showMessage(messageSlipWritten);
-    } else {
-        statusbar->showMessage(messageSlipFailed);
-        warnFailure(messageSlipFailed, fileName, reason);
-    }
+    m_paySlips->exportPdf();
 }
 
 void WindowMain::selectPaySlipPrinter()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("打印工资单"));
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    if (printPaySlip(printer, paySlip())) {
-        statusbar->showMessage(messageSlipPrinted);
-    } else {
-        statusbar->showMessage(messageSlipNotPrinted);
-        warnFailure(messageSlipNotPrinted,
-                    printer.outputFileName().isEmpty() ? printer.printerName()
-                                                       : printer.outputFileName(),
-                    QStringLiteral("打印机没有接受工资单"));
-    }
+    m_paySlips->print();
 }
 
-// Only starts the keeper's timer: the keystroke never waits for the disk.
+// Before the files are set up, the start's own changes are nobody's work.
 void WindowMain::keepWorkForRecovery()
 {
-    if (m_recoveryKeeper)
-        m_recoveryKeeper->workChanged();
-}
-
-void WindowMain::dropRecoveredWork()
-{
-    if (m_recoveryKeeper)
-        m_recoveryKeeper->workSettled();
-}
-
-std::optional<RecoveredWork> WindowMain::workToRecover() const
-{
-    if (!holdsUnsavedWork())
-        return std::nullopt;
-    QDateTime now = QDateTime::currentDateTime();
-    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
-    return RecoveredWork{shownRecord(), dataFileName(), now};
-}
-
-bool WindowMain::takeBackLeftOverWork()
-{
-    return m_recoveryKeeper->offerLeftOverWork(
-        [this](const RecoveredWork &work) { takeBackWork(work); });
-}
-
-// The month comes back as the unsaved work it was, over the record file that
-// was current then; a save writes that file without a dialog only while it
-// still holds the month shown.
-void WindowMain::takeBackWork(const RecoveredWork &work)
-{
-    applyRecord(work.month);
-    m_session.resume(work.currentRecordFile);
-    workChanged();
+    if (m_files)
+        m_files->keepWorkForRecovery();
 }
 
 void WindowMain::chooseDataFolder()
@@ -1572,12 +692,12 @@ void WindowMain::useDataFolder(const QString &folder)
 {
     dataDirectory = folder;
     // The calendar's user file is the new folder's, read at the next question.
-    m_calendar.reset();
-    m_recoveryKeeper->setFolder(folder);
+    m_holidayMarking->setFolder(folder);
+    m_files->recoveryKeeper()->setFolder(folder);
     m_folderIndex.setFolder(folder);
     m_folderWatcher->setFolder(folder);
     // The tax of the shown month follows the new folder's files and tax.ini.
-    forgetTaxYear();
+    m_takeHome->setFolder(folder);
     refreshTakeHome();
 }
 

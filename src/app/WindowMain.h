@@ -1,108 +1,18 @@
 #ifndef WINDOWMAIN_H
 #define WINDOWMAIN_H
 
-// The program's only window.
-//
-// What drives what:
-// - construction -> fitFormToScreen (screenfit.h): the form's central widget
-//   sits in a scroll area; the window keeps the form's fixed size where the
-//   screen has room, and takes the room there is, scrolling, where it has not.
-// - every change of the month's work (an hours cell's text, one of the eight
-//   amounts, a day's kind, a new grid, a save, a load, the current file) ->
-//   workChanged: getResult works out hours, pay and total again, exactly as
-//   the calculate button does, and the title (once the change's events are
-//   handled) says the current file and, by its modified mark,
-//   holdsUnsavedWork(). While a record is applied the
-//   widgets' own signals wait, and the load calls workChanged once.
-// - yearSpinBox, monthSpinBox changed -> shownMonthChanged ->
-//   tableWidgetContentUpdate, then showFolderMonth: the month's record file
-//   in the data folder (RecordFolderIndex picks it) is loaded and made
-//   current; a month without one shows zero hours and the new month's kinds.
-//   When the user made the change (MonthFieldInput tells; typed text counts
-//   once committed) and the grid holds work no record file holds,
-//   leaveShownMonth asks first; 取消 puts the field back.
-// - baseSpinBox changed -> baseSpinBoxValueChanged -> workChanged: the rates
-//   and the base pay are figures of the month's pricing.
-// - the calculate button -> getResult.
-// - the grid's context menu, or Shift+F10 and the Menu key on an hours cell
-//   (GridKeys) -> execDayKindMenu -> menuActionChange -> workChanged.
-// - keys in the grid -> GridKeys: Tab, Shift+Tab and Enter go from day to day
-//   through the hours cells, which alone take the focus from the keyboard.
-// - save and load buttons, the 文件 menu -> selectSaveDataFileName,
-//   selectSaveAsDataFileName, selectLoadDataFileName. The save command writes
-//   over the current record file only while it holds the month shown;
-//   otherwise it asks for a file, proposing the month's own name. A load
-//   first asks, as a month change does, then sets the widgets through their
-//   own setters (a new year and month together rebuild the grid once, not
-//   twice). A save or load the user asked for that fails says so in a
-//   warning box.
-// - closing, 退出 -> closeEvent: when the title shows the modified mark
-//   (holdsUnsavedWork), offer to save (Cancel, or a save that does not
-//   happen, keeps the window open); remember the file in config.txt.
-// - markHolidaysAction (工具 menu) -> markMonthHolidays: every day of the
-//   shown month takes the calendar's kind (holidaycalendar.h); recoloured,
-//   recomputed. Kinds set by hand are replaced only when the user says so.
-//   With autoMarkAction checked (the default), a month no record file holds
-//   is marked the same way when it is shown (autoMarkNewMonth); a load
-//   keeps the record's kinds.
-// - a day cell's tooltip or accessible name is asked for -> dayCellToolTip,
-//   dayCellAccessibleName: the day's kind as it is then.
-// - 工具 menu: yearSummaryAction -> openYearSummary, a dialog over the year's
-//   record files whose double-clicked month comes back through loadRecordFile;
-//   exportPaySlipAction, printPaySlipAction -> selectPaySlipFileName,
-//   selectPaySlipPrinter: the shown month, recomputed, as a one-page slip.
-// - after the changes above, workChanged -> keepWorkForRecovery:
-//   RecoveryKeeper writes the work no record file holds (holdsUnsavedWork) to
-//   this window's recovery file within two seconds; dropRecoveredWork removes
-//   it once the work is saved or given up (a save, 不保存, a load, a close).
-//   At start, before the recent file is reopened, takeBackLeftOverWork offers
-//   the work a window left when it stopped without saving (several files in
-//   a list, leftoverworkdialog.h); 恢复 shows it as unsaved work, instead of
-//   the recent file. A load of a month another running window holds unsaved
-//   work of warns, naming that work (RecoveryKeeper::warnOfOtherWindowsWork).
-//   SIGTERM and SIGHUP (terminationsignals.h, wired in main.cpp) write the
-//   recovery file at once and end the program.
-// - the current record file, what it held when last read or written, and
-//   config.txt are a RecordFileSession (recordsession.h): a save to a new
-//   file, a load or a recovery makes a file current and notes it in
-//   config.txt at once; the window asks the session whether the file holds
-//   the month shown and whether the month differs from it. Activating the
-//   window (changeEvent), a save over the current file and closing ->
-//   noticeOutsideChange: when another window or program wrote the file, the
-//   month is compared with what the disk holds, and the save asks first
-//   (outsidechangequestion.h).
-// - dataFolderAction, openDataFolderAction (工具 menu) -> chooseDataFolder,
-//   openDataFolder: dataDirectory follows the chosen folder (datafolder.h),
-//   and with it the file dialogs, the year summary, the calendar's user file
-//   and the recovery file.
-// - every recomputation (getResult) -> showTakeHome: takeHomeLabel shows the
-//   month's income tax and take-home pay (incometax.h), or why there is none.
-//   The earlier months of the year come from the data folder's record files
-//   and the settings from its tax.ini, both kept (TaxYear) until a save, a
-//   load, the settings dialog or the year summary may have changed them, or
-//   another year is shown; the shown month counts with the window's values.
-// - RecordFolderWatcher::folderChanged (a record file, tax.ini or
-//   counted.txt of the data folder changed, by anyone) -> dataFolderChanged:
-//   the tax line, an open year summary and the next slip take the folder as
-//   it is now; RecordFolderIndex reads again only the files that changed.
-// - taxSettingsAction (工具 menu) -> selectTaxSettings: the shown year's
-//   section of tax.ini in a dialog, written on 确定; a failed write keeps the
-//   dialog open.
-// - timeTimer, every 5 seconds -> statusbarTimeUpdate: the clock at the right
-//   of the status bar; messages stay until the next one.
-//
-// The month's figures are recordpricing.h's pricing of the record the
-// widgets hold, the one salary-record and the year summary give its file;
-// the record file is read by recordfile.h, the calendar of the law is
-// holidaycalendar.h, and the meaning of a record's fields and their ranges is
-// monthfields.h. The window reads widgets, calls them, and writes widgets.
+// The program's only window: the form, and the objects that do its work,
+// wired together. The grid of the month is tableWidget (monthgridwidget.h);
+// the law's marking of its days is a HolidayMarking, the month's record
+// files a MonthFiles, the tax line a TakeHomeLine, the pay slip's commands
+// PaySlipCommands. The window keeps the title, the month's navigation, the
+// displays of the month's pricing and the clock.
 
 #include "monthfields.h"
 #include "monthrecord.h"
 #include "pay.h"
 #include "recordfolderindex.h"
 #include "recordpricing.h"
-#include "recordsession.h"
 #include "taxsettings.h"
 #include "ui_UI.h"
 
@@ -111,17 +21,21 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
-class GridKeys;
 class HolidayCalendar;
+class HolidayMarking;
 class MonthFieldInput;
+class MonthFiles;
+struct MonthView;
 struct PaySlip;
 class QAbstractSpinBox;
 class RecordFolderWatcher;
+class PaySlipCommands;
 class RecoveryKeeper;
-struct RecoveredWork;
+class TakeHomeLine;
 class QDoubleSpinBox;
 class QLabel;
 class QTableWidgetItem;
@@ -186,22 +100,23 @@ public:
     void selectPaySlipPrinter();
     void chooseDataFolder();
     void openDataFolder();
-    RecoveryKeeper *recoveryKeeper() const { return m_recoveryKeeper; }
+    RecoveryKeeper *recoveryKeeper() const;
     void selectTaxSettings();
     // A file of the data folder changed: the figures that come from it follow.
     void dataFolderChanged();
 
     // The current record file, empty when there is none.
-    const QString &dataFileName() const { return m_session.dataFileName(); }
+    const QString &dataFileName() const;
 
-    // The kind of each day of the shown month, index = day - 1.
-    NumberList holidayInfo;
+    // The kind of each day of the shown month, index = day - 1: the grid's.
+    const NumberList &holidayInfo() const { return tableWidget->kinds(); }
     QString dataDirectory;
-    QColor oneBGColor;
-    QColor twoBGColor;
-    QColor threeBGColor;
     // The ten fields in record order; the last eight are the amounts of the total.
     QList<QAbstractSpinBox *> sDSpinBoxs;
+
+signals:
+    // The month was worked out again and the displays show it.
+    void priced();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -211,123 +126,60 @@ private:
     void initUI();
     void getResult();
     void showResult(const QString &text);
-    void showTakeHome(const MonthPay &pay);
     void refreshTakeHome();
-    void forgetTaxYear();
-    QString taxSettingsPath() const;
-    YearSummary dataFolderSummary(int year);
-    QDoubleSpinBox *QDoubleSpinBoxStyle();
-    QTableWidgetItem *tableWidgetItemStyle(const QString &text);
+    // The data folder may have changed (or, with a path, that file was
+    // written): the tax line reads again what changed.
+    void forgetTaxYear(const QString &writtenFile = QString());
 
     void takeFieldRanges();
     void createDataDirectory();
     void connectRecomputation();
-    void placeDay(int day);
-    void showDayKind(QTableWidgetItem *item, DayKind kind);
-    std::optional<DayKind> execDayKindMenu(const QPoint &globalPos);
-    void openDayKindMenuOfCell(int index);
     void showKindLegend();
     void updateTitle();
-    // The hours cells in day order: the n-th belongs to day n.
-    QList<QDoubleSpinBox *> hoursCells() const;
-    QColor colorOf(DayKind kind) const;
     void applyRecord(const MonthRecord &record);
-    void paintDayCells(const NumberList &kinds);
-    bool writeRecordFile(const QString &fileName, const MonthRecord &record,
-                         QString *reason = nullptr);
-    bool saveTo(QString fileName);
-    // Makes `fileName` the current record file; a failed config.txt write
-    // is added to the status bar's message.
-    void makeCurrent(const QString &fileName);
-    void takeLoadedFile(const QString &fileName);
-    QString askSaveFileName();
     // Whether the save command writes the current record file without
     // asking: while it holds the month shown.
     bool saveWritesCurrentFile() const;
     MonthRecord shownRecord() const;
-    UnsavedWork shownUnsavedWork(const MonthRecord *saved) const;
-    MonthRecord untouchedShownMonth() const;
     const NumberList &untouchedKinds() const;
     bool leaveShownMonth();
     void showMonthFields(int year, int month);
     void warnFailure(const QString &what, const QString &fileName, const QString &reason);
-    void connectCalendarMenu();
     void autoMarkNewMonth();
-    bool confirmReplacingHandSetKinds(const QList<DayKind> &marked);
     const HolidayCalendar &calendar() const;
+    void priceOnce(const std::function<void()> &change);
     void keepWorkForRecovery();
-    void dropRecoveredWork();
-    std::optional<RecoveredWork> workToRecover() const;
-    bool takeBackLeftOverWork();
-    void takeBackWork(const RecoveredWork &work);
     void useDataFolder(const QString &folder);
-    // Looks whether another window or program changed the current record
-    // file, and renews the title and the recovery file when so.
-    void noticeOutsideChange();
     void watchDataFolder();
+    // What the month's files see of the window.
+    MonthView filesView();
 
-    // The hours cells of the shown month in day order; only the rebuild
-    // creates and destroys them.
-    QList<QDoubleSpinBox *> m_hoursCells;
-    // The month the grid was built for: what a change of the fields leaves.
-    int m_gridYear = 0;
-    int m_gridMonth = 0;
-    // The current record file, what it held when last read or written, and
-    // config.txt.
-    RecordFileSession m_session;
-    // The eight amounts the window started with, before any file.
-    NumberList m_startAmounts;
-    // The kinds of the shown month untouched, for the year, month and
-    // auto-mark choice they were worked out for.
-    mutable struct
-    {
-        int year = 0;
-        int month = 0;
-        bool autoMark = false;
-        NumberList kinds;
-    } m_untouchedKinds;
     QString m_formTitle;
     // Renews the title once the events of a change are handled.
     QTimer *m_titleUpdate = nullptr;
     QLabel *m_clock = nullptr;
     MonthFieldInput *m_monthFieldInput = nullptr;
-    // Set while the month question is open or the window itself sets the
-    // year and month fields: such changes of the fields ask nothing.
-    bool m_asking = false;
+    // Set while the window itself sets the year and month fields: such
+    // changes of the fields ask nothing.
     bool m_settingMonthFields = false;
-    GridKeys *m_gridKeys = nullptr;
-    // The statutory holidays and the year's arrangement: loaded at the first
-    // tooltip or marking, and read again at each marking so that a year the
-    // user has just added counts.
-    mutable std::unique_ptr<HolidayCalendar> m_calendar;
+    // The calendar of the law over the grid, and the kinds of a month untouched.
+    HolidayMarking *m_holidayMarking = nullptr;
     // While a record is applied, its year and month rebuild the grid but its
     // own kinds count, not the calendar's.
     bool m_applyingRecord = false;
-    RecoveryKeeper *m_recoveryKeeper = nullptr;
-    // The month as the last recomputation priced it, and its tax: what the
-    // total and takeHomeLabel show.
-    struct ShownMonth
-    {
-        int year;
-        int month;
-        TaxMonthFigures figures;
-    };
-    std::optional<ShownMonth> m_shownMonth;
-    std::optional<MonthTax> m_shownTax;
-    QString m_takeHomeProblem; // why there is no tax, when there is none
-    QString m_takeHomeText;    // the line whole, as takeHomeLabel shows it cut
-    // What the data folder gives the tax of one year: its settings and the
-    // counted records of its months. Read at the first need, forgotten when
-    // the files or the settings may have changed.
-    struct TaxYear
-    {
-        int year = 0;
-        YearTaxSettings settings;
-        TaxYearInput months;
-    };
-    std::optional<TaxYear> m_taxYear;
+    // While a change of several steps runs (priceOnce), the recomputations
+    // its steps ask for wait, and one follows at its end.
+    bool m_pricingHeld = false;
+    bool m_pricingDue = false;
     // Which record files of the data folder hold which month.
     RecordFolderIndex m_folderIndex;
+    // The current record file and its commands, config.txt and the recovery
+    // file.
+    MonthFiles *m_files = nullptr;
+    // takeHomeLabel: the month's tax and take-home pay.
+    TakeHomeLine *m_takeHome = nullptr;
+    // The pay slip's export and print commands.
+    PaySlipCommands *m_paySlips = nullptr;
     RecordFolderWatcher *m_folderWatcher = nullptr;
     // The year summary while it is open, to follow the folder.
     QPointer<YearSummaryDialog> m_yearSummary;

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QSettings>
 #include <QTranslator>
 
 void enableHighDpiScaling()
@@ -30,4 +31,9 @@ bool installToolkitTranslations(QCoreApplication &app)
         return false;
     }
     return QCoreApplication::installTranslator(translator);
+}
+
+QSettings windowSettings()
+{
+    return QSettings(QStringLiteral("salary-calc"), QStringLiteral("salary-calc"));
 }

@@ -4,6 +4,7 @@
 // What the program settles about the toolkit around its application object.
 
 class QCoreApplication;
+class QSettings;
 
 // Before the application object: the window is drawn at the screen's scale as
 // a whole, so its fixed layout reads the same at any resolution. Must run
@@ -14,5 +15,8 @@ void enableHighDpiScaling();
 // editing menus) in Chinese, like every other text of the window, whatever the
 // system locale. Returns whether the translations were found.
 bool installToolkitTranslations(QCoreApplication &app);
+
+// Where the window keeps the choices of its menus across starts.
+QSettings windowSettings();
 
 #endif // APPSETUP_H

@@ -1,5 +1,7 @@
 #include "outsidechangequestion.h"
 
+#include "failurebox.h"
+
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -13,7 +15,7 @@ QString outsideChangeText(const QString &path)
 // this one.
 OutsideChangeAnswer askAboutOutsideChange(QWidget *parent, const QString &path)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("工资计算"), outsideChangeText(path),
+    QMessageBox box(QMessageBox::Warning, programTitle(), outsideChangeText(path),
                     QMessageBox::NoButton, parent);
     // A file name is shown as it is, never read as markup.
     box.setTextFormat(Qt::PlainText);

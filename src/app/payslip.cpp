@@ -1,14 +1,30 @@
 #include "payslip.h"
 
+#include "WindowMain.h"
 #include "atomicwrite.h"
+#include "failurebox.h"
+#include "holidaycalendar.h"
+#include "monthfields.h"
 #include "monthgrid.h"
+#include "monthgridwidget.h"
+#include "numbertext.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QSpinBox>
+#include <QStatusBar>
 #include <algorithm>
 
 namespace {
@@ -226,7 +242,7 @@ std::optional<QByteArray> paySlipPdf(const PaySlip &slip)
     {
         QPdfWriter pdf(&buffer);
         pdf.setTitle(slip.title);
-        pdf.setCreator(QStringLiteral("工资计算"));
+        pdf.setCreator(programTitle());
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
         if (!drawOn(pdf, slip))
@@ -253,4 +269,134 @@ bool printPaySlip(QPrinter &printer, const PaySlip &slip)
 {
     printer.setDocName(slip.title);
     return drawOn(printer, slip);
+}
+
+namespace {
+
+const QString messageSlipWritten = QStringLiteral("工资单导出成功");
+const QString messageSlipFailed = QStringLiteral("工资单导出失败，文件无法写入！");
+const QString messageSlipPrinted = QStringLiteral("工资单已送往打印机");
+const QString messageSlipNotPrinted = QStringLiteral("工资单打印失败！");
+
+// A form caption without its full-width colon.
+QString captionOf(const QLabel *label)
+{
+    QString caption = label->text();
+    if (caption.endsWith(QChar(0xFF1A)))
+        caption.chop(1);
+    return caption;
+}
+
+// What a field of the form shows, with the number texts of the displays.
+QString shownValue(const QWidget *field)
+{
+    if (auto *display = qobject_cast<const QLineEdit *>(field))
+        return display->text();
+    if (auto *whole = qobject_cast<const QSpinBox *>(field))
+        return fixedText(whole->value(), 0);
+    return fixedText(static_cast<const QDoubleSpinBox *>(field)->value(), 2);
+}
+
+// A group box of the form as a section of the pay slip: its title, and its
+// rows with their captions and values as the window shows them.
+PaySlipSection slipSection(const QGroupBox *box, const QFormLayout *rows)
+{
+    PaySlipSection section{box->title(), {}};
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        QLayoutItem *label = rows->itemAt(row, QFormLayout::LabelRole);
+        QLayoutItem *field = rows->itemAt(row, QFormLayout::FieldRole);
+        if (label && field)
+            section.lines << PaySlipLine{captionOf(qobject_cast<QLabel *>(label->widget())),
+                                         shownValue(field->widget())};
+    }
+    return section;
+}
+
+} // namespace
+
+PaySlip paySlipOf(const WindowMain &window, const PaySlipFacts &facts)
+{
+    PaySlip slip;
+    slip.year = window.yearSpinBox->value();
+    slip.month = window.monthSpinBox->value();
+    slip.title = QStringLiteral("%1年%2月工资单").arg(slip.year).arg(slip.month);
+    if (!window.dataFileName().isEmpty())
+        slip.source = QStringLiteral("记录文件：") + window.dataFileName();
+    for (int column = 0; column < window.tableWidget->columnCount(); ++column)
+        slip.weekdays << window.tableWidget->horizontalHeaderItem(column)->text();
+    for (int day = 1; day <= facts.hours.size(); ++day) {
+        const double hours = facts.hours.at(day - 1);
+        slip.days << PaySlipDay{day, window.tableWidget->dayColor(day),
+                                hours > 0 ? fixedText(hours, 1) : QString()};
+        // A statutory holiday priced as another kind is said on the slip, as
+        // its tooltip says it.
+        if (const std::optional<DayKind> kind = dayKindOf(window.holidayInfo().value(day - 1))) {
+            const QString note =
+                holidayPricedAsNote(facts.calendar->day(QDate(slip.year, slip.month, day)), *kind);
+            if (!note.isEmpty())
+                slip.notes << QString::number(slip.month) + QStringLiteral("月") +
+                                  QString::number(day) + QStringLiteral("日 ") + note;
+        }
+    }
+    slip.legend = {{captionOf(window.label_11), MonthGridWidget::colorOf(DayKind::Single)},
+                   {captionOf(window.label_16), MonthGridWidget::colorOf(DayKind::Double)},
+                   {captionOf(window.label_17), MonthGridWidget::colorOf(DayKind::Triple)}};
+    slip.leftSections = {slipSection(window.baseSalaryGbox, window.formLayout),
+                         slipSection(window.groupBox, window.formLayout_4)};
+    slip.rightSections = {slipSection(window.groupBox_2, window.formLayout_2),
+                          slipSection(window.groupBox_3, window.formLayout_3)};
+    slip.total = {captionOf(window.label_15), window.resultLabel->text()};
+    if (facts.tax)
+        slip.takeHome = {{QStringLiteral("个税"), groupedCentsText(facts.tax->tax)},
+                         {QStringLiteral("实发"), groupedCentsText(facts.tax->takeHome)}};
+    else if (!facts.taxProblem.isEmpty())
+        slip.takeHome = {{QStringLiteral("个税"), facts.taxProblem}};
+    return slip;
+}
+
+PaySlipCommands::PaySlipCommands(WindowMain *window, Warn warn)
+    : QObject(window), m_window(window), m_warn(std::move(warn))
+{
+}
+
+void PaySlipCommands::exportPdf()
+{
+    const QString proposed = QDir(m_window->dataDirectory)
+                                 .filePath(QStringLiteral("工资单-") +
+                                           monthFileBaseName(m_window->yearSpinBox->value(),
+                                                             m_window->monthSpinBox->value()) +
+                                           QStringLiteral(".pdf"));
+    QFileDialog dialog(m_window, QStringLiteral("导出工资单"), proposed,
+                       QStringLiteral("PDF(*.pdf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString fileName = dialog.selectedFiles().constFirst();
+    QString reason;
+    if (writePaySlipPdf(fileName, m_window->paySlip(), &reason)) {
+        m_window->statusbar->showMessage(messageSlipWritten);
+    } else {
+        m_window->statusbar->showMessage(messageSlipFailed);
+        m_warn(messageSlipFailed, fileName, reason);
+    }
+}
+
+void PaySlipCommands::print()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QPrintDialog dialog(&printer, m_window);
+    dialog.setWindowTitle(QStringLiteral("打印工资单"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (printPaySlip(printer, m_window->paySlip())) {
+        m_window->statusbar->showMessage(messageSlipPrinted);
+    } else {
+        m_window->statusbar->showMessage(messageSlipNotPrinted);
+        m_warn(messageSlipNotPrinted,
+               printer.outputFileName().isEmpty() ? printer.printerName()
+                                                  : printer.outputFileName(),
+               QStringLiteral("打印机没有接受工资单"));
+    }
 }

@@ -5,16 +5,22 @@
 // window fills a PaySlip with the texts and colours it shows; the drawing
 // knows nothing of the window, so the slip says exactly what the window says.
 
+#include "incometax.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
+class HolidayCalendar;
 class QPainter;
 class QPrinter;
 class QRect;
+class WindowMain;
 
 struct PaySlipLine
 {
@@ -74,5 +80,42 @@ bool writePaySlipPdf(const QString &fileName, const PaySlip &slip, QString *erro
 
 // Prints the slip on `printer` as it is set up (by the print dialog).
 bool printPaySlip(QPrinter &printer, const PaySlip &slip);
+
+// What the slip says of the shown month that the window's form does not:
+// each day's hours, the calendar that names the statutory holidays, and the
+// tax line's figures.
+struct PaySlipFacts
+{
+    QList<double> hours; // day by day
+    const HolidayCalendar *calendar = nullptr;
+    std::optional<MonthTax> tax;
+    QString taxProblem; // why there is no tax, when there is none
+};
+
+// The slip of the month `window` shows, with the texts and colours it shows
+// them in; the window recomputes the month first.
+PaySlip paySlipOf(const WindowMain &window, const PaySlipFacts &facts);
+
+// The slip's commands of the 工具 menu: a PDF file or a printer, with the
+// status bar's message, and a warning box when the slip could not be made.
+class PaySlipCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Shows `what` failed for `fileName` and why, in the window's warning box.
+    using Warn =
+        std::function<void(const QString &what, const QString &fileName, const QString &reason)>;
+    PaySlipCommands(WindowMain *window, Warn warn);
+
+    // Asks for a PDF file, proposing the month's own name in the data folder.
+    void exportPdf();
+    // Asks for a printer in the print dialog.
+    void print();
+
+private:
+    WindowMain *m_window;
+    Warn m_warn;
+};
 
 #endif // PAYSLIP_H

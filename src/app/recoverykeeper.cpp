@@ -1,5 +1,6 @@
 #include "recoverykeeper.h"
 
+#include "failurebox.h"
 #include "leftoverworkdialog.h"
 #include "monthfields.h"
 
@@ -17,8 +18,6 @@
 #include <utility>
 
 namespace {
-
-const QString programTitle = QStringLiteral("工资计算");
 
 } // namespace
 
@@ -194,9 +193,7 @@ void RecoveryKeeper::warnOfOtherWindowsWork(const QString &path, int year, int m
     const QDate today = QDate::currentDate();
     QStringList lines;
     for (const RecoveredWork &work : runningWindowsWork(m_file->folder(), m_file->filePath())) {
-        const NumberList &fields = *work.month.find(fieldsKey);
-        const bool sameMonth = int(loadedFieldValue(MonthField::Year, fields.at(0))) == year &&
-                               int(loadedFieldValue(MonthField::Month, fields.at(1))) == month;
+        const bool sameMonth = recordMonth(work.month) == YearMonth{year, month};
         const bool sameFile = !work.currentRecordFile.isEmpty() && !canonical.isEmpty() &&
                               QFileInfo(work.currentRecordFile).canonicalFilePath() == canonical;
         if (sameMonth || sameFile)
@@ -204,7 +201,7 @@ void RecoveryKeeper::warnOfOtherWindowsWork(const QString &path, int year, int m
     }
     if (lines.isEmpty())
         return;
-    QMessageBox box(QMessageBox::Warning, programTitle,
+    QMessageBox box(QMessageBox::Warning, programTitle(),
                     QStringLiteral("另一个工资计算窗口有这个月份未保存的数据：") + u'\n' +
                         lines.join(u'\n') + u'\n' +
                         QStringLiteral("在两个窗口中都修改它，后保存的会被询问是否覆盖。"),
@@ -224,12 +221,12 @@ QWidget *RecoveryKeeper::boxParent() const
 // 恢复 or 丢弃, nothing else: closing the box would leave the question open.
 bool RecoveryKeeper::askToTakeBack(const RecoveredWork &work)
 {
-    const NumberList &fields = *work.month.find(fieldsKey);
+    const YearMonth shown = recordMonth(work.month);
     const QString question = QStringLiteral("上次未保存的%1年%2月的数据（%3）可以恢复。是否恢复？")
-                                 .arg(int(loadedFieldValue(MonthField::Year, fields.at(0))))
-                                 .arg(int(loadedFieldValue(MonthField::Month, fields.at(1))))
+                                 .arg(shown.year)
+                                 .arg(shown.month)
                                  .arg(work.written.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
-    QMessageBox box(QMessageBox::Question, programTitle, question, QMessageBox::NoButton,
+    QMessageBox box(QMessageBox::Question, programTitle(), question, QMessageBox::NoButton,
                     boxParent());
     box.setWindowIcon(m_window->windowIcon());
     QPushButton *takeBackButton = box.addButton(QStringLiteral("恢复"), QMessageBox::AcceptRole);
@@ -252,11 +249,5 @@ bool RecoveryKeeper::askToTakeBack(const RecoveredWork &work)
 
 void RecoveryKeeper::warn(const QString &what, const QString &fileName, const QString &reason)
 {
-    QMessageBox box(QMessageBox::Warning, programTitle,
-                    what + u'\n' + QDir::toNativeSeparators(fileName) + u'\n' + reason,
-                    QMessageBox::Ok, boxParent());
-    box.setWindowIcon(m_window->windowIcon());
-    // A file name is shown as it is, never read as markup.
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    warnFailure(boxParent(), what, fileName, reason, m_window->windowIcon());
 }

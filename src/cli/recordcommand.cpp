@@ -3,14 +3,16 @@
 #include "atomicwrite.h"
 #include "boundedread.h"
 #include "countedfiles.h"
-#include "encryption.h"
+#include "datafolder.h"
 #include "holidaycalendar.h"
 #include "monthfields.h"
 #include "monthrecord.h"
 #include "nativename.h"
 #include "numbertext.h"
 #include "plaintext.h"
+#include "recordcodec.h"
 #include "recordfile.h"
+#include "recordfilepricing.h"
 #include "recordpricing.h"
 #include "recordproblems.h"
 #include "taxsettings.h"
@@ -176,20 +178,6 @@ QString displayName(const QString &path)
     return isStandardStream(path) ? QStringLiteral("standard input") : path;
 }
 
-// The whole content of `path`, or of standard input for "-"; on failure a
-// message saying why.
-std::optional<QByteArray> readInput(const QString &path, const Streams &streams, QString *problem)
-{
-    ReadFailure failure;
-    const std::optional<QByteArray> bytes = isStandardStream(path)
-                                                ? readBoundedDevice(streams.in, &failure)
-                                                : readBoundedFile(path, &failure);
-    if (!bytes)
-        *problem = QStringLiteral("cannot read %1: %2")
-                       .arg(displayPath(displayName(path)), readFailureEnglish(failure));
-    return bytes;
-}
-
 // The file names among the arguments of `command`, which takes no option: a
 // "--" lets names that start with "-" follow. On an option, std::nullopt and
 // a message saying so.
@@ -279,7 +267,7 @@ int runEncode(const QStringList &arguments, const Streams &streams)
 
     const QString input = inputs.value(0, QStringLiteral("-"));
     QString problem;
-    const auto bytes = readInput(input, streams, &problem);
+    const auto bytes = readBoundedInput(input, &streams.in, &problem);
     if (!bytes)
         return fail(streams, problem);
     const std::optional<QString> utf8 = utf8Text(*bytes);
@@ -394,7 +382,7 @@ int runCalendar(const QStringList &arguments, const Streams &streams)
                                        .arg(calendarFirstYear)
                                        .arg(calendarLastYear));
 
-    const QString dataDirectory = QStringLiteral("data");
+    const QString dataDirectory = DataFolder::defaultName();
     QList<int> badLines;
     const auto calendar =
         HolidayCalendar::withUserFile(QDir::current().filePath(dataDirectory), &badLines);

@@ -1,17 +1,12 @@
 #include "recordfile.h"
 
 #include "boundedread.h"
-#include "encryption.h"
 #include "monthfields.h"
 #include "nativename.h"
+#include "recordcodec.h"
 #include "recordproblems.h"
 
 namespace {
-
-bool isStandardInput(const QString &path, const QIODevice *standardInput)
-{
-    return standardInput && path == QLatin1String("-");
-}
 
 std::optional<MonthRecord> failed(RecordFileFailure *failure, RecordFileFailure::Kind kind,
                                   const QString &reason, const QString &systemReason = QString())
@@ -26,17 +21,13 @@ std::optional<MonthRecord> failed(RecordFileFailure *failure, RecordFileFailure:
 std::optional<MonthRecord> readRecordFile(const QString &path, RecordWanted wanted,
                                           RecordFileFailure *failure, QIODevice *standardInput)
 {
-    const bool fromInput = isStandardInput(path, standardInput);
-    const QString name = fromInput ? QStringLiteral("standard input") : displayPath(path);
+    const QString name = inputName(path, standardInput);
+    QString reason;
     ReadFailure readFailure;
-    const std::optional<QByteArray> read = fromInput
-                                               ? readBoundedDevice(*standardInput, &readFailure)
-                                               : readBoundedFile(path, &readFailure);
+    const std::optional<QByteArray> read =
+        readBoundedInput(path, standardInput, &reason, &readFailure);
     if (!read)
-        return failed(
-            failure, RecordFileFailure::CannotRead,
-            QStringLiteral("cannot read %1: %2").arg(name, readFailureEnglish(readFailure)),
-            readFailureText(readFailure));
+        return failed(failure, RecordFileFailure::CannotRead, reason, readFailureText(readFailure));
     const QByteArray &bytes = *read;
 
     RecordFileError error = RecordFileError::None;

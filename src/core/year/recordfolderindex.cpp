@@ -1,21 +1,14 @@
 #include "recordfolderindex.h"
 
 #include "countedfiles.h"
+#include "folderlisting.h"
 #include "monthfields.h"
+#include "recordfilepricing.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
-
-namespace {
-
-QString monthFileName(int year, int month)
-{
-    return QStringLiteral("%1-%2.gbd")
-        .arg(year, 4, 10, QLatin1Char('0'))
-        .arg(month, 2, 10, QLatin1Char('0'));
-}
-
-} // namespace
+#include <algorithm>
 
 RecordFolderIndex::RecordFolderIndex(const QString &folder) : m_folder(folder) {}
 
@@ -55,6 +48,33 @@ bool RecordFolderIndex::update()
     return changed;
 }
 
+QList<YearMonth> RecordFolderIndex::renew(const QString &path)
+{
+    const QFileInfo info(path);
+    const bool ofFolder = !m_folder.isEmpty() && isRecordFileName(info.fileName()) &&
+                          QDir(info.absolutePath()) == QDir(m_folder);
+    // The folder's files are known by the names its listing gives them.
+    const QString known = ofFolder ? QDir(m_folder).filePath(info.fileName()) : path;
+    QList<YearMonth> months;
+    if (const auto before = m_entries.constFind(known);
+        before != m_entries.constEnd() && before->month)
+        months << *before->month;
+    m_entries.remove(known);
+    const Entry *now = entry(known);
+    const bool there = now != nullptr;
+    if (there && now->month && !months.contains(*now->month))
+        months << *now->month;
+    if (!ofFolder)
+        return months;
+    const auto at = std::lower_bound(m_files.begin(), m_files.end(), known);
+    const bool listed = at != m_files.end() && *at == known;
+    if (there && !listed)
+        m_files.insert(at, known);
+    else if (!there && listed)
+        m_files.erase(at);
+    return months;
+}
+
 const RecordFolderIndex::Entry *RecordFolderIndex::entry(const QString &path)
 {
     const QFileInfo info(path);
@@ -74,16 +94,14 @@ const RecordFolderIndex::Entry *RecordFolderIndex::entry(const QString &path)
         readRecordFile(path, RecordWanted::Month, &entry.priced.failure);
     if (!record)
         return &entry;
-    const NumberList &fields = *record->find(fieldsKey);
-    entry.month = Month{int(loadedFieldValue(MonthField::Year, fields.at(0))),
-                        int(loadedFieldValue(MonthField::Month, fields.at(1)))};
+    entry.month = recordMonth(*record);
     entry.priced.pay = priceReadRecord(path, *record, &entry.priced.failure);
     return &entry;
 }
 
 QStringList RecordFolderIndex::filesOf(int year, int month) const
 {
-    const Month wanted{year, month};
+    const YearMonth wanted{year, month};
     QStringList files;
     for (const QString &file : m_files) {
         const auto known = m_entries.constFind(file);
@@ -93,7 +111,7 @@ QStringList RecordFolderIndex::filesOf(int year, int month) const
     return files;
 }
 
-std::optional<RecordFolderIndex::Month> RecordFolderIndex::monthOf(const QString &path)
+std::optional<YearMonth> RecordFolderIndex::monthOf(const QString &path)
 {
     const Entry *known = entry(path);
     return known ? known->month : std::nullopt;
@@ -102,7 +120,7 @@ std::optional<RecordFolderIndex::Month> RecordFolderIndex::monthOf(const QString
 RecordFolderIndex::MonthFile RecordFolderIndex::monthFile(int year, int month,
                                                           const QString &currentFile)
 {
-    if (!currentFile.isEmpty() && monthOf(currentFile) == Month{year, month})
+    if (!currentFile.isEmpty() && monthOf(currentFile) == YearMonth{year, month})
         return {currentFile, {}};
     const QStringList files = filesOf(year, month);
     if (files.size() == 1)
@@ -114,7 +132,7 @@ RecordFolderIndex::MonthFile RecordFolderIndex::monthFile(int year, int month,
     for (const QString &file : files)
         priced << m_entries.value(file).priced;
     const QString chosen = CountedFiles::readFor(priced).chosenFile(m_folder, year, month);
-    for (const QString &name : {chosen, monthFileName(year, month)}) {
+    for (const QString &name : {chosen, monthFileBaseName(year, month) + recordFileSuffix}) {
         for (const QString &file : files) {
             if (!name.isEmpty() && QFileInfo(file).fileName() == name)
                 return {file, {}};
@@ -141,11 +159,27 @@ std::optional<QVector<PricedFile>> RecordFolderIndex::price(const QStringList &p
     return priced;
 }
 
-YearSummary RecordFolderIndex::yearSummary(int year) const
+YearSummary RecordFolderIndex::monthSummary(int year, int month) const
 {
     QVector<PricedFile> priced;
-    for (const QString &file : m_files)
+    for (const QString &file : filesOf(year, month))
         priced << m_entries.value(file).priced;
+    YearSummary summary(priced, year);
+    CountedFiles::readFor(summary).applyTo(summary);
+    return summary;
+}
+
+YearSummary RecordFolderIndex::yearSummary(int year) const
+{
+    // The summary drops the other years' files itself; they are left out
+    // here only so that a large folder is not copied for one year.
+    QVector<PricedFile> priced;
+    for (const QString &file : m_files) {
+        const auto known = m_entries.constFind(file);
+        if (known != m_entries.constEnd() &&
+            (!known->priced.pay || known->priced.pay->year == year))
+            priced << known->priced;
+    }
     YearSummary summary(priced, year);
     CountedFiles::readFor(summary).applyTo(summary);
     return summary;

@@ -2,6 +2,7 @@
 
 #include "atomicwrite.h"
 #include "boundedread.h"
+#include "monthfields.h"
 #include "nativename.h"
 
 #include <QDir>
@@ -11,16 +12,9 @@
 
 namespace {
 
-QString monthKey(int year, int month)
-{
-    return QStringLiteral("%1-%2")
-        .arg(year, 4, 10, QLatin1Char('0'))
-        .arg(month, 2, 10, QLatin1Char('0'));
-}
-
 QString monthKey(const SummaryRow &row)
 {
-    return monthKey(row.pay.year, row.pay.month);
+    return monthFileBaseName(row.pay.year, row.pay.month);
 }
 
 QString folderOf(const QString &path)
@@ -31,11 +25,6 @@ QString folderOf(const QString &path)
 QString fileNameOf(const QString &path)
 {
     return QFileInfo(path).fileName();
-}
-
-bool sameMonth(const SummaryRow &a, const SummaryRow &b)
-{
-    return a.pay.year == b.pay.year && a.pay.month == b.pay.month;
 }
 
 const QByteArray header =
@@ -68,7 +57,7 @@ FolderChoices parseCountedFiles(const QByteArray &text)
         const int month = match.captured(2).toInt();
         if (month < 1 || month > 12)
             continue;
-        choices.insert(monthKey(match.captured(1).toInt(), month),
+        choices.insert(monthFileBaseName(match.captured(1).toInt(), month),
                        line.mid(match.capturedStart(3), match.capturedLength(3)));
     }
     return choices;
@@ -110,7 +99,8 @@ void CountedFiles::readFolder(const QString &folder)
 
 QString CountedFiles::chosenFile(const QString &folder, int year, int month) const
 {
-    return m_folders.value(QFileInfo(folder).absoluteFilePath()).value(monthKey(year, month));
+    return m_folders.value(QFileInfo(folder).absoluteFilePath())
+        .value(monthFileBaseName(year, month));
 }
 
 void CountedFiles::applyTo(YearSummary &summary) const

@@ -1,5 +1,5 @@
-#ifndef ENCRYPTION_H
-#define ENCRYPTION_H
+#ifndef RECORDCODEC_H
+#define RECORDCODEC_H
 
 #include "monthrecord.h"
 
@@ -92,4 +92,4 @@ inline std::optional<QByteArray> decodeLenientBase64(const QByteArray &data)
 std::optional<QString> gbkText(const QByteArray &bytes);
 std::optional<QByteArray> gbkBytes(QStringView text);
 
-#endif // ENCRYPTION_H
+#endif // RECORDCODEC_H

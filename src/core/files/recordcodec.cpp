@@ -1,4 +1,4 @@
-#include "encryption.h"
+#include "recordcodec.h"
 
 #include <algorithm>
 #include <array>

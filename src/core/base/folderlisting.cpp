@@ -10,15 +10,11 @@
 
 namespace {
 
-bool isHidden(const char *name)
+bool isRecordName(const QByteArray &name)
 {
-    return name[0] == '.';
-}
-
-bool hasRecordSuffix(const QByteArray &name)
-{
-    static const QByteArray suffix = QByteArrayLiteral(".gbd");
-    return name.size() > suffix.size() && name.right(suffix.size()).toLower() == suffix;
+    static const QByteArray suffix = recordFileSuffix.toLatin1();
+    return !name.startsWith('.') && name.size() > suffix.size() &&
+           name.right(suffix.size()).toLower() == suffix;
 }
 
 // A folder entry the listing does not take: only a subfolder. Whatever
@@ -40,8 +36,7 @@ QStringList recordFilesOf(const QString &folder)
     QStringList names;
     while (const dirent *entry = ::readdir(listing)) {
         const QByteArray name(entry->d_name);
-        if (isHidden(entry->d_name) || !hasRecordSuffix(name) ||
-            isSubfolder(::dirfd(listing), entry->d_name))
+        if (!isRecordName(name) || isSubfolder(::dirfd(listing), entry->d_name))
             continue;
         names << pathFromNative(name);
     }
@@ -53,6 +48,11 @@ QStringList recordFilesOf(const QString &folder)
     for (const QString &name : names)
         paths << dir.filePath(name);
     return paths;
+}
+
+bool isRecordFileName(const QString &name)
+{
+    return isRecordName(nativePath(name));
 }
 
 bool isFolder(const QString &path)

@@ -10,12 +10,18 @@
 // leaves out a name that is not UTF-8, and a total missing a month is wrong
 // without a word.
 
+// How the name of a record file ends.
+const QString recordFileSuffix = QStringLiteral(".gbd");
+
 // The paths of the record files in `folder` (names ending in ".gbd" in any
 // case, not hidden, not its subfolders), by name. An entry that cannot be
 // looked at (a symbolic link that leads nowhere or in a loop, a name the
 // system refuses) is listed too, so that reading it says why; so is the
 // folder itself when it cannot be listed.
 QStringList recordFilesOf(const QString &folder);
+
+// Whether the listing takes an entry of this name, when it is no folder.
+bool isRecordFileName(const QString &name);
 
 // Whether `path` names a folder, following symbolic links.
 bool isFolder(const QString &path);

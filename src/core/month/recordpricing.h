@@ -3,7 +3,6 @@
 
 #include "monthfields.h"
 #include "monthrecord.h"
-#include "recordfile.h"
 
 #include <QString>
 #include <array>
@@ -56,15 +55,5 @@ MonthPay priceMonth(const MonthValues &month);
 // see holdsMonth()), and for a record with a NaN or an infinity among its
 // numbers, which no record file can carry and so no window has ever shown.
 std::optional<MonthPay> priceRecord(const MonthRecord &record);
-
-// The pay of the record file at `path` (recordfile.h reads it; "-" stands
-// for `standardInput` when one is given); on failure `failure`, when given,
-// says why.
-std::optional<MonthPay> priceRecordFile(const QString &path, RecordFileFailure *failure = nullptr,
-                                        QIODevice *standardInput = nullptr);
-// The pay of `record`, read from the file at `path`: priceRecordFile() once
-// the file is read. On failure `failure`, when given, says why.
-std::optional<MonthPay> priceReadRecord(const QString &path, const MonthRecord &record,
-                                        RecordFileFailure *failure = nullptr);
 
 #endif // RECORDPRICING_H

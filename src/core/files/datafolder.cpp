@@ -18,9 +18,14 @@ DataFolder::DataFolder(const QSettings &settings)
     m_path = defaultPath();
 }
 
+QString DataFolder::defaultName()
+{
+    return QStringLiteral("data");
+}
+
 QString DataFolder::defaultPath()
 {
-    return QDir::current().filePath(QStringLiteral("data"));
+    return QDir::current().filePath(defaultName());
 }
 
 QString DataFolder::path() const

@@ -35,14 +35,6 @@ NumberList defaultDayKinds(int year, int month)
 
 namespace {
 
-// The year and month of a well-formed record, as the window's fields take them.
-std::pair<double, double> yearAndMonth(const MonthRecord &record)
-{
-    const NumberList &fields = *record.find(fieldsKey);
-    return {loadedFieldValue(MonthField::Year, fields.at(0)),
-            loadedFieldValue(MonthField::Month, fields.at(1))};
-}
-
 // Entry `index` of `list` under `key`, or of `fallback` where `list` ends.
 const RecordNumber &entryOr(const MonthRecord &record, const MonthRecord &fallback,
                             const QString &key, int index)
@@ -60,11 +52,11 @@ UnsavedWork unsavedWork(const MonthRecord &shown, const MonthRecord *saved,
     if (!holdsMonth(shown) || !holdsMonth(untouched))
         return work;
     const bool savedCounts =
-        saved && holdsMonth(*saved) && yearAndMonth(*saved) == yearAndMonth(shown);
+        saved && holdsMonth(*saved) && recordMonth(*saved) == recordMonth(shown);
     const MonthRecord &reference = savedCounts ? *saved : untouched;
 
-    const auto [year, month] = yearAndMonth(shown);
-    const int days = monthLength(int(year), int(month));
+    const auto [year, month] = recordMonth(shown);
+    const int days = monthLength(year, month);
     const NumberList &hours = *shown.find(hoursKey);
     const NumberList &kinds = *shown.find(kindsKey);
     if (hours.size() < days || kinds.size() < days || untouched.find(hoursKey)->size() < days ||
@@ -150,9 +142,21 @@ int hoursBeyondMonth(const MonthRecord &record)
 {
     if (!holdsMonth(record))
         return 0;
-    const NumberList &fields = *record.find(fieldsKey);
-    const int year = int(loadedFieldValue(MonthField::Year, fields.at(0)));
-    const int month = int(loadedFieldValue(MonthField::Month, fields.at(1)));
+    const auto [year, month] = recordMonth(record);
     const qsizetype hours = record.find(hoursKey)->size();
     return int(std::max<qsizetype>(0, hours - monthLength(year, month)));
+}
+
+YearMonth recordMonth(const MonthRecord &record)
+{
+    const NumberList &fields = *record.find(fieldsKey);
+    return {int(loadedFieldValue(MonthField::Year, fields.at(int(MonthField::Year)))),
+            int(loadedFieldValue(MonthField::Month, fields.at(int(MonthField::Month))))};
+}
+
+QString monthFileBaseName(int year, int month)
+{
+    return QStringLiteral("%1-%2")
+        .arg(year, 4, 10, QLatin1Char('0'))
+        .arg(month, 2, 10, QLatin1Char('0'));
 }

@@ -1,8 +1,9 @@
 #include "recoveryfile.h"
 
 #include "atomicwrite.h"
-#include "encryption.h"
+#include "folderlisting.h"
 #include "monthfields.h"
+#include "recordcodec.h"
 #include "recordfile.h"
 #include "recordpricing.h"
 
@@ -16,7 +17,6 @@
 namespace {
 
 const QString slotPrefix = QStringLiteral(".recovery-");
-const QString recordSuffix = QStringLiteral(".gbd");
 const QString lockSuffix = QStringLiteral(".lock");
 const QString trashPrefix = QStringLiteral("recovery-");
 const QString trashDateFormat = QStringLiteral("yyyy-MM-dd-HHmmss");
@@ -27,7 +27,7 @@ const QString noCurrentFile = QStringLiteral("没有当前记录文件的路径"
 
 QString slotLockPath(const QString &recoveryPath)
 {
-    return recoveryPath.left(recoveryPath.size() - recordSuffix.size()) + lockSuffix;
+    return recoveryPath.left(recoveryPath.size() - recordFileSuffix.size()) + lockSuffix;
 }
 
 // A lock is stale only when the process that took it is gone: a window may
@@ -159,9 +159,9 @@ QString moveToTrash(const QString &path, const QString &folder, const QDateTime 
         return QString();
     }
     const QString stem = trashPrefix + now.toString(trashDateFormat);
-    QString target = QDir(trash).filePath(stem + recordSuffix);
+    QString target = QDir(trash).filePath(stem + recordFileSuffix);
     for (int copy = 2; QFileInfo::exists(target); ++copy)
-        target = QDir(trash).filePath(stem + u'-' + QString::number(copy) + recordSuffix);
+        target = QDir(trash).filePath(stem + u'-' + QString::number(copy) + recordFileSuffix);
     QFile file(path);
     if (!file.rename(target)) {
         if (reason)
@@ -209,7 +209,7 @@ bool LeftOverWork::remove()
 std::vector<LeftOverWork> findLeftOverWork(const QString &folder)
 {
     const QDir dir(folder);
-    const QFileInfoList files = dir.entryInfoList({slotPrefix + u'*' + recordSuffix},
+    const QFileInfoList files = dir.entryInfoList({slotPrefix + u'*' + recordFileSuffix},
                                                   QDir::Files | QDir::Hidden, QDir::Time);
     std::vector<LeftOverWork> found;
     for (const QFileInfo &file : files) {
@@ -225,7 +225,7 @@ std::vector<LeftOverWork> findLeftOverWork(const QString &folder)
 std::vector<RecoveredWork> runningWindowsWork(const QString &folder, const QString &ownFile)
 {
     const QDir dir(folder);
-    const QFileInfoList files = dir.entryInfoList({slotPrefix + u'*' + recordSuffix},
+    const QFileInfoList files = dir.entryInfoList({slotPrefix + u'*' + recordFileSuffix},
                                                   QDir::Files | QDir::Hidden, QDir::Time);
     std::vector<RecoveredWork> found;
     for (const QFileInfo &file : files) {
@@ -254,7 +254,7 @@ bool RecoveryFile::claimSlot(QString *reason)
         return false;
     }
     for (int slot = 1; slot < 1000; ++slot) {
-        const QString path = dir.filePath(slotPrefix + QString::number(slot) + recordSuffix);
+        const QString path = dir.filePath(slotPrefix + QString::number(slot) + recordFileSuffix);
         auto lock = takeLock(slotLockPath(path));
         if (!lock) {
             if (QFileInfo::exists(slotLockPath(path)))

@@ -47,6 +47,18 @@ std::optional<QByteArray> readBoundedFile(const QString &path, ReadFailure *fail
 std::optional<QByteArray> readBoundedDevice(QIODevice &device, ReadFailure *failure = nullptr,
                                             qint64 limit = readSizeLimit);
 
+// Whether `path` names `standardInput`: "-", when a standard input is given.
+bool isStandardInput(const QString &path, const QIODevice *standardInput);
+// The name a message gives what `path` names: "standard input" for
+// standard input, else the path as shown (nativename.h, displayPath()).
+QString inputName(const QString &path, const QIODevice *standardInput);
+// The bytes of the file at `path`, or of `standardInput` when `path` names
+// it, as readBoundedFile() and readBoundedDevice() read them; std::nullopt
+// otherwise, with `reason` saying why in English and naming the input
+// ("cannot read notes.gbd: is a directory"), and `failure` the failure.
+std::optional<QByteArray> readBoundedInput(const QString &path, QIODevice *standardInput,
+                                           QString *reason, ReadFailure *failure = nullptr);
+
 // Whether the failure is only that there is no file at the path.
 bool isMissingFile(const ReadFailure &failure);
 

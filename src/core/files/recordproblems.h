@@ -1,8 +1,8 @@
 #ifndef RECORDPROBLEMS_H
 #define RECORDPROBLEMS_H
 
-#include "encryption.h"
 #include "monthrecord.h"
+#include "recordcodec.h"
 
 #include <QByteArray>
 #include <QString>

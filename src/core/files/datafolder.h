@@ -18,7 +18,10 @@ public:
     // Reads the choice from `settings`.
     explicit DataFolder(const QSettings &settings);
 
-    // "data" under the working directory, as an absolute path.
+    // The folder's name when none is chosen: "data", under the working
+    // directory.
+    static QString defaultName();
+    // The default folder, as an absolute path.
     static QString defaultPath();
 
     // The folder in use: the chosen one, or the default when there is no

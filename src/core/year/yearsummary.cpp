@@ -1,9 +1,11 @@
 #include "yearsummary.h"
 
 #include "atomicwrite.h"
+#include "boundedread.h"
 #include "folderlisting.h"
 #include "nativename.h"
 #include "numbertext.h"
+#include "recordfilepricing.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,14 +59,10 @@ QList<int> yearsOf(const QVector<PricedFile> &files)
     return QList<int>(years.begin(), years.end());
 }
 
-namespace {
-
 bool sameMonth(const SummaryRow &a, const SummaryRow &b)
 {
     return a.pay.year == b.pay.year && a.pay.month == b.pay.month;
 }
-
-} // namespace
 
 YearSummary::YearSummary(const QVector<PricedFile> &files, std::optional<int> year)
 {
@@ -505,13 +503,10 @@ std::optional<QByteArray> summaryXlsx(const YearSummary &summary, const SummaryE
     if (!aside.isValid()) {
         problem = QStringLiteral("cannot make a temporary folder: %1").arg(aside.errorString());
     } else if (writeXlsxFile(summary, QFile::encodeName(made), format, &problem)) {
-        QFile file(made);
-        if (file.open(QIODevice::ReadOnly))
-            bytes = file.readAll();
-        if (!bytes || file.error() != QFileDevice::NoError) {
-            bytes.reset();
-            problem = file.errorString();
-        }
+        ReadFailure failure;
+        bytes = readBoundedFile(made, &failure);
+        if (!bytes)
+            problem = readFailureEnglish(failure);
     }
     if (!bytes && error)
         *error = problem;

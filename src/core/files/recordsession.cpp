@@ -2,10 +2,10 @@
 
 #include "atomicwrite.h"
 #include "boundedread.h"
-#include "encryption.h"
 #include "monthfields.h"
 #include "nativename.h"
 #include "plaintext.h"
+#include "recordcodec.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -106,9 +106,9 @@ void RecordFileSession::hold(const QString &path, const MonthRecord &record,
     if (path == m_current)
         m_outside.reset();
     if (holdsMonth(record)) {
-        const NumberList &fields = *record.find(fieldsKey);
-        m_held.year = int(loadedFieldValue(MonthField::Year, fields.at(0)));
-        m_held.month = int(loadedFieldValue(MonthField::Month, fields.at(1)));
+        const YearMonth held = recordMonth(record);
+        m_held.year = held.year;
+        m_held.month = held.month;
     }
 }
 

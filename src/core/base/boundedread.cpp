@@ -117,12 +117,42 @@ std::optional<QByteArray> readBoundedDevice(QIODevice &device, ReadFailure *fail
     return bytes;
 }
 
+bool isStandardInput(const QString &path, const QIODevice *standardInput)
+{
+    return standardInput && path == QLatin1String("-");
+}
+
+QString inputName(const QString &path, const QIODevice *standardInput)
+{
+    return isStandardInput(path, standardInput) ? QStringLiteral("standard input")
+                                                : displayPath(path);
+}
+
+std::optional<QByteArray> readBoundedInput(const QString &path, QIODevice *standardInput,
+                                           QString *reason, ReadFailure *failure)
+{
+    ReadFailure readFailure;
+    std::optional<QByteArray> bytes = isStandardInput(path, standardInput)
+                                          ? readBoundedDevice(*standardInput, &readFailure)
+                                          : readBoundedFile(path, &readFailure);
+    if (!bytes && reason)
+        *reason = QStringLiteral("cannot read %1: %2")
+                      .arg(inputName(path, standardInput), readFailureEnglish(readFailure));
+    if (failure)
+        *failure = readFailure;
+    return bytes;
+}
+
 bool isMissingFile(const ReadFailure &failure)
 {
     return failure.kind == ReadFailure::System && failure.error == ENOENT;
 }
 
-QString readFailureText(const ReadFailure &failure)
+namespace {
+
+// What each failure is, in the window's words and in salary-record's: one
+// switch, so that no kind is named in one language and forgotten in the other.
+QString failureWords(const ReadFailure &failure, bool chinese)
 {
     switch (failure.kind) {
     case ReadFailure::None:
@@ -130,38 +160,33 @@ QString readFailureText(const ReadFailure &failure)
     case ReadFailure::System:
         return qt_error_string(failure.error);
     case ReadFailure::Directory:
-        return QStringLiteral("是文件夹，不是文件");
+        return chinese ? QStringLiteral("是文件夹，不是文件") : QStringLiteral("is a directory");
     case ReadFailure::Fifo:
-        return QStringLiteral("是命名管道，不是文件");
+        return chinese ? QStringLiteral("是命名管道，不是文件")
+                       : QStringLiteral("is a FIFO, not a file");
     case ReadFailure::Device:
-        return QStringLiteral("是设备，不是文件");
+        return chinese ? QStringLiteral("是设备，不是文件")
+                       : QStringLiteral("is a device, not a file");
     case ReadFailure::NotRegular:
-        return QStringLiteral("不是普通文件");
+        return chinese ? QStringLiteral("不是普通文件") : QStringLiteral("is not a regular file");
     case ReadFailure::TooLarge:
-        return QStringLiteral("文件过大（") + sizeText(failure.size) +
-               QStringLiteral(" 字节，上限为 ") + limitText() + QStringLiteral("）");
+        return chinese ? QStringLiteral("文件过大（") + sizeText(failure.size) +
+                             QStringLiteral(" 字节，上限为 ") + limitText() + QStringLiteral("）")
+                       : QStringLiteral("is too large (") + sizeText(failure.size) +
+                             QStringLiteral(" bytes; the limit is ") + limitText() +
+                             QStringLiteral(")");
     }
     return QString();
 }
 
+} // namespace
+
+QString readFailureText(const ReadFailure &failure)
+{
+    return failureWords(failure, true);
+}
+
 QString readFailureEnglish(const ReadFailure &failure)
 {
-    switch (failure.kind) {
-    case ReadFailure::None:
-        break;
-    case ReadFailure::System:
-        return qt_error_string(failure.error);
-    case ReadFailure::Directory:
-        return QStringLiteral("is a directory");
-    case ReadFailure::Fifo:
-        return QStringLiteral("is a FIFO, not a file");
-    case ReadFailure::Device:
-        return QStringLiteral("is a device, not a file");
-    case ReadFailure::NotRegular:
-        return QStringLiteral("is not a regular file");
-    case ReadFailure::TooLarge:
-        return QStringLiteral("is too large (") + sizeText(failure.size) +
-               QStringLiteral(" bytes; the limit is ") + limitText() + QStringLiteral(")");
-    }
-    return QString();
+    return failureWords(failure, false);
 }

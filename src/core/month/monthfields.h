@@ -77,6 +77,25 @@ inline bool holdsMonth(const MonthRecord &record)
     return monthShapeFault(record) == MonthShapeFault::None;
 }
 
+// A month of a year.
+struct YearMonth
+{
+    int year = 0;
+    int month = 0;
+    bool operator==(const YearMonth &other) const
+    {
+        return year == other.year && month == other.month;
+    }
+    bool operator!=(const YearMonth &other) const { return !(*this == other); }
+};
+
+// The year and month `record` holds, as the window's year and month fields
+// take them; `record` holds a month (holdsMonth()).
+YearMonth recordMonth(const MonthRecord &record);
+
+// The name a month's record file is given, without its ".gbd": "2024-11".
+QString monthFileBaseName(int year, int month);
+
 // The kinds a grid build gives the days of a month: Saturdays and Sundays
 // rest days, every other day a working day.
 NumberList defaultDayKinds(int year, int month);

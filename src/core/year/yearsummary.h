@@ -1,6 +1,7 @@
 #ifndef YEARSUMMARY_H
 #define YEARSUMMARY_H
 
+#include "recordfile.h"
 #include "recordpricing.h"
 #include "taxsettings.h"
 
@@ -36,7 +37,7 @@ struct PricedFile
 {
     QString path;
     std::optional<MonthPay> pay; // empty when the file cannot be priced
-    RecordFileFailure failure;      // why, when `pay` is empty
+    RecordFileFailure failure;   // why, when `pay` is empty
 };
 
 // Called before each file with the files done so far and their number, and
@@ -62,6 +63,9 @@ struct SummaryRow
     // its problem says why it has none.
     std::optional<MonthTax> tax;
 };
+
+// Whether `a` and `b` are files of the same month.
+bool sameMonth(const SummaryRow &a, const SummaryRow &b);
 
 // The totals of the counted rows, as texts: base pay and pay in whole
 // numbers, hours with one decimal (each cell holds one, so this is the

@@ -1,12 +1,14 @@
 #ifndef RECORDFOLDERINDEX_H
 #define RECORDFOLDERINDEX_H
 
+#include "monthfields.h"
 #include "monthrecord.h"
 #include "recordfile.h"
 #include "recordpricing.h"
 #include "yearsummary.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -30,6 +32,12 @@ public:
     // changed since the last update. Returns whether any file of the folder
     // is new, changed or gone.
     bool update();
+    // What the index knows of `path` alone, read again whatever its size and
+    // time say: the caller has just written it. A record file of the folder
+    // joins or leaves the folder's files as it is there or gone, so that a
+    // save renews one file without listing the folder. Returns the months
+    // the file held before and holds now, those whose files it changed.
+    QList<YearMonth> renew(const QString &path);
 
     // The folder's record files as the last update found them, by name.
     const QStringList &files() const { return m_files; }
@@ -38,16 +46,7 @@ public:
 
     // The month `path` holds as the window's load takes it, reading the file
     // when it is not known or changed; std::nullopt when it holds none.
-    struct Month
-    {
-        int year = 0;
-        int month = 0;
-        bool operator==(const Month &other) const
-        {
-            return year == other.year && month == other.month;
-        }
-    };
-    std::optional<Month> monthOf(const QString &path);
+    std::optional<YearMonth> monthOf(const QString &path);
 
     // The record file that stands for a month in the window, and when none
     // does although several hold it, those files.
@@ -70,6 +69,9 @@ public:
     // The folder's files of `year` as a summary, with the choices of
     // counted.txt applied: what countedYearSummary() gives for the folder.
     YearSummary yearSummary(int year) const;
+    // The same, of the files of `year`-`month` alone: that month's row of
+    // the year's tax input is the year summary's.
+    YearSummary monthSummary(int year, int month) const;
 
     // How many times a record file was read since the index was made: the
     // index's tests watch it.
@@ -80,7 +82,7 @@ private:
     {
         qint64 size = -1;
         qint64 modified = 0;
-        std::optional<Month> month;
+        std::optional<YearMonth> month;
         PricedFile priced;
     };
     // The entry of `path`, read again when the file changed; null when the

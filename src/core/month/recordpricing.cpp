@@ -2,7 +2,6 @@
 
 #include "monthfields.h"
 #include "monthgrid.h"
-#include "nativename.h"
 #include "numbertext.h"
 #include "pay.h"
 
@@ -90,25 +89,4 @@ std::optional<MonthPay> priceRecord(const MonthRecord &record)
     month.kinds = storedKinds + defaults.mid(storedKinds.size());
     month.hours = loadedHours(storedHours, defaults.size());
     return priceMonth(month);
-}
-
-std::optional<MonthPay> priceRecordFile(const QString &path, RecordFileFailure *failure,
-                                        QIODevice *standardInput)
-{
-    const std::optional<MonthRecord> record =
-        readRecordFile(path, RecordWanted::Month, failure, standardInput);
-    if (!record)
-        return std::nullopt;
-    return priceReadRecord(path, *record, failure);
-}
-
-std::optional<MonthPay> priceReadRecord(const QString &path, const MonthRecord &record,
-                                        RecordFileFailure *failure)
-{
-    std::optional<MonthPay> pay = priceRecord(record);
-    if (!pay && failure)
-        *failure = {RecordFileFailure::NoMonth,
-                    QStringLiteral("%1 holds no month: it cannot be priced").arg(displayPath(path)),
-                    QString()};
-    return pay;
 }

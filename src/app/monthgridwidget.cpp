@@ -1,0 +1,369 @@
+#include "monthgridwidget.h"
+
+#include "gridkeys.h"
+#include "holidaycalendar.h"
+#include "monthfields.h"
+#include "monthgrid.h"
+
+#include <QDoubleSpinBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QScopedValueRollback>
+#include <QStyledItemDelegate>
+#include <utility>
+
+namespace {
+
+const char *const singleColor = "#FFCC99";
+const char *const doubleColor = "#FF9999";
+const char *const tripleColor = "#FF6666";
+// Statutory holidays are framed in this colour as well as shaded, so that
+// they are told from rest days without telling red from pink.
+const char *const statutoryFrameColor = "#7A0000";
+constexpr int statutoryFrameWidth = 3; // px
+
+const QString cellFontFamily = QStringLiteral("微软雅黑");
+
+// The day a day cell was placed for, whatever its text becomes.
+constexpr int dayRole = Qt::UserRole;
+// The kind a day cell is shown in, for its frame.
+constexpr int kindRole = Qt::UserRole + 1;
+
+// A day cell answers for its tooltip when asked, from the day's kind as it is
+// then: every change of kind shows without being told, and a month's build
+// asks the calendar nothing.
+class DayCell : public QTableWidgetItem
+{
+public:
+    DayCell(const QString &text, const MonthGridWidget *grid) : QTableWidgetItem(text), m_grid(grid)
+    {
+    }
+
+    QVariant data(int role) const override
+    {
+        if (role == Qt::ToolTipRole)
+            return m_grid->dayCellToolTip(QTableWidgetItem::data(dayRole).toInt());
+        if (role == Qt::AccessibleTextRole)
+            return m_grid->dayCellAccessibleName(QTableWidgetItem::data(dayRole).toInt());
+        return QTableWidgetItem::data(role);
+    }
+
+private:
+    const MonthGridWidget *m_grid;
+};
+
+// Draws the frame of a statutory holiday's day cell inside the cell, over
+// its shade.
+class DayFrameDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (index.data(kindRole).toLongLong() != qint64(DayKind::Triple))
+            return;
+        painter->save();
+        QPen pen{QColor(statutoryFrameColor)};
+        pen.setWidth(statutoryFrameWidth);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        const int inset = statutoryFrameWidth / 2 + 1;
+        painter->drawRect(option.rect.adjusted(inset, inset, -inset - 1, -inset - 1));
+        painter->restore();
+    }
+};
+
+} // namespace
+
+// Empty until setUpGrid(): the form holds a table of no rows and columns,
+// and the build is the window's first step with it.
+MonthGridWidget::MonthGridWidget(QWidget *parent) : QTableWidget(parent)
+{
+    m_keys = new GridKeys(
+        this, [this] { return hoursCells(); }, this);
+    connect(m_keys, &GridKeys::dayMenuRequested, this, &MonthGridWidget::openDayKindMenuOfCell);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, &MonthGridWidget::generateMenu);
+}
+
+void MonthGridWidget::setCalendar(CalendarSource calendar)
+{
+    m_calendar = std::move(calendar);
+}
+
+void MonthGridWidget::setUpGrid()
+{
+    setColumnCount(gridColumns);
+    setRowCount(gridRows);
+    setHorizontalHeaderLabels({
+        QStringLiteral("星期一"),
+        QStringLiteral("星期二"),
+        QStringLiteral("星期三"),
+        QStringLiteral("星期四"),
+        QStringLiteral("星期五"),
+        QStringLiteral("星期六"),
+        QStringLiteral("星期天"),
+    });
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    QStringList rowLabels;
+    for (int band = 0; band < gridRows / 2; ++band)
+        rowLabels << QString() << QStringLiteral("加");
+    setVerticalHeaderLabels(rowLabels);
+    if (!m_frames) {
+        m_frames = new DayFrameDelegate(this);
+        setItemDelegate(m_frames);
+    }
+}
+
+void MonthGridWidget::showMonth(int year, int month)
+{
+    // The old hours cells leave the grid and the month's work now, and are
+    // deleted once the event being handled is done: a click on one of them
+    // can be what commits a typed month, and the click is still on its way
+    // to the cell.
+    const QList<QDoubleSpinBox *> oldCells = std::exchange(m_hoursCells, {});
+    for (int day = 1; day <= oldCells.size(); ++day) {
+        QDoubleSpinBox *cell = oldCells.at(day - 1);
+        cell->disconnect(this);
+        cell->hide();
+        const GridCell place = dayCell(m_year, m_month, day);
+        removeCellWidget(place.row + 1, place.column);
+        cell->deleteLater();
+    }
+    clearContents();
+
+    m_year = year;
+    m_month = month;
+    m_kinds = defaultDayKinds(year, month);
+    for (int day = 1; day <= m_kinds.size(); ++day)
+        placeDay(day);
+}
+
+QList<double> MonthGridWidget::hours() const
+{
+    QList<double> hours;
+    hours.reserve(m_hoursCells.size());
+    for (const QDoubleSpinBox *cell : m_hoursCells)
+        hours << cell->value();
+    return hours;
+}
+
+void MonthGridWidget::setRecordDays(const NumberList &hours, const NumberList &kinds)
+{
+    // Days the record has no kind for keep the kinds the grid gave them.
+    m_kinds = kinds + m_kinds.mid(kinds.size());
+    {
+        const QScopedValueRollback<bool> setting(m_settingDays, true);
+        for (int day = 0; day < m_hoursCells.size() && day < hours.size(); ++day)
+            m_hoursCells.at(day)->setValue(numberValue(hours.at(day)));
+    }
+    // Every day in the kind it is priced with, whatever the lists' lengths.
+    setKinds(m_kinds);
+}
+
+void MonthGridWidget::setKinds(const NumberList &kinds)
+{
+    if (&kinds != &m_kinds)
+        m_kinds = kinds;
+    const int days = std::min(int(m_kinds.size()), monthLength(m_year, m_month));
+    for (int day = 1; day <= days; ++day) {
+        if (const auto kind = dayKindOf(m_kinds.at(day - 1))) {
+            const GridCell cell = dayCell(m_year, m_month, day);
+            showDayKind(item(cell.row, cell.column), *kind);
+        }
+    }
+}
+
+QList<QDoubleSpinBox *> MonthGridWidget::hoursCells() const
+{
+    return m_hoursCells;
+}
+
+QColor MonthGridWidget::dayColor(int day) const
+{
+    const GridCell cell = dayCell(m_year, m_month, day);
+    const QTableWidgetItem *shown = item(cell.row, cell.column);
+    return shown && shown->background().style() != Qt::NoBrush ? shown->background().color()
+                                                               : QColor(Qt::white);
+}
+
+QColor MonthGridWidget::colorOf(DayKind kind)
+{
+    switch (kind) {
+    case DayKind::Single:
+        return QColor(singleColor);
+    case DayKind::Double:
+        return QColor(doubleColor);
+    case DayKind::Triple:
+        return QColor(tripleColor);
+    }
+    return {};
+}
+
+// Each caption carries its kind's shade, and the statutory holiday's also
+// the frame of its day cells.
+void MonthGridWidget::styleLegend(QLabel *single, QLabel *twice, QLabel *triple)
+{
+    const std::pair<QLabel *, DayKind> captions[] = {
+        {single, DayKind::Single}, {twice, DayKind::Double}, {triple, DayKind::Triple}};
+    for (const auto &[caption, kind] : captions) {
+        QString style = QStringLiteral("QLabel { background-color: %1; padding: 0 2px; ")
+                            .arg(colorOf(kind).name());
+        // Framed at the sides only: the form gives the row no height to spare.
+        style += kind == DayKind::Triple
+                     ? QStringLiteral("border: 0 solid %1; border-left-width: %2px; "
+                                      "border-right-width: %2px; }")
+                           .arg(QLatin1String(statutoryFrameColor))
+                           .arg(statutoryFrameWidth)
+                     : QStringLiteral("}");
+        caption->setStyleSheet(style);
+        caption->setToolTip(dayKindName(kind) + QStringLiteral(" · ") + multiplierText(kind));
+    }
+}
+
+QString MonthGridWidget::dayCellToolTip(int day) const
+{
+    if (day < 1 || day > m_kinds.size() || !m_calendar)
+        return QString();
+    // A loaded record may hold a number that is no kind: it earns no rate.
+    const std::optional<DayKind> kind = dayKindOf(m_kinds.at(day - 1));
+    if (!kind)
+        return QString();
+    return dayToolTip(m_calendar().day(QDate(m_year, m_month, day)), *kind);
+}
+
+QString MonthGridWidget::dayCellAccessibleName(int day) const
+{
+    if (day < 1 || day > m_kinds.size())
+        return QString();
+    const QString date = QStringLiteral("%1年%2月%3日").arg(m_year).arg(m_month).arg(day);
+    const std::optional<DayKind> kind = dayKindOf(m_kinds.at(day - 1));
+    return kind ? date + u' ' + dayKindName(*kind) : date;
+}
+
+void MonthGridWidget::generateMenu(const QPoint &pos)
+{
+    // Placed from the table widget's corner, not the viewport's, and a little
+    // to the right of the pointer.
+    const std::optional<DayKind> kind = execDayKindMenu(mapToGlobal(QPoint(pos.x() + 25, pos.y())));
+    if (!kind)
+        return;
+    // Looked up only now: the current cell is whatever the click made current.
+    QTableWidgetItem *item = currentItem();
+    if (!item)
+        return;
+    menuActionChange(item, colorOf(*kind), *kind);
+}
+
+// The day is the one the cell was placed for; a cell of no day (an hours
+// row's, a blank one) only takes the colour.
+void MonthGridWidget::menuActionChange(QTableWidgetItem *item, const QColor &color, DayKind number)
+{
+    item->setBackground(color);
+    item->setData(kindRole, qint64(number));
+    const int day = item->data(dayRole).toInt();
+    if (day < 1 || day > m_kinds.size())
+        return;
+    m_kinds[day - 1] = qint64(number);
+    emit edited();
+}
+
+void MonthGridWidget::placeDay(int day)
+{
+    const GridCell cell = dayCell(m_year, m_month, day);
+    QTableWidgetItem *item = makeDayItem(QString::number(day));
+    item->setData(dayRole, day);
+    showDayKind(item, *dayKindOf(m_kinds.at(day - 1)));
+    setItem(cell.row, cell.column, item);
+    QDoubleSpinBox *hours = makeHoursCell();
+    hours->setAccessibleName(QStringLiteral("%1月%2日 加班小时").arg(m_month).arg(day));
+    setCellWidget(cell.row + 1, cell.column, hours);
+    m_hoursCells << hours;
+}
+
+QTableWidgetItem *MonthGridWidget::makeDayItem(const QString &text)
+{
+    auto *item = new DayCell(text, this);
+    item->setTextAlignment(Qt::AlignCenter);
+    item->setFont(QFont(cellFontFamily, 15, QFont::Black));
+    // Read-only: the number is the day the cell was placed for.
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    return item;
+}
+
+QDoubleSpinBox *MonthGridWidget::makeHoursCell()
+{
+    auto *hours = new QDoubleSpinBox;
+    hours->setDecimals(hoursCellRange.decimals);
+    hours->setRange(hoursCellRange.minimum, hoursCellRange.maximum);
+    hours->setSingleStep(0.5);
+    hours->setFont(QFont(cellFontFamily, 10, QFont::Black));
+    connect(hours, &QDoubleSpinBox::textChanged, this, &MonthGridWidget::hoursEdited);
+    m_keys->watch(hours);
+    return hours;
+}
+
+void MonthGridWidget::hoursEdited()
+{
+    if (!m_settingDays)
+        emit edited();
+}
+
+void MonthGridWidget::showDayKind(QTableWidgetItem *item, DayKind kind)
+{
+    item->setBackground(colorOf(kind));
+    item->setData(kindRole, qint64(kind));
+}
+
+// The menu of the three kinds; the kind chosen, if any. Its entries are
+// reached with the arrow keys and taken with Enter as well as the mouse.
+std::optional<DayKind> MonthGridWidget::execDayKindMenu(const QPoint &globalPos)
+{
+    struct Entry
+    {
+        DayKind kind;
+        const char *icon;
+        QString text;
+    };
+    const Entry entries[] = {
+        {DayKind::Single, "./image/one-finger.png", QStringLiteral("更改为单倍")},
+        {DayKind::Double, "./image/two-fingers.png", QStringLiteral("更改为双倍")},
+        {DayKind::Triple, "./image/three-fingers.png", QStringLiteral("更改为三倍")},
+    };
+    QMenu menu;
+    for (const Entry &entry : entries)
+        menu.addAction(QIcon(entry.icon), entry.text)->setData(qint64(entry.kind));
+    const QAction *chosen = menu.exec(globalPos);
+    if (!chosen)
+        return std::nullopt;
+    return DayKind(chosen->data().toLongLong());
+}
+
+// The kind menu of the day above hours cell `index`, opened from the
+// keyboard: it stands under the day's number, and the focus goes back to
+// the hours cell.
+void MonthGridWidget::openDayKindMenuOfCell(int index)
+{
+    if (index < 0 || index >= m_hoursCells.size())
+        return;
+    const GridCell day = dayCell(m_year, m_month, index + 1);
+    QTableWidgetItem *item = this->item(day.row, day.column);
+    if (!item)
+        return;
+    QDoubleSpinBox *cell = m_hoursCells.at(index);
+    // The click would make the day current; so does the key.
+    setCurrentItem(item);
+    const QRect place = visualItemRect(item);
+    if (const auto kind = execDayKindMenu(viewport()->mapToGlobal(place.bottomLeft())))
+        menuActionChange(item, colorOf(*kind), *kind);
+    // As a cell reached by the keyboard: what is typed next replaces its value.
+    cell->setFocus(Qt::OtherFocusReason);
+    cell->selectAll();
+}

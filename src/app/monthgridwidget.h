@@ -1,0 +1,101 @@
+#ifndef MONTHGRIDWIDGET_H
+#define MONTHGRIDWIDGET_H
+
+// The grid of the month shown: a row of day cells over a row of hours cells
+// for every week, in the weekday columns. It holds the kind of each day, and
+// the day cells show it: their shade, the statutory holiday's frame, their
+// tooltip and accessible name. The day-kind menu (a right click on a day, or
+// Shift+F10 and the Menu key on an hours cell) and the keys that go from day
+// to day (GridKeys) are its own. It says edited() when the user changes an
+// hours cell or a day's kind; building a month or taking a record's days
+// says nothing, since the one who asks for them knows.
+
+#include "monthrecord.h"
+#include "pay.h"
+
+#include <QColor>
+#include <QList>
+#include <QTableWidget>
+#include <functional>
+#include <optional>
+
+class GridKeys;
+class HolidayCalendar;
+class QDoubleSpinBox;
+class QLabel;
+
+class MonthGridWidget : public QTableWidget
+{
+    Q_OBJECT
+
+public:
+    // The calendar of the law, for the tooltips; asked for only when a
+    // tooltip is, so that building a month loads nothing.
+    using CalendarSource = std::function<const HolidayCalendar &()>;
+
+    explicit MonthGridWidget(QWidget *parent = nullptr);
+
+    void setCalendar(CalendarSource calendar);
+
+    // The weekday headers, the hours rows' captions and the frame painter.
+    void setUpGrid();
+    // The month anew: every day in its default kind, no hours.
+    void showMonth(int year, int month);
+    // The month shown; 0 before the first.
+    int year() const { return m_year; }
+    int month() const { return m_month; }
+
+    // The kind of each day, index = day - 1. A record may bring more than the
+    // month has days, and numbers that are no kind.
+    const NumberList &kinds() const { return m_kinds; }
+    // The hours of each day in day order.
+    QList<double> hours() const;
+    // A record's days over the month shown: a short list leaves the other
+    // days as they are.
+    void setRecordDays(const NumberList &hours, const NumberList &kinds);
+    // The kinds of the days up to the month's length, shown.
+    void setKinds(const NumberList &kinds);
+
+    // The hours cells in day order: the n-th belongs to day n.
+    QList<QDoubleSpinBox *> hoursCells() const;
+    // The shade the cell of `day` shows, white when it has none.
+    QColor dayColor(int day) const;
+    static QColor colorOf(DayKind kind);
+    // The captions of the hours of each kind become the legend of the shades.
+    static void styleLegend(QLabel *single, QLabel *twice, QLabel *triple);
+
+    QString dayCellToolTip(int day) const;
+    // What a screen reader says of the cell of `day`: "2024年10月1日 法定假日".
+    QString dayCellAccessibleName(int day) const;
+
+    // The context menu at `pos` of the table, for the current day cell.
+    void generateMenu(const QPoint &pos);
+    // `item` takes the kind; when it is a day's cell, so does the day.
+    void menuActionChange(QTableWidgetItem *item, const QColor &color, DayKind number);
+
+signals:
+    void edited();
+
+private:
+    void placeDay(int day);
+    QTableWidgetItem *makeDayItem(const QString &text);
+    QDoubleSpinBox *makeHoursCell();
+    void showDayKind(QTableWidgetItem *item, DayKind kind);
+    std::optional<DayKind> execDayKindMenu(const QPoint &globalPos);
+    void openDayKindMenuOfCell(int index);
+    void hoursEdited();
+
+    int m_year = 0;
+    int m_month = 0;
+    NumberList m_kinds;
+    // Kept as the build places them, day by day, rather than looked up in the
+    // table: a lookup per cell was half of a recomputation's own time.
+    QList<QDoubleSpinBox *> m_hoursCells;
+    CalendarSource m_calendar;
+    GridKeys *m_keys = nullptr;
+    QAbstractItemDelegate *m_frames = nullptr;
+    // Set while a record's hours go into the cells.
+    bool m_settingDays = false;
+};
+
+#endif // MONTHGRIDWIDGET_H

@@ -1,0 +1,103 @@
+#ifndef TAKEHOMELINE_H
+#define TAKEHOMELINE_H
+
+#include "incometax.h"
+#include "pay.h"
+#include "taxsettings.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QWidget;
+class RecordFolderIndex;
+class YearSummary;
+
+// The line under the total: the shown month's income tax and take-home pay,
+// or why there is none. The earlier months of the year come from the record
+// files of the data folder as the folder index prices them, and the settings
+// from its tax.ini; both are kept until a file or the settings change, and
+// then only what changed is read again: a save reads the saved file, a
+// change the folder watcher tells of reads the files whose size or time
+// changed. The shown month counts with the window's values.
+class TakeHomeLine : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Writes `label`; asks `index`, which the window's month changes and the
+    // year summary share, for the folder's files.
+    TakeHomeLine(QLabel *label, RecordFolderIndex *index, QObject *parent = nullptr);
+
+    // Another data folder: its files and its tax.ini count from now on.
+    void setFolder(const QString &folder);
+    QString settingsPath() const;
+
+    // The month as the pricing gives it, the same amounts the year summary
+    // and salary-record give the tax of the month's file.
+    void show(const MonthPay &pay);
+    // Works the tax of the month last shown out again, with what the folder
+    // holds now.
+    void refresh();
+
+    // The window wrote or read `path`: that file alone is read again.
+    void fileWritten(const QString &path);
+    // Any file of the folder, counted.txt or tax.ini may have changed: the
+    // folder is looked at again, and the files that changed are read.
+    void folderMayHaveChanged();
+    // Only tax.ini may have changed.
+    void settingsMayHaveChanged();
+
+    // The folder's files of `year` as a summary, from the index.
+    YearSummary folderSummary(int year);
+
+    // The tax command: the year's section of tax.ini in a dialog over
+    // `parent`, written on 确定. A failed write keeps the dialog open and is
+    // told to `failed` (the file and the reason). Returns whether the
+    // settings were written; the line then follows them.
+    using WriteFailure = std::function<void(const QString &fileName, const QString &reason)>;
+    bool selectSettings(int year, QWidget *parent, const WriteFailure &failed);
+
+    // The tax of the month last shown, when it could be worked out.
+    const std::optional<MonthTax> &shownTax() const { return m_shownTax; }
+    // Why the month last shown has no tax, when it has none.
+    const QString &problem() const { return m_problem; }
+
+private:
+    QLabel *m_label;
+    RecordFolderIndex *m_index;
+    QString m_folder;
+
+    // The month last shown and its tax.
+    struct ShownMonth
+    {
+        int year;
+        int month;
+        TaxMonthFigures figures;
+    };
+    std::optional<ShownMonth> m_shownMonth;
+    std::optional<MonthTax> m_shownTax;
+    QString m_problem;
+    QString m_text; // the line whole, as the label shows it cut
+
+    // What the data folder gives the tax of one year: its settings and the
+    // counted records of its months.
+    struct TaxYear
+    {
+        int year = 0;
+        YearTaxSettings settings;
+        TaxYearInput months;
+    };
+    std::optional<TaxYear> m_taxYear;
+    // What is to be read again before the year's figures are used.
+    bool m_listFolder = true;
+    bool m_monthsChanged = false;
+    // The months of the kept year whose files the window wrote since.
+    QList<int> m_writtenMonths;
+    bool m_settingsChanged = false;
+};
+
+#endif // TAKEHOMELINE_H
