@@ -51,10 +51,15 @@ public:
     WindowMain();
     ~WindowMain() override;
 
+    // Reopens the file config.txt names, as the start does.
     void recentlyData();
+    // Sets the clock of the status bar to now.
     void statusbarTimeUpdate();
+    // The grid's weekday headers and day rows, before any month.
     void tableWidgetUIIniit();
+    // The grid rebuilt for the month of the fields, hours empty.
     void tableWidgetContentUpdate();
+    // The year or month field changed: the month question, then the new month.
     void shownMonthChanged();
     // Shows the month of the fields as the data folder holds it: its record
     // file loaded as a load would and made current, or, when there is none,
@@ -62,23 +67,31 @@ public:
     // Returns what the status bar says of several files none of which was
     // chosen, or nothing.
     QString showFolderMonth();
+    // The rates and the base pay follow the base salary.
     void baseSpinBoxValueChanged(int value);
     // Both return whether the month was written: false when the dialog was
     // cancelled or the file could not be written.
     bool selectSaveDataFileName();
     bool selectSaveAsDataFileName();
+    // The shown month as a record, written to `fileName` when one is given.
     MonthRecord saveData(const QString &fileName = QString());
+    // Notes the current file in config.txt, as the close does.
     void saveDataRecentlyData();
+    // The load command: asks for a file after the month question.
     void selectLoadDataFileName();
     // The load command once it has a file: loads it and makes it current.
     void loadRecordFile(const QString &fileName);
     // Returns whether the file held a month record and the window took it;
     // when not, `reason` (when given) says why, for the person who chose it.
     bool loadData(const QString &fileName, QString *reason = nullptr);
+    // The About box: the three kinds' rates.
     void aboutInformation();
+    // The grid's day-kind menu at `pos`, and the kind chosen from it.
     void generateMenu(const QPoint &pos);
     void menuActionChange(QTableWidgetItem *item, const QColor &color, DayKind number);
+    // Whether the shown month differs from what the current file holds on the disk.
     bool checkDataChanged();
+    // Every day of the shown month takes the law's calendar's kind.
     void markMonthHolidays();
     // The tooltip of the cell of `day` of the shown month.
     QString dayCellToolTip(int day) const;
@@ -92,15 +105,20 @@ public:
     // Every change that can alter the displays or holdsUnsavedWork() comes
     // here: the month is worked out again and the title renewed.
     void workChanged();
+    // The year summary dialog over the data folder.
     void openYearSummary();
     // The shown month as a pay slip, after recomputing it as the calculate
     // button does, so that the slip's amounts belong to its grid.
     PaySlip paySlip();
+    // The pay slip's export to PDF and its printing.
     void selectPaySlipFileName();
     void selectPaySlipPrinter();
+    // The data folder: chosen in a dialog, or opened on the desktop.
     void chooseDataFolder();
     void openDataFolder();
+    // What keeps this window's unsaved work for a recovery.
     RecoveryKeeper *recoveryKeeper() const;
+    // The shown year's tax settings in their dialog.
     void selectTaxSettings();
     // A file of the data folder changed: the figures that come from it follow.
     void dataFolderChanged();
@@ -110,6 +128,7 @@ public:
 
     // The kind of each day of the shown month, index = day - 1: the grid's.
     const NumberList &holidayInfo() const { return tableWidget->kinds(); }
+    // The data folder: record files, tax.ini, the calendar's user file.
     QString dataDirectory;
     // The ten fields in record order; the last eight are the amounts of the total.
     QList<QAbstractSpinBox *> sDSpinBoxs;
@@ -123,41 +142,65 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // Today's month in the fields.
     void initUI();
+    // Prices the month the widgets hold and shows it in the displays.
     void getResult();
+    // The total, its font shrunk to fit the label.
     void showResult(const QString &text);
+    // The tax line worked out again from what it keeps.
     void refreshTakeHome();
     // The data folder may have changed (or, with a path, that file was
     // written): the tax line reads again what changed.
     void forgetTaxYear(const QString &writtenFile = QString());
 
+    // The fields take the record's ranges.
     void takeFieldRanges();
+    // The data folder made when it is not there.
     void createDataDirectory();
+    // The amounts and the calculate button reprice the month.
     void connectRecomputation();
+    // The captions of the hours of each kind in the kinds' colours.
     void showKindLegend();
+    // The title: the current file, when it holds the month, and the modified mark.
     void updateTitle();
+    // Sets the widgets to `record` through their own setters.
     void applyRecord(const MonthRecord &record);
     // Whether the save command writes the current record file without
     // asking: while it holds the month shown.
     bool saveWritesCurrentFile() const;
+    // The month the widgets hold, as a record.
     MonthRecord shownRecord() const;
+    // The kinds the shown month has before any is set by hand.
     const NumberList &untouchedKinds() const;
+    // Whether the grid may go: nothing unsaved, or the user saved or let it go.
     bool leaveShownMonth();
+    // Sets the year and month fields without the month question.
     void showMonthFields(int year, int month);
+    // The warning box of a command that failed on `fileName`.
     void warnFailure(const QString &what, const QString &fileName, const QString &reason);
+    // Marks a month no file holds, when new months are marked by the calendar.
     void autoMarkNewMonth();
+    // The law's calendar of statutory holidays and arrangements.
     const HolidayCalendar &calendar() const;
+    // Runs a change of several steps and prices the month once, at its end.
     void priceOnce(const std::function<void()> &change);
+    // Tells the recovery keeper that the work changed.
     void keepWorkForRecovery();
+    // Every object that reads the data folder follows `folder`.
     void useDataFolder(const QString &folder);
+    // Starts watching the data folder's files.
     void watchDataFolder();
     // What the month's files see of the window.
     MonthView filesView();
 
+    // The title the form gives the window, before any file's name.
     QString m_formTitle;
     // Renews the title once the events of a change are handled.
     QTimer *m_titleUpdate = nullptr;
+    // The clock at the right of the status bar.
     QLabel *m_clock = nullptr;
+    // Tells a change of the month fields the user made from one the code made.
     MonthFieldInput *m_monthFieldInput = nullptr;
     // Set while the window itself sets the year and month fields: such
     // changes of the fields ask nothing.
@@ -180,6 +223,7 @@ private:
     TakeHomeLine *m_takeHome = nullptr;
     // The pay slip's export and print commands.
     PaySlipCommands *m_paySlips = nullptr;
+    // Tells of record files, tax.ini and counted.txt changed in the data folder.
     RecordFolderWatcher *m_folderWatcher = nullptr;
     // The year summary while it is open, to follow the folder.
     QPointer<YearSummaryDialog> m_yearSummary;
