@@ -90,10 +90,7 @@ WindowMain::WindowMain()
     createDataDirectory();
     m_folderIndex.setFolder(dataDirectory);
     m_takeHome = new TakeHomeLine(takeHomeLabel, &m_folderIndex, this);
-    m_paySlips = new PaySlipCommands(
-        this, [this](const QString &what, const QString &fileName, const QString &reason) {
-            warnFailure(what, fileName, reason);
-        });
+    m_paySlips = new PaySlipCommands(this);
     if (!dataFolder.missingChoice().isEmpty())
         statusbar->showMessage(QStringLiteral("数据文件夹%1不存在，使用%2")
                                    .arg(QDir::toNativeSeparators(dataFolder.missingChoice()),

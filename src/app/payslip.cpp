@@ -354,10 +354,7 @@ PaySlip paySlipOf(const WindowMain &window, const PaySlipFacts &facts)
     return slip;
 }
 
-PaySlipCommands::PaySlipCommands(WindowMain *window, Warn warn)
-    : QObject(window), m_window(window), m_warn(std::move(warn))
-{
-}
+PaySlipCommands::PaySlipCommands(WindowMain *window) : QObject(window), m_window(window) {}
 
 void PaySlipCommands::exportPdf()
 {
@@ -378,7 +375,7 @@ void PaySlipCommands::exportPdf()
         m_window->statusbar->showMessage(messageSlipWritten);
     } else {
         m_window->statusbar->showMessage(messageSlipFailed);
-        m_warn(messageSlipFailed, fileName, reason);
+        warnFailure(m_window, messageSlipFailed, fileName, reason);
     }
 }
 
@@ -394,9 +391,9 @@ void PaySlipCommands::print()
         m_window->statusbar->showMessage(messageSlipPrinted);
     } else {
         m_window->statusbar->showMessage(messageSlipNotPrinted);
-        m_warn(messageSlipNotPrinted,
-               printer.outputFileName().isEmpty() ? printer.printerName()
-                                                  : printer.outputFileName(),
-               QStringLiteral("打印机没有接受工资单"));
+        warnFailure(m_window, messageSlipNotPrinted,
+                    printer.outputFileName().isEmpty() ? printer.printerName()
+                                                       : printer.outputFileName(),
+                    QStringLiteral("打印机没有接受工资单"));
     }
 }

@@ -13,7 +13,6 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <optional>
 
 class HolidayCalendar;
@@ -103,10 +102,7 @@ class PaySlipCommands : public QObject
     Q_OBJECT
 
 public:
-    // Shows `what` failed for `fileName` and why, in the window's warning box.
-    using Warn =
-        std::function<void(const QString &what, const QString &fileName, const QString &reason)>;
-    PaySlipCommands(WindowMain *window, Warn warn);
+    explicit PaySlipCommands(WindowMain *window);
 
     // Asks for a PDF file, proposing the month's own name in the data folder.
     void exportPdf();
@@ -115,7 +111,6 @@ public:
 
 private:
     WindowMain *m_window;
-    Warn m_warn;
 };
 
 #endif // PAYSLIP_H
