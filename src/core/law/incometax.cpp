@@ -182,6 +182,8 @@ std::optional<TaxMonthFigures> taxFiguresOf(const MonthPay &pay)
         figures.income += cents(overtime);
     for (const QString &bonus : pay.bonusFields)
         figures.income += cents(bonus);
+    // Leave unpaid is income not earned.
+    figures.income += cents(pay.leaveDeduction);
     figures.otherBonus = cents(pay.bonusFields.back());
     for (std::size_t field = 0; field < figures.deductions.size(); ++field)
         figures.deductions.at(field) = std::abs(cents(pay.deductionFields.at(field)));

@@ -65,8 +65,9 @@ constexpr int annualBonusLastYear = 2027;
 // The figures of a month that the tax takes, from what the window shows.
 struct TaxMonthFigures
 {
-    Cents income = 0;     // base pay, the three overtime pays, the four bonuses
-    Cents otherBonus = 0; // 其他奖, in income
+    Cents income =
+        0; // base pay, the three overtime pays, the four bonuses, less the leave deduction
+    Cents otherBonus = 0;                             // 其他奖, in income
     std::array<Cents, pretaxFieldCount> deductions{}; // without sign
     Cents total = 0;                                  // 计算结果
 };

@@ -1,5 +1,6 @@
 #include "monthfields.h"
 
+#include "leave.h"
 #include "monthgrid.h"
 #include "pay.h"
 
@@ -67,12 +68,19 @@ UnsavedWork unsavedWork(const MonthRecord &shown, const MonthRecord *saved,
                         loadedHoursValue(entryOr(reference, untouched, hoursKey, day)) ||
                     !equalNumbers(kinds.at(day), entryOr(reference, untouched, kindsKey, day));
     }
+    if (!work.grid) {
+        const MonthLeave shownLeave = loadedLeave(shown, days);
+        const MonthLeave referenceLeave = loadedLeave(reference, days);
+        work.grid = shownLeave.hours != referenceLeave.hours ||
+                    !equalLists(shownLeave.kinds, referenceLeave.kinds);
+    }
     const NumberList &fields = *shown.find(fieldsKey);
     const NumberList &referenceFields = *reference.find(fieldsKey);
     for (int field = firstAmountField; field < fieldCount && !work.amounts; ++field) {
         work.amounts = numberValue(fields.at(field)) !=
                        loadedFieldValue(MonthField(field), referenceFields.at(field));
     }
+    work.amounts = work.amounts || loadedOvertimeBase(shown) != loadedOvertimeBase(reference);
     return work;
 }
 
@@ -145,6 +153,59 @@ int hoursBeyondMonth(const MonthRecord &record)
     const auto [year, month] = recordMonth(record);
     const qsizetype hours = record.find(hoursKey)->size();
     return int(std::max<qsizetype>(0, hours - monthLength(year, month)));
+}
+
+int loadedOvertimeBase(const MonthRecord &record)
+{
+    const NumberList *base = record.find(overtimeBaseKey);
+    if (!base || base->isEmpty())
+        return 0;
+    return int(std::clamp(double(wholeNumber(base->first())), overtimeBaseRange.minimum,
+                          overtimeBaseRange.maximum));
+}
+
+bool MonthLeave::any() const
+{
+    return std::any_of(kinds.begin(), kinds.end(),
+                       [](const RecordNumber &kind) { return leaveKindOf(kind).has_value(); });
+}
+
+MonthLeave noLeave(int days)
+{
+    return {QList<double>(std::max(days, 0), 0.0), NumberList(std::max(days, 0), qint64(0))};
+}
+
+MonthLeave loadedLeave(const MonthRecord &record, int days)
+{
+    MonthLeave leave = noLeave(days);
+    const NumberList *hours = record.find(leaveHoursKey);
+    const NumberList *kinds = record.find(leaveKindsKey);
+    if (!hours || !kinds)
+        return leave;
+    const int given = int(std::min({hours->size(), kinds->size(), qsizetype(days)}));
+    for (int day = 0; day < given; ++day) {
+        const auto kind = leaveKindOf(kinds->at(day));
+        const double dayHours = loadedLeaveHours(hours->at(day));
+        if (kind && dayHours > 0) {
+            leave.hours[day] = dayHours;
+            leave.kinds[day] = qint64(*kind);
+        }
+    }
+    return leave;
+}
+
+void insertMonthExtras(MonthRecord *record, int overtimeBase, const MonthLeave &leave)
+{
+    if (overtimeBase != 0)
+        record->insert(overtimeBaseKey, {qint64(overtimeBase)});
+    if (leave.any()) {
+        NumberList hours;
+        hours.reserve(leave.hours.size());
+        for (double dayHours : leave.hours)
+            hours << dayHours;
+        record->insert(leaveHoursKey, hours);
+        record->insert(leaveKindsKey, leave.kinds);
+    }
 }
 
 YearMonth recordMonth(const MonthRecord &record)

@@ -16,6 +16,12 @@
 const QString fieldsKey = QStringLiteral("spinBox");
 const QString hoursKey = QStringLiteral("workingHoursList");
 const QString kindsKey = QStringLiteral("holidayInfo");
+// Keys a month holds only when it has something in them, after the three
+// above: the overtime base when it is not the base salary, and the leave
+// when any day has some (leave.h), one entry a day like the hours and kinds.
+const QString overtimeBaseKey = QStringLiteral("overtimeBase");
+const QString leaveHoursKey = QStringLiteral("leaveHoursList");
+const QString leaveKindsKey = QStringLiteral("leaveInfo");
 
 // The ten fields of a record, in the order "spinBox" holds them.
 enum class MonthField
@@ -58,6 +64,8 @@ constexpr std::array<FieldRange, fieldCount> fieldRanges{{
     {-9999999999.0, 0, 2},
 }};
 constexpr FieldRange hoursCellRange{0, 24, 1};
+// The overtime base, whole yuan; 0 means the base salary.
+constexpr FieldRange overtimeBaseRange{0, 1000000, 0};
 
 // Why the window will not load a record, the first reason found.
 enum class MonthShapeFault
@@ -105,8 +113,8 @@ NumberList defaultDayKinds(int year, int month);
 // modified mark counts the amounts as well.
 struct UnsavedWork
 {
-    bool grid = false;    // an hour or a day's kind
-    bool amounts = false; // the base salary, a bonus or a deduction
+    bool grid = false;    // an hour, a day's kind or a day's leave
+    bool amounts = false; // the base salary, a bonus, a deduction or the overtime base
     bool any() const { return grid || amounts; }
 };
 
@@ -136,6 +144,28 @@ double decimalFieldValue(double value, const FieldRange &range);
 double loadedFieldValue(MonthField field, const RecordNumber &number);
 // The value an hours cell keeps when the window's load gives it `number`.
 double loadedHoursValue(const RecordNumber &number);
+
+// The overtime base `record` gives the window's field: 0 without the key.
+int loadedOvertimeBase(const MonthRecord &record);
+
+// A month's leave, day by day: hours and kinds (leave.h), one entry for each
+// day of the month; a day without leave holds 0 hours and kind 0.
+struct MonthLeave
+{
+    QList<double> hours;
+    NumberList kinds;
+    // Whether any day holds leave.
+    bool any() const;
+};
+// No leave on any of `days` days.
+MonthLeave noLeave(int days);
+// The leave of `record`'s month of `days` days, each day as a leave cell
+// keeps it: no leave without the keys, where a list ends, and on a day whose
+// kind is no leave kind or whose hours are 0.
+MonthLeave loadedLeave(const MonthRecord &record, int days);
+// Adds the keys of the overtime base and of the leave to `record`, each only
+// when it holds something, so a month without either is written as before.
+void insertMonthExtras(MonthRecord *record, int overtimeBase, const MonthLeave &leave);
 
 // How many hours `record` holds past the last day of its month, as the
 // window's load sees the month: the load leaves them out, and says so.

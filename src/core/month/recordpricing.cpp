@@ -43,22 +43,49 @@ double sum(const std::array<double, fieldCount> &values, std::size_t from, std::
 
 } // namespace
 
-MonthPay priceMonth(const MonthValues &month)
+MonthPay priceMonth(const MonthValues &month, const LeaveRules &rules)
 {
     const std::array<double, fieldCount> &values = month.fields;
     MonthPay pay;
     pay.year = int(values.at(int(MonthField::Year)));
     pay.month = int(values.at(int(MonthField::Month)));
     const int baseSalary = int(values.at(int(MonthField::BaseSalary)));
-    const auto sums = hoursByKind(month.hours, month.kinds);
+    pay.overtimeBase = month.overtimeBase != 0 ? month.overtimeBase : baseSalary;
+
+    const std::array<double, 4> leave = leaveHoursByKind(month.leave.hours, month.leave.kinds);
+    for (std::size_t at = 0; at < leave.size(); ++at)
+        pay.leaveHours.at(at) = leave.at(at) > 0 ? shortestText(leave.at(at)) : QStringLiteral("0");
+    const double timeOff = leave.at(std::size_t(LeaveKind::TimeOff) - 1);
+
+    auto sums = hoursByKind(month.hours, month.kinds);
+    HoursSum &doubleHours = sums[std::size_t(DayKind::Double) - 1];
+    pay.workedDoubleHours = doubleHours.text();
+    pay.timeOffBeyond = QStringLiteral("0");
+    if (timeOff > 0) {
+        // Time off repays rest-day work hour for hour; what is left over
+        // repays nothing.
+        const double worked = doubleHours.value();
+        if (timeOff > worked)
+            pay.timeOffBeyond = shortestText(timeOff - worked);
+        doubleHours = HoursSum();
+        doubleHours.add(paidDoubleHours(worked, timeOff));
+    }
     for (DayKind kind : dayKinds) {
         const auto at = std::size_t(kind) - 1;
-        pay.rates[at] = rateText(baseSalary, kind);
+        pay.rates[at] = rateText(pay.overtimeBase, kind);
         pay.hours[at] = sums[at].text();
         pay.pay[at] = payText(pay.rates[at], sums[at]);
     }
     pay.basePay = basePayText(baseSalary);
-    const QList<double> amounts(values.begin() + firstAmountField, values.end());
+
+    const qint64 deduction = leaveDeductionCents(
+        baseSalary, leave.at(std::size_t(LeaveKind::Personal) - 1),
+        leave.at(std::size_t(LeaveKind::Sick) - 1), paidDays(month.kinds), rules);
+    pay.leaveDeduction =
+        deduction == 0 ? QStringLiteral("0.00") : fixedText(-double(deduction) / 100, 2);
+    QList<double> amounts(values.begin() + firstAmountField, values.end());
+    if (deduction != 0)
+        amounts << -double(deduction) / 100;
     pay.total = totalText(pay.pay, amounts);
     pay.bonuses = fixedText(sum(values, firstBonusField, firstDeductionField), 2);
     pay.deductions = fixedText(sum(values, firstDeductionField, fieldCount), 2);
@@ -69,7 +96,7 @@ MonthPay priceMonth(const MonthValues &month)
     return pay;
 }
 
-std::optional<MonthPay> priceRecord(const MonthRecord &record)
+std::optional<MonthPay> priceRecord(const MonthRecord &record, const LeaveRules &rules)
 {
     if (!holdsMonth(record))
         return std::nullopt;
@@ -88,5 +115,7 @@ std::optional<MonthPay> priceRecord(const MonthRecord &record)
                                                 int(month.fields.at(int(MonthField::Month))));
     month.kinds = storedKinds + defaults.mid(storedKinds.size());
     month.hours = loadedHours(storedHours, defaults.size());
-    return priceMonth(month);
+    month.overtimeBase = loadedOvertimeBase(record);
+    month.leave = loadedLeave(record, defaults.size());
+    return priceMonth(month, rules);
 }

@@ -1,6 +1,7 @@
 #ifndef RECORDPRICING_H
 #define RECORDPRICING_H
 
+#include "leave.h"
 #include "monthfields.h"
 #include "monthrecord.h"
 
@@ -24,6 +25,10 @@ struct MonthPay
     int month;
     std::array<QString, 3> rates; // single, double, triple
     QString basePay;
+    // The base the rates come from: the overtime base, or the base salary
+    // when the month has none.
+    int overtimeBase = 0;
+    // The hours paid of each kind: the double hours less the time off.
     std::array<QString, 3> hours;
     std::array<QString, 3> pay;
     QString total;
@@ -35,6 +40,17 @@ struct MonthPay
     // the three deductions with two decimals, in the record's order.
     std::array<QString, 4> bonusFields;
     std::array<QString, 3> deductionFields;
+    // The rest-day hours worked, before the time off ("0" without a rest day,
+    // like hours[1]), and the time off beyond them, which changes nothing
+    // ("0" when there is none).
+    QString workedDoubleHours;
+    QString timeOffBeyond;
+    // The leave hours taken of each kind, in the order of leaveKinds: "0"
+    // where none, else the shortest form ("8.0").
+    std::array<QString, 4> leaveHours;
+    // The 事假 and 病假 deduction, two decimals, negative like the deductions:
+    // "-100.00", "0.00" without one. The total has it subtracted.
+    QString leaveDeduction;
 };
 
 // A month as the window's fields and hours cells hold it, each value as its
@@ -44,16 +60,20 @@ struct MonthValues
     std::array<double, fieldCount> fields{}; // in the record's order
     QList<double> hours;                     // day by day, one for each day of the month
     NumberList kinds;                        // day by day; a number that is no kind counts nowhere
+    int overtimeBase = 0;                    // 0: the base salary
+    MonthLeave leave;                        // day by day; empty lists for no leave
 };
 
 // The pay of `month`: what the window shows for it. The window prices the
 // month its widgets hold with this, and priceRecord() the month a record
 // gives them.
-MonthPay priceMonth(const MonthValues &month);
+// `rules` are the year's leave settings (pay.ini).
+MonthPay priceMonth(const MonthValues &month, const LeaveRules &rules = LeaveRules());
 
 // std::nullopt when the window would not take the record (it holds no month,
 // see holdsMonth()), and for a record with a NaN or an infinity among its
 // numbers, which no record file can carry and so no window has ever shown.
-std::optional<MonthPay> priceRecord(const MonthRecord &record);
+std::optional<MonthPay> priceRecord(const MonthRecord &record,
+                                    const LeaveRules &rules = LeaveRules());
 
 #endif // RECORDPRICING_H
