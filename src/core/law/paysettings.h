@@ -84,6 +84,13 @@ public:
     static PaySettingsFile read(const QString &path);
     YearPaySettings year(int year) const;
 
+    // Whether both hold the same bytes, or fail to be read for the same reason.
+    bool operator==(const PaySettingsFile &other) const
+    {
+        return m_text == other.m_text && m_readError == other.m_readError;
+    }
+    bool operator!=(const PaySettingsFile &other) const { return !(*this == other); }
+
 private:
     QByteArray m_text;
     std::optional<QString> m_readError;
