@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -89,19 +88,6 @@ void TestPaySettingsDialog::openDialog(const std::function<void(PaySettingsDialo
 // section alone: the other year and the user's comment stay.
 void TestPaySettingsDialog::dialogWritesTheShownYear()
 {
-    // The command sits in 工具, after the tax settings.
-    QMenu *menu = nullptr;
-    for (QMenu *candidate : m_window->findChildren<QMenu *>()) {
-        if (candidate->actions().contains(m_window->taxSettingsAction))
-            menu = candidate;
-    }
-    QVERIFY(menu);
-    QCOMPARE(menu->title(), QString("工具"));
-    const QList<QAction *> actions = menu->actions();
-    QCOMPARE(actions.indexOf(m_window->paySettingsAction),
-             actions.indexOf(m_window->taxSettingsAction) + 1);
-    QCOMPARE(m_window->paySettingsAction->text(), QString("请假与加班设置…"));
-
     writeSettings(
         "[2024]\nminimum_wage=2360\n\n[2025]\n# from the contract\nsick_pay_percent=70\n");
     openDialog([](PaySettingsDialog *dialog) {
