@@ -62,7 +62,7 @@ void TestPaySettingsDialog::writeSettings(const QByteArray &text)
 {
     QFile file(settingsPath());
     QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(text), text.size());
+    QCOMPARE(file.write(text), qint64(text.size()));
 }
 
 QByteArray TestPaySettingsDialog::settingsBytes() const
@@ -255,7 +255,7 @@ void TestPaySettingsDialog::badYearIsPricedWithTheDefaultsAndSaysSo()
     openDialog([](PaySettingsDialog *dialog) {
         QVERIFY(dialog->findChild<QLabel *>("problemLabel")->isVisibleTo(dialog));
         // The defaults the year is priced with meanwhile.
-        QCOMPARE(dialog->rules(), LeaveRules());
+        QVERIFY(dialog->rules() == LeaveRules());
         dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
     });
     QVERIFY(m_window->resultLabel->toolTip().isEmpty());
