@@ -1,3 +1,4 @@
+#include "payrules.h"
 #include "paysettings.h"
 #include "paysettingsdialog.h"
 #include "recordfolderwatcher.h"
@@ -27,6 +28,7 @@ private slots:
     void unwritableSettingsKeepTheDialog();
     void badYearIsPricedWithTheDefaultsAndSaysSo_data();
     void badYearIsPricedWithTheDefaultsAndSaysSo();
+    void rulesFollowTheFileOnlyWhenItsBytesChange();
 
 private:
     QString settingsPath() const
@@ -260,6 +262,41 @@ void TestPaySettingsDialog::badYearIsPricedWithTheDefaultsAndSaysSo()
     });
     QVERIFY(m_window->resultLabel->toolTip().isEmpty());
     QVERIFY(PaySettingsFile::read(settingsPath()).year(2025).usable());
+}
+
+// The window prices the month again only when pay.ini's bytes changed, and
+// then with what they say now; another folder's file counts at once.
+void TestPaySettingsDialog::rulesFollowTheFileOnlyWhenItsBytesChange()
+{
+    const auto write = [](const QString &folder, const QByteArray &bytes) {
+        QFile file(QDir(folder).filePath(paySettingsFileName));
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+    };
+    QTemporaryDir first;
+    QTemporaryDir second;
+    PayRules rules(first.path());
+    QVERIFY(rules.rules(2025) == LeaveRules());
+    QVERIFY(!rules.readAgain());
+
+    QVERIFY(write(first.path(), "[2025]\nminimum_wage=2690\n"));
+    QVERIFY(rules.readAgain());
+    QCOMPARE(rules.rules(2025).minimumWage, 2690);
+    QVERIFY(!rules.readAgain());
+
+    // The same bytes in another folder change nothing; other bytes do.
+    QVERIFY(write(second.path(), "[2025]\nminimum_wage=2690\n"));
+    QVERIFY(!rules.setFolder(second.path()));
+    QCOMPARE(rules.settingsPath(), QDir(second.path()).filePath(paySettingsFileName));
+    QVERIFY(write(second.path(), "[2025]\nminimum_wage=2690 yuan\n"));
+    QVERIFY(rules.readAgain());
+    QVERIFY(rules.rules(2025) == LeaveRules());
+    QCOMPARE(rules.problem(2025), QString("请假按默认设置计算：pay.ini 第2行 minimum_wage=2690 "
+                                          "yuan：应为0到1000000的整数（元，0为未设置）"));
+    QVERIFY(rules.problem(2024).isEmpty());
+
+    QVERIFY(rules.setFolder(first.path()));
+    QVERIFY(rules.problem(2025).isEmpty());
+    QCOMPARE(rules.rules(2025).minimumWage, 2690);
 }
 
 QTEST_MAIN(TestPaySettingsDialog)
