@@ -1,3 +1,4 @@
+#include "paysettingsdialog.h"
 #include "recordcodec.h"
 #include "recordfiles.h"
 #include "recoverykeeper.h"
@@ -34,6 +35,7 @@ private slots:
     void summaryExportOnAFullDisk_data();
     void summaryExportOnAFullDisk();
     void taxSettingsOnAFullDisk();
+    void paySettingsOnAFullDisk();
     void configOnAFullDisk();
     void startWithConfigNaming();
     void namesShowAsTheyAre();
@@ -285,6 +287,36 @@ void TestFaults::taxSettingsOnAFullDisk()
              qPrintable(warning.text));
     QCOMPARE(contentOf("data/tax.ini"), old);
     QCOMPARE(strayFiles("data", {"tax.ini"}), QStringList());
+}
+
+// pay.ini keeps every year it held when the new year cannot be written.
+void TestFaults::paySettingsOnAFullDisk()
+{
+    const QByteArray old("[2024]\nminimum_wage=2360\n\n[2025]\nsick_pay_percent=70\n");
+    placeFile("data/pay.ini", old);
+    m_window = std::make_unique<WindowMain>();
+    m_window->yearSpinBox->setValue(2024);
+    fillUp();
+
+    BoxSeen warning;
+    whenModalOpens([&warning](QWidget *widget) {
+        QVERIFY(qobject_cast<PaySettingsDialog *>(widget));
+        answerBox(&warning, [](QMessageBox *box) {
+            box->button(QMessageBox::Ok)->click();
+            QTimer::singleShot(0, [] {
+                if (auto *still = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                    still->reject();
+            });
+        });
+        static_cast<QDialog *>(widget)->accept();
+    });
+    m_window->paySettingsAction->trigger();
+    QTRY_VERIFY(warning.opened);
+    QVERIFY2(warning.text.contains(QDir::toNativeSeparators(filePath("data/pay.ini"))) &&
+                 warning.text.contains(noSpace),
+             qPrintable(warning.text));
+    QCOMPARE(contentOf("data/pay.ini"), old);
+    QCOMPARE(strayFiles("data", {"pay.ini"}), QStringList());
 }
 
 // config.txt names the file the next start reopens; a load that cannot note

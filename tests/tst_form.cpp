@@ -523,18 +523,19 @@ void TestForm::windowAndMenu()
     }
     QCOMPARE(ui.toolsMenu->title(), QString("工具"));
     const QList<QAction *> tools = ui.toolsMenu->actions();
-    QCOMPARE(tools.size(), 11);
+    QCOMPARE(tools.size(), 12);
     QCOMPARE(tools.at(0), ui.markHolidaysAction);
     QCOMPARE(tools.at(1), ui.autoMarkAction);
     QVERIFY(tools.at(2)->isSeparator());
     QCOMPARE(tools.at(3), ui.yearSummaryAction);
     QCOMPARE(tools.at(4), ui.taxSettingsAction);
-    QVERIFY(tools.at(5)->isSeparator());
-    QCOMPARE(tools.at(6), ui.exportPaySlipAction);
-    QCOMPARE(tools.at(7), ui.printPaySlipAction);
-    QVERIFY(tools.at(8)->isSeparator());
-    QCOMPARE(tools.at(9), ui.dataFolderAction);
-    QCOMPARE(tools.at(10), ui.openDataFolderAction);
+    QCOMPARE(tools.at(5), ui.paySettingsAction);
+    QVERIFY(tools.at(6)->isSeparator());
+    QCOMPARE(tools.at(7), ui.exportPaySlipAction);
+    QCOMPARE(tools.at(8), ui.printPaySlipAction);
+    QVERIFY(tools.at(9)->isSeparator());
+    QCOMPARE(tools.at(10), ui.dataFolderAction);
+    QCOMPARE(tools.at(11), ui.openDataFolderAction);
     QCOMPARE(ui.dataFolderAction->objectName(), QString("dataFolderAction"));
     QCOMPARE(ui.dataFolderAction->text(), QString("数据文件夹…"));
     QCOMPARE(ui.openDataFolderAction->text(), QString("打开数据文件夹"));
@@ -548,6 +549,8 @@ void TestForm::windowAndMenu()
     QCOMPARE(ui.taxSettingsAction->objectName(), QString("taxSettingsAction"));
     QCOMPARE(ui.taxSettingsAction->text(), QString("个税设置…"));
     QCOMPARE(ui.taxSettingsAction->shortcut(), QKeySequence("Ctrl+Shift+T"));
+    QCOMPARE(ui.paySettingsAction->objectName(), QString("paySettingsAction"));
+    QCOMPARE(ui.paySettingsAction->text(), QString("请假与加班设置…"));
     QCOMPARE(ui.exportPaySlipAction->text(), QString("导出工资单 PDF…"));
     QCOMPARE(ui.exportPaySlipAction->shortcut(), QKeySequence("Ctrl+Shift+E"));
     QCOMPARE(ui.printPaySlipAction->text(), QString("打印工资单…"));

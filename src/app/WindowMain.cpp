@@ -13,6 +13,7 @@
 #include "nativename.h"
 #include "numbertext.h"
 #include "outsidechangequestion.h"
+#include "payrules.h"
 #include "payslip.h"
 #include "recordfile.h"
 #include "recordfolderwatcher.h"
@@ -45,6 +46,8 @@ constexpr int clockInterval = 5000; // ms
 
 const QString messageTaxSettingsSaved = QStringLiteral("个税设置已保存");
 const QString messageTaxSettingsFailed = QStringLiteral("个税设置保存失败，文件无法写入！");
+const QString messagePaySettingsSaved = QStringLiteral("请假与加班设置已保存");
+const QString messagePaySettingsFailed = QStringLiteral("请假与加班设置保存失败，文件无法写入！");
 
 void setFieldValue(QAbstractSpinBox *field, const RecordNumber &number)
 {
@@ -90,6 +93,7 @@ WindowMain::WindowMain()
     createDataDirectory();
     m_folderIndex.setFolder(dataDirectory);
     m_takeHome = new TakeHomeLine(takeHomeLabel, &m_folderIndex, this);
+    m_payRules = new PayRules(dataDirectory, this);
     m_paySlips = new PaySlipCommands(this);
     if (!dataFolder.missingChoice().isEmpty())
         statusbar->showMessage(QStringLiteral("数据文件夹%1不存在，使用%2")
@@ -129,6 +133,7 @@ WindowMain::WindowMain()
     connect(dataFolderAction, &QAction::triggered, this, &WindowMain::chooseDataFolder);
     connect(openDataFolderAction, &QAction::triggered, this, &WindowMain::openDataFolder);
     connect(taxSettingsAction, &QAction::triggered, this, &WindowMain::selectTaxSettings);
+    connect(paySettingsAction, &QAction::triggered, this, &WindowMain::selectPaySettings);
     watchDataFolder();
 
     // The clock has a place of its own, so that it never replaces a message.
@@ -398,7 +403,8 @@ void WindowMain::getResult()
         month.fields.at(std::size_t(field)) = numberValue(fieldValue(sDSpinBoxs.at(field)));
     month.hours = tableWidget->hours();
     month.kinds = tableWidget->kinds();
-    const MonthPay pay = priceMonth(month);
+    const int year = yearSpinBox->value();
+    const MonthPay pay = priceMonth(month, m_payRules->rules(year));
     QLineEdit *const rateDisplays[] = {singleLineEdit, doubleLineEdit, threeLineEdit};
     QLineEdit *const hoursDisplays[] = {singleHoursLineEdit, doubleHoursLineEdit,
                                         threeHoursLineEdit};
@@ -411,8 +417,20 @@ void WindowMain::getResult()
     }
     showText(baseSalaryLineEdit, pay.basePay);
     showResult(pay.total);
+    showPayRulesProblem(m_payRules->problem(year));
     m_takeHome->show(pay);
     emit priced();
+}
+
+// While the year's leave is priced with the defaults, the total says why in
+// its tooltip; the status bar tells it once, when it first stands.
+void WindowMain::showPayRulesProblem(const QString &problem)
+{
+    if (problem == resultLabel->toolTip())
+        return;
+    resultLabel->setToolTip(problem);
+    if (!problem.isEmpty())
+        statusbar->showMessage(problem);
 }
 
 // The result's font shrinks until the text fits the label's share of its row,
@@ -455,6 +473,18 @@ void WindowMain::selectTaxSettings()
                                        warnFailure(messageTaxSettingsFailed, fileName, reason);
                                    }))
         statusbar->showMessage(messageTaxSettingsSaved);
+}
+
+void WindowMain::selectPaySettings()
+{
+    if (!m_payRules->selectSettings(yearSpinBox->value(), this,
+                                    [this](const QString &fileName, const QString &reason) {
+                                        statusbar->showMessage(messagePaySettingsFailed);
+                                        warnFailure(messagePaySettingsFailed, fileName, reason);
+                                    }))
+        return;
+    getResult();
+    statusbar->showMessage(messagePaySettingsSaved);
 }
 
 void WindowMain::generateMenu(const QPoint &pos)
@@ -693,9 +723,13 @@ void WindowMain::useDataFolder(const QString &folder)
     m_files->recoveryKeeper()->setFolder(folder);
     m_folderIndex.setFolder(folder);
     m_folderWatcher->setFolder(folder);
-    // The tax of the shown month follows the new folder's files and tax.ini.
+    // The tax of the shown month follows the new folder's files and tax.ini,
+    // its leave the new folder's pay.ini.
     m_takeHome->setFolder(folder);
-    refreshTakeHome();
+    if (m_payRules->setFolder(folder))
+        getResult();
+    else
+        refreshTakeHome();
 }
 
 void WindowMain::watchDataFolder()
@@ -711,7 +745,10 @@ void WindowMain::watchDataFolder()
 void WindowMain::dataFolderChanged()
 {
     forgetTaxYear();
-    refreshTakeHome();
+    if (m_payRules->readAgain())
+        getResult();
+    else
+        refreshTakeHome();
     if (m_yearSummary)
         m_yearSummary->readFoldersAgain();
 }

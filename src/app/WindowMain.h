@@ -4,9 +4,10 @@
 // The program's only window: the form, and the objects that do its work,
 // wired together. The grid of the month is tableWidget (monthgridwidget.h);
 // the law's marking of its days is a HolidayMarking, the month's record
-// files a MonthFiles, the tax line a TakeHomeLine, the pay slip's commands
-// PaySlipCommands. The window keeps the title, the month's navigation, the
-// displays of the month's pricing and the clock.
+// files a MonthFiles, the tax line a TakeHomeLine, the leave rules of the
+// shown year a PayRules, the pay slip's commands PaySlipCommands. The
+// window keeps the title, the month's navigation, the displays of the
+// month's pricing and the clock.
 
 #include "monthfields.h"
 #include "monthrecord.h"
@@ -34,6 +35,7 @@ struct PaySlip;
 class QAbstractSpinBox;
 class RecordFolderWatcher;
 class PaySlipCommands;
+class PayRules;
 class RecoveryKeeper;
 class TakeHomeLine;
 class QDoubleSpinBox;
@@ -120,6 +122,9 @@ public:
     RecoveryKeeper *recoveryKeeper() const;
     // The shown year's tax settings in their dialog.
     void selectTaxSettings();
+    // The shown year's leave settings in their dialog; the month is priced
+    // again with what was saved.
+    void selectPaySettings();
     // A file of the data folder changed: the figures that come from it follow.
     void dataFolderChanged();
 
@@ -148,6 +153,8 @@ private:
     void getResult();
     // The total, its font shrunk to fit the label.
     void showResult(const QString &text);
+    // Why the year's leave is priced with the default rules, while it is.
+    void showPayRulesProblem(const QString &problem);
     // The tax line worked out again from what it keeps.
     void refreshTakeHome();
     // The data folder may have changed (or, with a path, that file was
@@ -221,9 +228,12 @@ private:
     MonthFiles *m_files = nullptr;
     // takeHomeLabel: the month's tax and take-home pay.
     TakeHomeLine *m_takeHome = nullptr;
+    // The leave rules of each year, from the data folder's pay.ini.
+    PayRules *m_payRules = nullptr;
     // The pay slip's export and print commands.
     PaySlipCommands *m_paySlips = nullptr;
-    // Tells of record files, tax.ini and counted.txt changed in the data folder.
+    // Tells of record files, tax.ini, pay.ini and counted.txt changed in the
+    // data folder.
     RecordFolderWatcher *m_folderWatcher = nullptr;
     // The year summary while it is open, to follow the folder.
     QPointer<YearSummaryDialog> m_yearSummary;

@@ -9,10 +9,13 @@
 #include <optional>
 
 // The leave settings of each year, kept in pay.ini in the data folder beside
-// tax.ini and read the same way: a section per year ("[2025]") of key=value
-// lines. A missing file, section or key takes the default of LeaveRules; a
-// value that cannot be read is reported with its file, line and reason, and
-// is never replaced by a default the user did not give.
+// tax.ini and read the same way (yearini.h): a section per year ("[2025]")
+// of key=value lines. A missing file, section or key takes the default of
+// LeaveRules; a value that cannot be read is reported with its file, line
+// and reason, and is never replaced by a default the user did not give: a
+// year whose settings have a problem is unusable (YearPaySettings::usable()),
+// and what its caller does then is the caller's to say. A file that is no
+// such INI file at all makes every year's settings unusable.
 
 const QString paySettingsFileName = QStringLiteral("pay.ini");
 
@@ -29,17 +32,17 @@ struct PaySettingProblem
 {
     enum Kind
     {
-        CannotRead,       // the file exists but cannot be read (`value` says why)
-        NotText,          // bytes that are no UTF-8 text
-        BrokenSection,    // a section header without one of its brackets
-        OutsideSection,   // a line above the first section
-        DuplicateKey,     // a key the year's section has already given
-        NotKeyValue,      // a line of the section that is no key=value
-        UnknownKey,       // a key no setting has
-        NotAMethod,       // personal_leave: hours or attendance
-        NotAPercent,      // sick_pay_percent: a whole number 0 to 100
-        NotAWage,         // minimum_wage: a whole number of yuan, 0 or more
-        NotADayCount      // annual_leave_days: a whole number 0 to 366
+        CannotRead,     // the file exists but cannot be read (`value` says why)
+        NotText,        // bytes that are no UTF-8 text
+        BrokenSection,  // a section header without one of its brackets
+        OutsideSection, // a line above the first section
+        DuplicateKey,   // a key the year's section has already given
+        NotKeyValue,    // a line of the section that is no key=value
+        UnknownKey,     // a key no setting has
+        NotAMethod,     // personal_leave: hours or attendance
+        NotAPercent,    // sick_pay_percent: a whole number 0 to 100
+        NotAWage,       // minimum_wage: whole yuan, 0 (not set) to maximumMinimumWage
+        NotADayCount    // annual_leave_days: a whole number 0 to 366
     } kind = NotKeyValue;
     QString key;
     QString value;
@@ -49,10 +52,27 @@ struct PaySettingProblem
 // One year's settings as the file gives them.
 struct YearPaySettings
 {
-    LeaveRules rules;
+    LeaveRules rules;                  // the defaults where a problem stands
     QList<PaySettingProblem> problems; // empty when the settings can be used
     bool sectionFound = false;
+
+    bool usable() const { return problems.isEmpty(); }
 };
+
+// The largest minimum wage a year may set, as large as the largest base salary.
+constexpr int maximumMinimumWage = 1000000;
+// The most days of paid annual leave a year may give.
+constexpr int maximumAnnualLeaveDays = 366;
+
+// Whether `problem` is one of the file as a whole, which no year's section
+// can mend: the file must be corrected by hand, and is never rewritten.
+bool isPayFileProblem(const PaySettingProblem &problem);
+
+// The problems that make `ini` no settings file; empty when it is one.
+QList<PaySettingProblem> payFileProblems(const QByteArray &ini);
+
+// The settings of `year` in the text of a pay.ini.
+YearPaySettings paySettingsOfYear(const QByteArray &ini, int year);
 
 // The text of a whole pay.ini, read once: the settings of any of its years.
 class PaySettingsFile
@@ -64,22 +84,41 @@ public:
     static PaySettingsFile read(const QString &path);
     YearPaySettings year(int year) const;
 
+    // Whether both hold the same bytes, or fail to be read for the same reason.
+    bool operator==(const PaySettingsFile &other) const
+    {
+        return m_text == other.m_text && m_readError == other.m_readError;
+    }
+    bool operator!=(const PaySettingsFile &other) const { return !(*this == other); }
+
 private:
     QByteArray m_text;
     std::optional<QString> m_readError;
 };
 
-// `ini` with the section of `year` holding `rules`, as withTaxSettings()
-// keeps the rest of a tax.ini.
+// `ini` with the section of `year` holding `rules`, every key written, the
+// rest of the file kept as withTaxSettings() keeps it. `ini` must be a
+// settings file (payFileProblems).
 QByteArray withPaySettings(const QByteArray &ini, int year, const LeaveRules &rules);
 
 // Writes `rules` as the section of `year` of the file at `path`, atomically;
-// on failure `error` says why and the file is as it was.
+// on failure `error` says why and the file is as it was. A file that is no
+// settings file is left as it is, its first problem the reason.
 bool writePaySettings(const QString &path, int year, const LeaveRules &rules,
                       QString *error = nullptr);
 
 // A problem in a line naming the file's line, the key and the value.
 QString paySettingProblemText(const PaySettingProblem &problem);    // Chinese
 QString paySettingProblemEnglish(const PaySettingProblem &problem); // English
+
+// Why the year's leave is priced with the defaults, in a line naming the
+// file and its first problem; empty when `problems` is.
+QString unusablePaySettingsText(const QList<PaySettingProblem> &problems);
+
+// What the overtime base field says when the base the rates come from
+// (`baseUsed`: the overtime base, or the base salary when that is 0) is
+// below the minimum wage `rules` set: "加班基数 2000 低于当地最低工资 2690".
+// Empty when it is not, or when no minimum wage is set.
+QString overtimeBaseWarning(int baseUsed, const LeaveRules &rules);
 
 #endif // PAYSETTINGS_H

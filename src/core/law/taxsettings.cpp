@@ -1,72 +1,42 @@
 #include "taxsettings.h"
 
-#include "atomicwrite.h"
-#include "boundedread.h"
-#include "plaintext.h"
+#include "yearini.h"
 
 #include <QFile>
 #include <QStringList>
 
 namespace {
 
-// A line's section name, when it is a section line ("[2025]").
-std::optional<QString> sectionOf(const QString &line)
+// The problems of the form of the file are those every settings file of the
+// folder has; the kinds they share are numbered alike.
+static_assert(int(TaxSettingProblem::CannotRead) == int(IniProblem::CannotRead) &&
+              int(TaxSettingProblem::NotText) == int(IniProblem::NotText) &&
+              int(TaxSettingProblem::BrokenSection) == int(IniProblem::BrokenSection) &&
+              int(TaxSettingProblem::OutsideSection) == int(IniProblem::OutsideSection) &&
+              int(TaxSettingProblem::DuplicateKey) == int(IniProblem::DuplicateKey) &&
+              int(TaxSettingProblem::NotKeyValue) == int(IniProblem::NotKeyValue) &&
+              int(TaxSettingProblem::UnknownKey) == int(IniProblem::UnknownKey));
+
+TaxSettingProblem taxProblemOf(const IniProblem &problem)
 {
-    if (line.startsWith(u'[') && line.endsWith(u']'))
-        return line.mid(1, line.size() - 2).trimmed();
-    return std::nullopt;
+    return {TaxSettingProblem::Kind(problem.kind), problem.key, problem.value, problem.line};
 }
 
-bool isComment(const QString &line)
+QList<TaxSettingProblem> taxProblemsOf(const QList<IniProblem> &problems)
 {
-    return line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#');
+    QList<TaxSettingProblem> converted;
+    for (const IniProblem &problem : problems)
+        converted << taxProblemOf(problem);
+    return converted;
 }
 
-// A line meant as a section header that lost a bracket: "[2025", "2025]".
-// A key=value line may hold brackets in its value.
-bool isBrokenSection(const QString &line)
+// The problem of a kind every settings file shares, as such; none for the
+// kinds of tax.ini's own values.
+std::optional<IniProblem> iniProblemOf(const TaxSettingProblem &problem)
 {
-    return !line.contains(u'=') && (line.startsWith(u'[') || line.endsWith(u']'));
-}
-
-// Text, as an editor writes it: valid UTF-8 without control characters but
-// for the tab and the carriage return of a CRLF line end.
-bool isTextLine(const QByteArray &line)
-{
-    for (const char byte : line) {
-        const auto code = static_cast<unsigned char>(byte);
-        if ((code < 0x20 && byte != '\t' && byte != '\r') || code == 0x7F)
-            return false;
-    }
-    return utf8Text(line).has_value();
-}
-
-// A line's key and value; the whole line as the key when it holds no '='.
-std::pair<QString, QString> keyAndValue(const QString &line)
-{
-    const int equals = int(line.indexOf(u'='));
-    if (equals < 0)
-        return {line, QString()};
-    return {line.left(equals).trimmed(), line.mid(equals + 1).trimmed()};
-}
-
-bool isSettingKey(const QString &key)
-{
-    static const QStringList keys{
-        TaxKey::startMonth,  TaxKey::firstRecordMonth,  TaxKey::priorIncome,
-        TaxKey::priorPretax, TaxKey::priorTax,          TaxKey::firstIncome,
-        TaxKey::lowIncome,   TaxKey::specialDeductions, TaxKey::otherDeductions,
-        TaxKey::pretax,      TaxKey::annualBonusMonth};
-    return keys.contains(key);
-}
-
-std::optional<int> wholeNumber(const QString &value, int minimum, int maximum)
-{
-    bool ok = false;
-    const int number = value.toInt(&ok, 10);
-    if (!ok || number < minimum || number > maximum)
+    if (int(problem.kind) > int(IniProblem::UnknownKey))
         return std::nullopt;
-    return number;
+    return IniProblem{IniProblem::Kind(problem.kind), problem.key, problem.value, problem.line};
 }
 
 std::optional<Cents> amountOf(const QString &value)
@@ -107,7 +77,7 @@ void takeSetting(YearTaxSettings &read, const QString &key, const QString &value
         read.problems << TaxSettingProblem{kind, key, value, line};
     };
     const auto month = [&](int &field, int minimum, TaxSettingProblem::Kind kind) {
-        if (const auto number = wholeNumber(value, minimum, 12))
+        if (const auto number = iniWholeNumber(value, minimum, 12))
             field = *number;
         else
             problem(kind);
@@ -154,15 +124,6 @@ void takeSetting(YearTaxSettings &read, const QString &key, const QString &value
     } else {
         problem(TaxSettingProblem::UnknownKey);
     }
-}
-
-QStringList linesOf(const QByteArray &ini)
-{
-    QString text = QString::fromUtf8(ini);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return text.split(u'\n');
 }
 
 QString pretaxText(const std::array<bool, pretaxFieldCount> &chosen)
@@ -215,41 +176,13 @@ QString settingAmountText(Cents amount)
 
 bool isTaxFileProblem(const TaxSettingProblem &problem)
 {
-    switch (problem.kind) {
-    case TaxSettingProblem::CannotRead:
-    case TaxSettingProblem::NotText:
-    case TaxSettingProblem::BrokenSection:
-    case TaxSettingProblem::OutsideSection:
-        return true;
-    default:
-        return false;
-    }
+    const auto shared = iniProblemOf(problem);
+    return shared && isIniFileProblem(shared->kind);
 }
 
 QList<TaxSettingProblem> taxFileProblems(const QByteArray &ini)
 {
-    const QList<QByteArray> bytes = ini.split('\n');
-    for (int at = 0; at < bytes.size(); ++at) {
-        if (!isTextLine(bytes.at(at)))
-            return {TaxSettingProblem{TaxSettingProblem::NotText, taxSettingsFileName, QString(),
-                                      at + 1}};
-    }
-    QList<TaxSettingProblem> problems;
-    bool inSection = false;
-    const QStringList lines = linesOf(ini);
-    for (int at = 0; at < lines.size(); ++at) {
-        const QString line = lines.at(at).trimmed();
-        if (sectionOf(line)) {
-            inSection = true;
-        } else if (isBrokenSection(line)) {
-            problems << TaxSettingProblem{TaxSettingProblem::BrokenSection, line, QString(),
-                                          at + 1};
-        } else if (!inSection && !isComment(line)) {
-            const auto [key, value] = keyAndValue(line);
-            problems << TaxSettingProblem{TaxSettingProblem::OutsideSection, key, value, at + 1};
-        }
-    }
-    return problems;
+    return taxProblemsOf(iniFileProblems(ini, taxSettingsFileName));
 }
 
 YearTaxSettings taxSettingsOfYear(const QByteArray &ini, int year)
@@ -258,34 +191,18 @@ YearTaxSettings taxSettingsOfYear(const QByteArray &ini, int year)
     read.problems = taxFileProblems(ini);
     if (!read.problems.isEmpty())
         return read;
-    const QString wanted = QString::number(year);
-    bool inSection = false;
     bool firstRecordGiven = false;
-    QStringList given;
-    const QStringList lines = linesOf(ini);
-    for (int at = 0; at < lines.size(); ++at) {
-        const QString line = lines.at(at).trimmed();
-        if (const auto section = sectionOf(line)) {
-            inSection = *section == wanted;
-            read.sectionFound = read.sectionFound || inSection;
-            continue;
-        }
-        if (!inSection || isComment(line))
-            continue;
-        const int equals = int(line.indexOf(u'='));
-        if (equals <= 0) {
-            read.problems << TaxSettingProblem{TaxSettingProblem::NotKeyValue, line, QString(),
-                                               at + 1};
-            continue;
-        }
-        const auto [key, value] = keyAndValue(line);
-        if (given.contains(key)) {
-            read.problems << TaxSettingProblem{TaxSettingProblem::DuplicateKey, key, value, at + 1};
-            continue;
-        }
-        given << key;
-        takeSetting(read, key, value, at + 1, firstRecordGiven);
-    }
+    QList<IniProblem> formProblems;
+    read.sectionFound = readIniYear(
+        ini, year,
+        [&](const QString &key, const QString &value, int line) {
+            // The problems of the section stay in the order of its lines.
+            read.problems << taxProblemsOf(formProblems);
+            formProblems.clear();
+            takeSetting(read, key, value, line, firstRecordGiven);
+        },
+        &formProblems);
+    read.problems << taxProblemsOf(formProblems);
     if (!firstRecordGiven)
         read.settings.firstRecordMonth = read.settings.startMonth;
     if (read.problems.isEmpty())
@@ -314,12 +231,10 @@ QList<TaxSettingProblem> yearRuleProblems(int year, const TaxSettings &settings)
 
 TaxSettingsFile TaxSettingsFile::read(const QString &path)
 {
+    IniFileText read = IniFileText::read(path);
     TaxSettingsFile file;
-    ReadFailure failure;
-    if (const auto bytes = readBoundedFile(path, &failure))
-        file.m_text = *bytes;
-    else if (!isMissingFile(failure))
-        file.m_readError = readFailureEnglish(failure);
+    file.m_text = read.text;
+    file.m_readError = read.readError;
     return file;
 }
 
@@ -341,86 +256,13 @@ YearTaxSettings readTaxSettings(const QString &path, int year)
 
 QByteArray withTaxSettings(const QByteArray &ini, int year, const TaxSettings &settings)
 {
-    const QString wanted = QString::number(year);
-    const QList<std::pair<QString, QString>> settingTexts = settingLines(settings);
-    QStringList kept;
-    QStringList placed; // the keys written into the year's first section
-    // The keys the first section lacks go after its header or its last key,
-    // so that the comments and blank lines after them stay where they were.
-    int missingAt = 0;
-    const auto addMissingKeys = [&] {
-        for (const auto &[key, line] : settingTexts) {
-            if (!placed.contains(key))
-                kept.insert(missingAt++, line);
-        }
-    };
-    enum
-    {
-        Other,
-        First,
-        Later
-    } section = Other;
-    bool found = false;
-    const QStringList lines = ini.isEmpty() ? QStringList() : linesOf(ini);
-    for (const QString &line : lines) {
-        const QString trimmed = line.trimmed();
-        if (const auto name = sectionOf(trimmed)) {
-            if (section == First)
-                addMissingKeys();
-            section = *name != wanted ? Other : found ? Later : First;
-            found = found || section == First;
-            kept << line;
-            missingAt = int(kept.size());
-            continue;
-        }
-        if (section == Other || isComment(trimmed)) {
-            kept << line;
-            continue;
-        }
-        const QString key = trimmed.contains(u'=') ? keyAndValue(trimmed).first : QString();
-        if (!isSettingKey(key)) {
-            kept << QStringLiteral("# ") + trimmed;
-        } else if (section == First && !placed.contains(key)) {
-            for (const auto &[settingKey, settingLine] : settingTexts) {
-                if (settingKey == key)
-                    kept << settingLine;
-            }
-            placed << key;
-            missingAt = int(kept.size());
-        }
-    }
-    if (section == First)
-        addMissingKeys();
-    // A file that ended in a line break keeps one after the new section.
-    while (!kept.isEmpty() && kept.last().isEmpty())
-        kept.removeLast();
-    if (!found) {
-        if (!kept.isEmpty())
-            kept << QString();
-        kept << QStringLiteral("[") + wanted + u']';
-        for (const auto &setting : settingTexts)
-            kept << setting.second;
-    }
-    return (kept.join(u'\n') + u'\n').toUtf8();
+    return withIniSection(ini, year, settingLines(settings));
 }
 
 bool writeTaxSettings(const QString &path, int year, const TaxSettings &settings, QString *error)
 {
-    ReadFailure failure;
-    const auto ini = readBoundedFile(path, &failure);
-    if (!ini && !isMissingFile(failure)) {
-        if (error)
-            *error = readFailureEnglish(failure);
-        return false;
-    }
-    const QByteArray bytes = ini.value_or(QByteArray());
-    if (const QList<TaxSettingProblem> problems = taxFileProblems(bytes); !problems.isEmpty()) {
-        if (error)
-            *error = taxSettingProblemText(problems.first()) +
-                     QStringLiteral("：这不是个税设置文件，请先用文本编辑器改正");
-        return false;
-    }
-    return writeFileAtomically(path, withTaxSettings(bytes, year, settings), error);
+    return writeIniSection(path, taxSettingsFileName, year, settingLines(settings),
+                           QStringLiteral("：这不是个税设置文件，请先用文本编辑器改正"), error);
 }
 
 QString unusableTaxSettingsText(int year, const QList<TaxSettingProblem> &problems)
@@ -439,6 +281,8 @@ QString unusableTaxSettingsText(int year, const QList<TaxSettingProblem> &proble
 
 QString taxSettingProblemText(const TaxSettingProblem &problem)
 {
+    if (const auto shared = iniProblemOf(problem))
+        return iniProblemText(*shared);
     // Built by concatenation: a key or value from the file may hold "%1".
     const QString where = problem.line > 0 ? QStringLiteral("第") + QString::number(problem.line) +
                                                  QStringLiteral("行 ")
@@ -446,23 +290,13 @@ QString taxSettingProblemText(const TaxSettingProblem &problem)
     const QString setting = where + problem.key + u'=' + problem.value;
     switch (problem.kind) {
     case TaxSettingProblem::CannotRead:
-        return QStringLiteral("无法读取 ") + problem.key + QStringLiteral("：") + problem.value;
     case TaxSettingProblem::NotText:
-        return problem.key + QStringLiteral(" 不是文本文件（第") + QString::number(problem.line) +
-               QStringLiteral("行有不是文本的字节）");
     case TaxSettingProblem::BrokenSection:
-        return where + problem.key + QStringLiteral("：节的标题缺少方括号，应如[2025]");
     case TaxSettingProblem::OutsideSection:
-        return where + problem.key +
-               (problem.value.isEmpty() && !problem.key.contains(u'=') ? QString()
-                                                                       : u'=' + problem.value) +
-               QStringLiteral("：不在任何年份的节（如[2025]）之内");
     case TaxSettingProblem::DuplicateKey:
-        return setting + QStringLiteral("：本年的节中这一项已经给出过");
     case TaxSettingProblem::NotKeyValue:
-        return where + problem.key + QStringLiteral(" 不是“名称=值”");
     case TaxSettingProblem::UnknownKey:
-        return setting + QStringLiteral("：没有这一项设置");
+        break; // told above, as every settings file tells them
     case TaxSettingProblem::NotAMonth:
         return setting + QStringLiteral("：应为1到12的月份");
     case TaxSettingProblem::NotABonusMonth:
@@ -489,6 +323,8 @@ QString taxSettingProblemText(const TaxSettingProblem &problem)
 
 QString taxSettingProblemEnglish(const TaxSettingProblem &problem)
 {
+    if (const auto shared = iniProblemOf(problem))
+        return iniProblemEnglish(*shared);
     // Built by concatenation: a key or value from the file may hold "%1".
     const QString where =
         problem.line > 0
@@ -497,24 +333,13 @@ QString taxSettingProblemEnglish(const TaxSettingProblem &problem)
     const QString setting = where + problem.key + u'=' + problem.value;
     switch (problem.kind) {
     case TaxSettingProblem::CannotRead:
-        return QStringLiteral("cannot read ") + problem.key + QStringLiteral(": ") + problem.value;
     case TaxSettingProblem::NotText:
-        return problem.key + QStringLiteral(" is not a text file (line ") +
-               QString::number(problem.line) + QStringLiteral(" holds bytes that are no text)");
     case TaxSettingProblem::BrokenSection:
-        return where + problem.key +
-               QStringLiteral(": a section header lacks a bracket (as in [2025])");
     case TaxSettingProblem::OutsideSection:
-        return where + problem.key +
-               (problem.value.isEmpty() && !problem.key.contains(u'=') ? QString()
-                                                                       : u'=' + problem.value) +
-               QStringLiteral(": outside any year's section (such as [2025])");
     case TaxSettingProblem::DuplicateKey:
-        return setting + QStringLiteral(": given twice in the year's section");
     case TaxSettingProblem::NotKeyValue:
-        return where + problem.key + QStringLiteral(" is no key=value");
     case TaxSettingProblem::UnknownKey:
-        return setting + QStringLiteral(": there is no such setting");
+        break; // told above, as every settings file tells them
     case TaxSettingProblem::NotAMonth:
         return setting + QStringLiteral(": a month from 1 to 12 is wanted");
     case TaxSettingProblem::NotABonusMonth:

@@ -1,6 +1,7 @@
 #include "recordfolderwatcher.h"
 
 #include "countedfiles.h"
+#include "paysettings.h"
 #include "taxsettings.h"
 #include "yearsummary.h"
 
@@ -51,7 +52,7 @@ void RecordFolderWatcher::arm()
     // The record files as the year summary lists them.
     QStringList wanted = QStringList(m_folder) + recordFilesIn({m_folder});
     const QDir folder(m_folder);
-    for (const QString &name : {taxSettingsFileName, countedFilesName()}) {
+    for (const QString &name : {taxSettingsFileName, paySettingsFileName, countedFilesName()}) {
         if (QFileInfo::exists(folder.filePath(name)))
             wanted << folder.filePath(name);
     }

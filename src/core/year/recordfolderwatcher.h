@@ -9,9 +9,9 @@ class QTimer;
 
 // Tells when the files the figures come from change in the data folder,
 // whoever changes them (another window, salary-record, a sync client, an
-// editor): its record files, tax.ini and counted.txt. A burst of changes (a
-// save writes a temporary file and renames it) is told once, shortly after
-// it ends. Files replaced by a rename leave the system's watch list; each
+// editor): its record files, tax.ini, pay.ini and counted.txt. A burst of
+// changes (a save writes a temporary file and renames it) is told once,
+// shortly after it ends. Files replaced by a rename leave the system's watch list; each
 // change arms the watch again for the files there are then.
 class RecordFolderWatcher : public QObject
 {

@@ -1,0 +1,60 @@
+#ifndef PAYRULES_H
+#define PAYRULES_H
+
+// The leave rules the window prices a month with: the year's section of
+// pay.ini in the data folder. The file is kept as it was read and read
+// again when it may have changed (the folder watcher, the dialog's save,
+// another folder); its settings are worked out again only when its bytes
+// changed. A year whose section has a problem is priced with the defaults,
+// never with part of what it gave, and problem() says so, naming the file,
+// the line and the reason, for the window to show while it stands.
+
+#include "paysettings.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+class PayRules : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit PayRules(const QString &folder, QObject *parent = nullptr);
+
+    // Another data folder: its pay.ini counts from now on. Returns whether
+    // the rules may differ from the old folder's.
+    bool setFolder(const QString &folder);
+    QString settingsPath() const;
+
+    // pay.ini may have changed: it is read again now. Returns whether its
+    // bytes changed, so that the month is priced again only then.
+    bool readAgain();
+
+    // The settings of `year` as pay.ini held them when last read.
+    const YearPaySettings &settings(int year);
+    // The rules a month of `year` is priced with.
+    LeaveRules rules(int year) { return settings(year).rules; }
+    // Why `year` is priced with the default rules; empty while its section
+    // can be used.
+    QString problem(int year) { return unusablePaySettingsText(settings(year).problems); }
+
+    // The settings command: the year's section of pay.ini in a dialog over
+    // `parent`, written on 确定. A failed write keeps the dialog open and is
+    // told to `failed` (the file and the reason). Returns whether the
+    // settings were written; the rules then follow them.
+    using WriteFailure = std::function<void(const QString &fileName, const QString &reason)>;
+    bool selectSettings(int year, QWidget *parent, const WriteFailure &failed);
+
+private:
+    QString m_folder;
+    PaySettingsFile m_file;
+    // The year last asked for and its settings, worked out from m_file.
+    std::optional<YearPaySettings> m_year;
+    int m_yearNumber = 0;
+};
+
+#endif // PAYRULES_H

@@ -1,0 +1,73 @@
+#include "paysettingsdialog.h"
+
+#include "ui_paysettingsdialog.h"
+
+#include <QPushButton>
+
+namespace {
+
+// The entries of personalLeaveComboBox, in the form's order.
+constexpr int byHoursEntry = 0;
+constexpr int byAttendanceEntry = 1;
+
+} // namespace
+
+PaySettingsDialog::PaySettingsDialog(int year, const YearPaySettings &read, QWidget *parent)
+    : QDialog(parent), ui(new Ui::PaySettingsDialog), m_year(year)
+{
+    ui->setupUi(this);
+    ui->buttonBox->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
+    ui->buttonBox->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
+    ui->yearLabel->setText(QString::number(year) + QStringLiteral("年"));
+
+    QStringList problems;
+    bool wholeFile = false;
+    for (const PaySettingProblem &problem : read.problems) {
+        problems << paySettingProblemText(problem);
+        wholeFile = wholeFile || isPayFileProblem(problem);
+    }
+    if (wholeFile)
+        problems.prepend(paySettingsFileName +
+                         QStringLiteral(" 不是请假与加班设置文件，不能在这里保存，"
+                                        "请假暂按默认设置计算；请先用文本编辑器改正它："));
+    else if (!problems.isEmpty())
+        problems.prepend(paySettingsFileName +
+                         QStringLiteral(" 中本年的这些设置无效，本年的请假暂按默认设置计算，"
+                                        "下面显示的就是默认值；按“确定”会替换它们"
+                                        "（无法识别的行改为注释保留）："));
+    ui->problemLabel->setText(problems.join(u'\n'));
+    ui->problemLabel->setVisible(!problems.isEmpty());
+
+    showRules(read.rules);
+}
+
+PaySettingsDialog::~PaySettingsDialog() = default;
+
+void PaySettingsDialog::showRules(const LeaveRules &rules)
+{
+    ui->personalLeaveComboBox->setCurrentIndex(
+        rules.personalLeave == LeaveRules::PersonalLeave::Attendance ? byAttendanceEntry
+                                                                     : byHoursEntry);
+    ui->sickPayPercentSpinBox->setValue(rules.sickPayPercent);
+    ui->minimumWageSpinBox->setValue(rules.minimumWage);
+    ui->annualLeaveDaysSpinBox->setValue(rules.annualLeaveDays);
+}
+
+LeaveRules PaySettingsDialog::rules() const
+{
+    LeaveRules rules;
+    rules.personalLeave = ui->personalLeaveComboBox->currentIndex() == byAttendanceEntry
+                              ? LeaveRules::PersonalLeave::Attendance
+                              : LeaveRules::PersonalLeave::Hours;
+    rules.sickPayPercent = ui->sickPayPercentSpinBox->value();
+    rules.minimumWage = ui->minimumWageSpinBox->value();
+    rules.annualLeaveDays = ui->annualLeaveDaysSpinBox->value();
+    return rules;
+}
+
+void PaySettingsDialog::accept()
+{
+    if (m_save && !m_save(rules()))
+        return;
+    QDialog::accept();
+}

@@ -1,0 +1,315 @@
+#include "yearini.h"
+
+#include "atomicwrite.h"
+#include "boundedread.h"
+#include "plaintext.h"
+
+#include <algorithm>
+
+namespace {
+
+// A line's section name, when it is a section line ("[2025]").
+std::optional<QString> sectionOf(const QString &line)
+{
+    if (line.startsWith(u'[') && line.endsWith(u']'))
+        return line.mid(1, line.size() - 2).trimmed();
+    return std::nullopt;
+}
+
+bool isComment(const QString &line)
+{
+    return line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#');
+}
+
+// A line meant as a section header that lost a bracket: "[2025", "2025]".
+// A key=value line may hold brackets in its value.
+bool isBrokenSection(const QString &line)
+{
+    return !line.contains(u'=') && (line.startsWith(u'[') || line.endsWith(u']'));
+}
+
+// Text, as an editor writes it: valid UTF-8 without control characters but
+// for the tab and the carriage return of a CRLF line end.
+bool isTextLine(const QByteArray &line)
+{
+    for (const char byte : line) {
+        const auto code = static_cast<unsigned char>(byte);
+        if ((code < 0x20 && byte != '\t' && byte != '\r') || code == 0x7F)
+            return false;
+    }
+    return utf8Text(line).has_value();
+}
+
+// A line's key and value; the whole line as the key when it holds no '='.
+std::pair<QString, QString> keyAndValue(const QString &line)
+{
+    const int equals = int(line.indexOf(u'='));
+    if (equals < 0)
+        return {line, QString()};
+    return {line.left(equals).trimmed(), line.mid(equals + 1).trimmed()};
+}
+
+QStringList linesOf(const QByteArray &ini)
+{
+    QString text = QString::fromUtf8(ini);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text.split(u'\n');
+}
+
+} // namespace
+
+bool isIniFileProblem(IniProblem::Kind kind)
+{
+    switch (kind) {
+    case IniProblem::CannotRead:
+    case IniProblem::NotText:
+    case IniProblem::BrokenSection:
+    case IniProblem::OutsideSection:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QList<IniProblem> iniFileProblems(const QByteArray &ini, const QString &fileName)
+{
+    const QList<QByteArray> bytes = ini.split('\n');
+    for (int at = 0; at < bytes.size(); ++at) {
+        if (!isTextLine(bytes.at(at)))
+            return {IniProblem{IniProblem::NotText, fileName, QString(), at + 1}};
+    }
+    QList<IniProblem> problems;
+    bool inSection = false;
+    const QStringList lines = linesOf(ini);
+    for (int at = 0; at < lines.size(); ++at) {
+        const QString line = lines.at(at).trimmed();
+        if (sectionOf(line)) {
+            inSection = true;
+        } else if (isBrokenSection(line)) {
+            problems << IniProblem{IniProblem::BrokenSection, line, QString(), at + 1};
+        } else if (!inSection && !isComment(line)) {
+            const auto [key, value] = keyAndValue(line);
+            problems << IniProblem{IniProblem::OutsideSection, key, value, at + 1};
+        }
+    }
+    return problems;
+}
+
+bool readIniYear(const QByteArray &ini, int year, const TakeIniSetting &take,
+                 QList<IniProblem> *problems)
+{
+    const QString wanted = QString::number(year);
+    bool sectionFound = false;
+    bool inSection = false;
+    QStringList given;
+    const QStringList lines = linesOf(ini);
+    for (int at = 0; at < lines.size(); ++at) {
+        const QString line = lines.at(at).trimmed();
+        if (const auto section = sectionOf(line)) {
+            inSection = *section == wanted;
+            sectionFound = sectionFound || inSection;
+            continue;
+        }
+        if (!inSection || isComment(line))
+            continue;
+        const int equals = int(line.indexOf(u'='));
+        if (equals <= 0) {
+            *problems << IniProblem{IniProblem::NotKeyValue, line, QString(), at + 1};
+            continue;
+        }
+        const auto [key, value] = keyAndValue(line);
+        if (given.contains(key)) {
+            *problems << IniProblem{IniProblem::DuplicateKey, key, value, at + 1};
+            continue;
+        }
+        given << key;
+        take(key, value, at + 1);
+    }
+    return sectionFound;
+}
+
+IniFileText IniFileText::read(const QString &path)
+{
+    IniFileText file;
+    ReadFailure failure;
+    if (const auto bytes = readBoundedFile(path, &failure))
+        file.text = *bytes;
+    else if (!isMissingFile(failure))
+        file.readError = readFailureEnglish(failure);
+    return file;
+}
+
+QByteArray withIniSection(const QByteArray &ini, int year, const QList<IniSettingLine> &lines)
+{
+    const QString wanted = QString::number(year);
+    QStringList kept;
+    QStringList placed; // the keys written into the year's first section
+    // The keys the first section lacks go after its header or its last key,
+    // so that the comments and blank lines after them stay where they were.
+    int missingAt = 0;
+    const auto addMissingKeys = [&] {
+        for (const auto &[key, line] : lines) {
+            if (!placed.contains(key))
+                kept.insert(missingAt++, line);
+        }
+    };
+    const auto isSettingKey = [&](const QString &key) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const IniSettingLine &setting) { return setting.first == key; });
+    };
+    enum
+    {
+        Other,
+        First,
+        Later
+    } section = Other;
+    bool found = false;
+    const QStringList given = ini.isEmpty() ? QStringList() : linesOf(ini);
+    for (const QString &line : given) {
+        const QString trimmed = line.trimmed();
+        if (const auto name = sectionOf(trimmed)) {
+            if (section == First)
+                addMissingKeys();
+            section = *name != wanted ? Other : found ? Later : First;
+            found = found || section == First;
+            kept << line;
+            missingAt = int(kept.size());
+            continue;
+        }
+        if (section == Other || isComment(trimmed)) {
+            kept << line;
+            continue;
+        }
+        const QString key = trimmed.contains(u'=') ? keyAndValue(trimmed).first : QString();
+        if (!isSettingKey(key)) {
+            kept << QStringLiteral("# ") + trimmed;
+        } else if (section == First && !placed.contains(key)) {
+            for (const auto &[settingKey, settingLine] : lines) {
+                if (settingKey == key)
+                    kept << settingLine;
+            }
+            placed << key;
+            missingAt = int(kept.size());
+        }
+    }
+    if (section == First)
+        addMissingKeys();
+    // A file that ended in a line break keeps one after the new section.
+    while (!kept.isEmpty() && kept.last().isEmpty())
+        kept.removeLast();
+    if (!found) {
+        if (!kept.isEmpty())
+            kept << QString();
+        kept << QStringLiteral("[") + wanted + u']';
+        for (const auto &setting : lines)
+            kept << setting.second;
+    }
+    return (kept.join(u'\n') + u'\n').toUtf8();
+}
+
+bool writeIniSection(const QString &path, const QString &fileName, int year,
+                     const QList<IniSettingLine> &lines, const QString &notSettingsFile,
+                     QString *error)
+{
+    ReadFailure failure;
+    const auto ini = readBoundedFile(path, &failure);
+    if (!ini && !isMissingFile(failure)) {
+        if (error)
+            *error = readFailureEnglish(failure);
+        return false;
+    }
+    const QByteArray bytes = ini.value_or(QByteArray());
+    if (const QList<IniProblem> problems = iniFileProblems(bytes, fileName); !problems.isEmpty()) {
+        if (error)
+            *error = iniProblemText(problems.first()) + notSettingsFile;
+        return false;
+    }
+    return writeFileAtomically(path, withIniSection(bytes, year, lines), error);
+}
+
+QString iniProblemText(const IniProblem &problem)
+{
+    // Built by concatenation: a key or value from the file may hold "%1".
+    const QString where = problem.line > 0 ? QStringLiteral("第") + QString::number(problem.line) +
+                                                 QStringLiteral("行 ")
+                                           : QString();
+    const QString setting = iniSettingText(problem.key, problem.value, problem.line);
+    switch (problem.kind) {
+    case IniProblem::CannotRead:
+        return QStringLiteral("无法读取 ") + problem.key + QStringLiteral("：") + problem.value;
+    case IniProblem::NotText:
+        return problem.key + QStringLiteral(" 不是文本文件（第") + QString::number(problem.line) +
+               QStringLiteral("行有不是文本的字节）");
+    case IniProblem::BrokenSection:
+        return where + problem.key + QStringLiteral("：节的标题缺少方括号，应如[2025]");
+    case IniProblem::OutsideSection:
+        return where + problem.key +
+               (problem.value.isEmpty() && !problem.key.contains(u'=') ? QString()
+                                                                       : u'=' + problem.value) +
+               QStringLiteral("：不在任何年份的节（如[2025]）之内");
+    case IniProblem::DuplicateKey:
+        return setting + QStringLiteral("：本年的节中这一项已经给出过");
+    case IniProblem::NotKeyValue:
+        return where + problem.key + QStringLiteral(" 不是“名称=值”");
+    case IniProblem::UnknownKey:
+        return setting + QStringLiteral("：没有这一项设置");
+    }
+    return setting;
+}
+
+QString iniProblemEnglish(const IniProblem &problem)
+{
+    // Built by concatenation: a key or value from the file may hold "%1".
+    const QString where =
+        problem.line > 0
+            ? QStringLiteral("line ") + QString::number(problem.line) + QStringLiteral(": ")
+            : QString();
+    const QString setting = iniSettingEnglish(problem.key, problem.value, problem.line);
+    switch (problem.kind) {
+    case IniProblem::CannotRead:
+        return QStringLiteral("cannot read ") + problem.key + QStringLiteral(": ") + problem.value;
+    case IniProblem::NotText:
+        return problem.key + QStringLiteral(" is not a text file (line ") +
+               QString::number(problem.line) + QStringLiteral(" holds bytes that are no text)");
+    case IniProblem::BrokenSection:
+        return where + problem.key +
+               QStringLiteral(": a section header lacks a bracket (as in [2025])");
+    case IniProblem::OutsideSection:
+        return where + problem.key +
+               (problem.value.isEmpty() && !problem.key.contains(u'=') ? QString()
+                                                                       : u'=' + problem.value) +
+               QStringLiteral(": outside any year's section (such as [2025])");
+    case IniProblem::DuplicateKey:
+        return setting + QStringLiteral(": given twice in the year's section");
+    case IniProblem::NotKeyValue:
+        return where + problem.key + QStringLiteral(" is no key=value");
+    case IniProblem::UnknownKey:
+        return setting + QStringLiteral(": there is no such setting");
+    }
+    return setting;
+}
+
+QString iniSettingText(const QString &key, const QString &value, int line)
+{
+    return (line > 0 ? QStringLiteral("第") + QString::number(line) + QStringLiteral("行 ")
+                     : QString()) +
+           key + u'=' + value;
+}
+
+QString iniSettingEnglish(const QString &key, const QString &value, int line)
+{
+    return (line > 0 ? QStringLiteral("line ") + QString::number(line) + QStringLiteral(": ")
+                     : QString()) +
+           key + u'=' + value;
+}
+
+std::optional<int> iniWholeNumber(const QString &value, int minimum, int maximum)
+{
+    bool ok = false;
+    const int number = value.toInt(&ok, 10);
+    if (!ok || number < minimum || number > maximum)
+        return std::nullopt;
+    return number;
+}
