@@ -44,7 +44,7 @@ PricedFile priced(const QString &path, int month, int base)
     MonthSample sample;
     sample.month = month;
     sample.baseSalary = base;
-    return {path, priceRecord(monthRecord(sample)), {}};
+    return {path, priceRecord(monthRecord(sample)), {}, std::nullopt};
 }
 
 // Each row of a summary as a letter: c counted, - left out.

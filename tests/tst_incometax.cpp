@@ -567,9 +567,12 @@ void TestIncomeTax::summaryRowsCarryTheTax()
 
     QVector<PricedFile> files;
     for (int month = 1; month <= 3; ++month)
-        files << PricedFile{
-            QString("%1.gbd").arg(month), priceRecord(monthRecord(2025, MonthSpec{month})), {}};
-    files << PricedFile{"2-copy.gbd", priceRecord(monthRecord(2025, MonthSpec{2, 1000})), {}};
+        files << PricedFile{QString("%1.gbd").arg(month),
+                            priceRecord(monthRecord(2025, MonthSpec{month})),
+                            {},
+                            std::nullopt};
+    files << PricedFile{
+        "2-copy.gbd", priceRecord(monthRecord(2025, MonthSpec{2, 1000})), {}, std::nullopt};
     YearSummary summary(files, 2025);
     summary.setTaxSettings(TaxSettingsFile::read(path));
 

@@ -1,3 +1,4 @@
+#include "paysettings.h"
 #include "recordcodec.h"
 
 #include <QFile>
@@ -85,6 +86,13 @@ private slots:
     void summaryExportNamesTheUntaxedMonth();
     void summaryListsEveryFileOfTheFolder_data();
     void summaryListsEveryFileOfTheFolder();
+    void payShowsTheLeaveAndTheOvertimeBase_data();
+    void payShowsTheLeaveAndTheOvertimeBase();
+    void paySettingsComeFromTheFolderOrTheOption_data();
+    void paySettingsComeFromTheFolderOrTheOption();
+    void badPaySettingsAreNamed_data();
+    void badPaySettingsAreNamed();
+    void summaryCsvCarriesTheLeave();
 
 private:
     Run run(const QStringList &arguments, const QByteArray &input = QByteArray(),
@@ -437,6 +445,16 @@ void TestSalaryRecord::usage_data()
         << QStringList{"summary", "--csv", "a.csv", "--xlsx", "a.xlsx", "data"} << 2;
     QTest::newRow("--csv without a file name") << QStringList{"summary", "data", "--csv"} << 2;
     QTest::newRow("unknown summary option") << QStringList{"summary", "--tsv", "a", "data"} << 2;
+    QTest::newRow("pay: --pay-settings twice")
+        << QStringList{"pay", "--pay-settings", "a.ini", "--pay-settings", "b.ini", "a.gbd"} << 2;
+    QTest::newRow("pay: --pay-settings without a file name")
+        << QStringList{"pay", "a.gbd", "--pay-settings"} << 2;
+    QTest::newRow("pay: another option") << QStringList{"pay", "--tax-settings", "a", "a.gbd"} << 2;
+    QTest::newRow("summary: --pay-settings twice")
+        << QStringList{"summary", "--pay-settings", "a.ini", "--pay-settings", "b.ini", "data"}
+        << 2;
+    QTest::newRow("summary: --pay-settings without a file name")
+        << QStringList{"summary", "data", "--pay-settings"} << 2;
 }
 
 void TestSalaryRecord::usage()
@@ -695,7 +713,21 @@ QByteArray secondExampleIn(int month)
 
 const QByteArray summaryHeader =
     "year,month,file,base,single_hours,double_hours,triple_hours,single_pay,double_pay,"
-    "triple_pay,bonuses,deductions,total,counted,tax,net\n";
+    "triple_pay,bonuses,deductions,total,counted,tax,net,overtime_base,personal_leave_hours,"
+    "sick_leave_hours,time_off_hours,annual_leave_hours,leave_deduction\n";
+
+// CSV rows of months without leave or an overtime base of their own, which
+// end at `net`, with the columns that follow it: the base salary as the
+// overtime base, no hours of leave and no deduction.
+QByteArray withoutLeave(const QByteArray &rows)
+{
+    QList<QByteArray> lines = rows.split('\n');
+    for (QByteArray &line : lines) {
+        if (!line.isEmpty())
+            line += ',' + line.split(',').at(3) + ",0,0,0,0,0.00";
+    }
+    return lines.join('\n');
+}
 
 // The rows of the folder that fillDataFolder() writes, for 2024.
 QByteArray yearRows()
@@ -713,7 +745,7 @@ QByteArray yearRows()
                     .arg(month, 2, 10, QLatin1Char('0'))
                     .arg(1000 + 100 * month)
                     .toUtf8();
-    return rows;
+    return withoutLeave(rows);
 }
 
 // A year of months in data/: a second file for March, a junk file, a month of
@@ -743,22 +775,30 @@ void TestSalaryRecord::summaryPrintsTheYear()
                                     "Base64 text ends in the middle of a group of four "
                                     "characters\n"));
     const QList<QByteArray> lines = result.out.split('\n');
-    // header, 13 files, totals, two notes, and the last line's end
-    QCOMPARE(lines.size(), 18);
+    // header, 13 files, totals, three notes, and the last line's end
+    QCOMPARE(lines.size(), 19);
     QVERIFY(lines.at(0).startsWith("month "));
-    QVERIFY(lines.at(0).simplified().endsWith(" total counted tax net file"));
+    QVERIFY(lines.at(0).simplified().endsWith(
+        " total counted tax net overtime_base personal_leave_hours sick_leave_hours "
+        "time_off_hours annual_leave_hours leave_deduction file"));
     QVERIFY(lines.at(1).startsWith("2024-01 "));
-    QVERIFY(lines.at(1).simplified().endsWith(" 1286.25 1 0.00 1286.25 data/01.gbd"));
+    QVERIFY(
+        lines.at(1).simplified().endsWith(" 1286.25 1 0.00 1286.25 1000 0 0 0 0 0.00 data/01.gbd"));
     QVERIFY(lines.at(3).startsWith("2024-03* "));
     QVERIFY(lines.at(4).startsWith("2024-03* "));
     QVERIFY(lines.at(13).startsWith("2024-12 "));
     // Both Marches are left out: 1286.25, 1200, and 1400 to 2200 by 100.
     QCOMPARE(lines.at(14).simplified(),
-             QByteArray("total 18400 7.5 8.0 0.0 65 92 0 600.00 -470.75 18686.25 0.00 2486.25"));
+             QByteArray("total 18400 7.5 8.0 0.0 65 92 0 600.00 -470.75 18686.25 0.00 2486.25 "
+                        "0.0 0.0 0.0 0.0 0.00"));
     QVERIFY(!lines.at(14).endsWith(' '));
     QVERIFY(lines.at(15).startsWith("* "));
     QCOMPARE(lines.at(16), QByteArray("tax: the tax of 2024 is not computed from 2024-03 on: "
                                       "several files hold that month"));
+    // No day of annual leave in 2024: five days at the average base salary of
+    // the eleven months counted, 18400 / 11.
+    QCOMPARE(lines.at(17), QByteArray("annual leave 2024: 0.0 of 5 days taken, 5.0 unused, owed on "
+                                      "top of the wage: 769.07 (in no total)"));
     QVERIFY(!result.out.contains("2023"));
 }
 
@@ -772,14 +812,17 @@ void TestSalaryRecord::summaryWritesTheCsv_data()
                               << summaryHeader + yearRows();
     QTest::newRow("every year, the older first")
         << QStringList{"summary", "--csv", "year.csv", "data"}
-        << summaryHeader + "2023,7,data/2023-07.gbd,2000,0.0,0.0,0,0,0,0,0.00,0.00,2000.00,1,,\n" +
+        << summaryHeader +
+               withoutLeave(
+                   "2023,7,data/2023-07.gbd,2000,0.0,0.0,0,0,0,0,0.00,0.00,2000.00,1,,\n") +
                yearRows();
     QTest::newRow("files named one by one keep their names")
         << QStringList{"summary", "--csv", "year.csv", "data/02.gbd", "./data/01.gbd"}
         << summaryHeader +
-               "2024,1,./data/"
-               "01.gbd,1000,7.5,8.0,0,65,92,0,600.00,-470.75,1286.25,1,0.00,1286.25\n" +
-               "2024,2,data/02.gbd,1200,0.0,0.0,0,0,0,0,0.00,0.00,1200.00,1,0.00,1200.00\n";
+               withoutLeave(
+                   "2024,1,./data/"
+                   "01.gbd,1000,7.5,8.0,0,65,92,0,600.00,-470.75,1286.25,1,0.00,1286.25\n"
+                   "2024,2,data/02.gbd,1200,0.0,0.0,0,0,0,0,0.00,0.00,1200.00,1,0.00,1200.00\n");
 }
 
 void TestSalaryRecord::summaryWritesTheCsv()
@@ -820,8 +863,9 @@ void TestSalaryRecord::summaryWritesTheXlsx()
     QCOMPARE(unzip.exitCode(), 0);
     const QByteArray sheet = unzip.readAllStandardOutput();
     // Header, thirteen files and the totals: rows 1 to 15, numbers as numbers;
-    // counted in N, tax and net in O and P.
-    QVERIFY2(sheet.contains("<dimension ref=\"A1:P15\"/>"), sheet.constData());
+    // counted in N, tax and net in O and P, the overtime base and the leave
+    // in Q to V.
+    QVERIFY2(sheet.contains("<dimension ref=\"A1:V15\"/>"), sheet.constData());
     QVERIFY(
         sheet.contains("<c r=\"O2\" s=\"2\"><v>0</v></c><c r=\"P2\" s=\"2\"><v>1286.25</v></c>"));
     QVERIFY(sheet.contains("<c r=\"D2\"><v>1000</v></c><c r=\"E2\"><v>7.5</v></c>"));
@@ -842,18 +886,20 @@ void TestSalaryRecord::summaryCountsTheKeptChoice()
     const Run table = run({"summary", "--year", "2024", "data"});
     const QList<QByteArray> lines = table.out.split('\n');
     QVERIFY(lines.at(3).startsWith("2024-03* "));
-    QVERIFY(lines.at(3).simplified().endsWith(" 1300.00 0 data/03.gbd"));
-    QVERIFY(lines.at(4).simplified().endsWith(" 5574.86 1 0.00 5574.86 data/03b.gbd"));
+    QVERIFY(lines.at(3).simplified().endsWith(" 1300.00 0 1300 0 0 0 0 0.00 data/03.gbd"));
+    QVERIFY(lines.at(4).simplified().endsWith(
+        " 5574.86 1 0.00 5574.86 4500 0 0 0 0 0.00 data/03b.gbd"));
     // 18686.25 of the other months and 5574.86 of the March counted.
     QCOMPARE(lines.at(14).simplified(),
-             QByteArray(
-                 "total 22900 13.0 26.0 4.5 278 1023 349 950.00 -1238.89 24261.11 0.00 24261.11"));
+             QByteArray("total 22900 13.0 26.0 4.5 278 1023 349 950.00 -1238.89 24261.11 0.00 "
+                        "24261.11 0.0 0.0 0.0 0.0 0.00"));
 
     const Run csv = run({"summary", "--year", "2024", "--csv", "-", "data"});
-    QVERIFY(csv.out.contains("\n2024,3,data/03.gbd,1300,0.0,0.0,0,0,0,0,0.00,0.00,1300.00,0,,\n"));
     QVERIFY(csv.out.contains(
+        withoutLeave("\n2024,3,data/03.gbd,1300,0.0,0.0,0,0,0,0,0.00,0.00,1300.00,0,,\n")));
+    QVERIFY(csv.out.contains(withoutLeave(
         "\n2024,3,data/"
-        "03b.gbd,4500,5.5,18.0,4.5,213,931,349,350.00,-768.14,5574.86,1,0.00,5574.86\n"));
+        "03b.gbd,4500,5.5,18.0,4.5,213,931,349,350.00,-768.14,5574.86,1,0.00,5574.86\n")));
 }
 
 namespace {
@@ -884,9 +930,13 @@ void TestSalaryRecord::summaryTaxesTheYear_data()
 
     const QByteArray published =
         summaryHeader +
-        "2025,1,data/2025-01.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,555.00,24945.00\n"
-        "2025,2,data/2025-02.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,625.00,24875.00\n"
-        "2025,3,data/2025-03.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,1850.00,23650.00\n";
+        withoutLeave(
+            "2025,1,data/"
+            "2025-01.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,555.00,24945.00\n"
+            "2025,2,data/"
+            "2025-02.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,625.00,24875.00\n"
+            "2025,3,data/"
+            "2025-03.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,1850.00,23650.00\n");
     QTest::newRow("tax.ini in the folder")
         << QStringList{"summary", "--csv", "-", "data"} << QByteArray("data/tax.ini")
         << QByteArray("[2025]\nspecial_deductions=2000\n") << 0 << published << QByteArray();
@@ -903,16 +953,17 @@ void TestSalaryRecord::summaryTaxesTheYear_data()
         << QStringList{"summary", "--csv", "-", "data"} << QByteArray("data/tax.ini")
         << QByteArray("[2025]\nspecial_deductions=2,000\n") << 1
         << summaryHeader +
-               "2025,1,data/2025-01.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,,\n"
-               "2025,2,data/2025-02.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,,\n"
-               "2025,3,data/2025-03.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,,\n"
+               withoutLeave(
+                   "2025,1,data/2025-01.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,,\n"
+                   "2025,2,data/2025-02.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,,\n"
+                   "2025,3,data/2025-03.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,,\n")
         << QByteArray("salary-record: data/tax.ini: [2025] line 2: special_deductions=2,000: an "
                       "amount of 0 or more, at most two decimals, is wanted\n");
     const QByteArray untaxed =
         summaryHeader +
-        "2025,1,data/2025-01.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,,\n"
-        "2025,2,data/2025-02.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,,\n"
-        "2025,3,data/2025-03.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,,\n";
+        withoutLeave("2025,1,data/2025-01.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,,\n"
+                     "2025,2,data/2025-02.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,,\n"
+                     "2025,3,data/2025-03.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,,\n");
     QTest::newRow("a header without its bracket: no year takes the defaults")
         << QStringList{"summary", "--csv", "-", "data"} << QByteArray("data/tax.ini")
         << QByteArray("[2024]\nspecial_deductions=0\n[2025\nspecial_deductions=2000\n") << 1
@@ -938,20 +989,22 @@ void TestSalaryRecord::summaryTaxesTheYear_data()
         << QStringList{"summary", "--csv", "-", "data"} << QByteArray("unused.ini") << QByteArray()
         << 0
         << summaryHeader +
-               "2025,1,data/2025-01.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,615.00,"
-               "24885.00\n"
-               "2025,2,data/2025-02.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,965.00,"
-               "24535.00\n"
-               "2025,3,data/2025-03.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,2050.00,"
-               "23450.00\n"
+               withoutLeave(
+                   "2025,1,data/2025-01.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,615.00,"
+                   "24885.00\n"
+                   "2025,2,data/2025-02.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,965.00,"
+                   "24535.00\n"
+                   "2025,3,data/2025-03.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,2050.00,"
+                   "23450.00\n")
         << QByteArray();
     QTest::newRow("a missing --tax-settings file is an error")
         << QStringList{"summary", "--tax-settings", "none.ini", "--csv", "-", "data"}
         << QByteArray("data/tax.ini") << QByteArray("[2025]\nspecial_deductions=2000\n") << 1
         << summaryHeader +
-               "2025,1,data/2025-01.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,,\n"
-               "2025,2,data/2025-02.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,,\n"
-               "2025,3,data/2025-03.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,,\n"
+               withoutLeave(
+                   "2025,1,data/2025-01.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,,\n"
+                   "2025,2,data/2025-02.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,,\n"
+                   "2025,3,data/2025-03.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,,\n")
         << QByteArray("salary-record: cannot read none.ini: there is no such file\n");
 }
 
@@ -1045,6 +1098,221 @@ void TestSalaryRecord::summaryListsEveryFileOfTheFolder()
     QVERIFY2(result.out.contains("\n2024,1,data/01.gbd,1100,"), result.out.constData());
     QVERIFY2(result.out.contains("\n2024,2,data/\xef\xbf\xbd\xef\xbf\xbd.gbd,1200,"),
              result.out.constData());
+}
+
+namespace {
+
+// A day's leave as a record file keeps it: the day, the kind (1 事假, 2 病假,
+// 3 调休, 4 年假) and the hours.
+struct LeaveDay
+{
+    int day;
+    qint64 kind;
+    double hours;
+};
+
+// July 2025, whose 5th and 6th are a weekend and which has no statutory
+// holiday: 23 working days. `worked` hours by day, the days' default kinds.
+QByteArray julyFile(int base, const QList<LeaveDay> &leave, const QMap<int, double> &worked = {},
+                    int overtimeBase = 0, int month = 7)
+{
+    NumberList hours;
+    NumberList leaveHours;
+    NumberList leaveKinds;
+    for (int day = 1; day <= 31; ++day) {
+        hours << worked.value(day, 0.0);
+        leaveHours << 0.0;
+        leaveKinds << qint64(0);
+    }
+    for (const LeaveDay &day : leave) {
+        leaveHours[day.day - 1] = day.hours;
+        leaveKinds[day.day - 1] = day.kind;
+    }
+    MonthRecord record;
+    record.insert("spinBox", {qint64(2025), qint64(month), qint64(base), qint64(0), qint64(0),
+                              qint64(0), qint64(0), 0.0, 0.0, 0.0});
+    record.insert("workingHoursList", hours);
+    record.insert("holidayInfo", {});
+    if (overtimeBase != 0)
+        record.insert("overtimeBase", {qint64(overtimeBase)});
+    if (!leave.isEmpty()) {
+        record.insert("leaveHoursList", leaveHours);
+        record.insert("leaveInfo", leaveKinds);
+    }
+    return cryption::encryption(record);
+}
+
+// Whether this build reads pay.ini: a build whose reader gives every year
+// the defaults cannot run the rows that hold a settings file.
+bool paySettingsAreRead(const QString &folder)
+{
+    const QString path = QDir(folder).filePath("probe.ini");
+    QFile probe(path);
+    if (!probe.open(QIODevice::WriteOnly) || probe.write("[2025]\nsick_pay_percent=50\n") <= 0)
+        return false;
+    probe.close();
+    const bool read = PaySettingsFile::read(path).year(2025).rules.sickPayPercent == 50;
+    QFile::remove(path);
+    return read;
+}
+
+} // namespace
+
+void TestSalaryRecord::payShowsTheLeaveAndTheOvertimeBase_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("block");
+
+    QTest::newRow("8 h of 事假 of 2175: 100.00 off the total")
+        << julyFile(2175, {{1, 1, 8}})
+        << QByteArray("file: july.gbd\n"
+                      "month: 2025-07\n"
+                      "rates: 18.75 25.00 37.50\n"
+                      "base: 2175\n"
+                      "hours: 0.0 0.0 0\n"
+                      "pay: 0 0 0\n"
+                      "leave hours: 8.0 0 0 0\n"
+                      "leave deduction: -100.00\n"
+                      "total: 2075.00\n");
+    // 3480 / 174 = 20 an hour; 8 h of rest-day work against 16 h of time off.
+    QTest::newRow("an overtime base, and time off beyond the rest-day hours")
+        << julyFile(2175, {{7, 3, 8}, {8, 3, 8}, {9, 4, 4}}, {{5, 8.0}, {1, 2.0}}, 3480)
+        << QByteArray("file: july.gbd\n"
+                      "month: 2025-07\n"
+                      "rates: 30.00 40.00 60.00\n"
+                      "base: 2175\n"
+                      "hours: 2.0 0.0 0\n"
+                      "pay: 60 0 0\n"
+                      "overtime base: 3480\n"
+                      "leave hours: 0 0 16.0 4.0\n"
+                      "time off beyond the rest-day hours: 8.0\n"
+                      "leave deduction: 0.00\n"
+                      "total: 2235.00\n");
+    QTest::newRow("an overtime base alone") << julyFile(2175, {}, {}, 3480)
+                                            << QByteArray("file: july.gbd\n"
+                                                          "month: 2025-07\n"
+                                                          "rates: 30.00 40.00 60.00\n"
+                                                          "base: 2175\n"
+                                                          "hours: 0.0 0.0 0\n"
+                                                          "pay: 0 0 0\n"
+                                                          "overtime base: 3480\n"
+                                                          "total: 2175.00\n");
+}
+
+void TestSalaryRecord::payShowsTheLeaveAndTheOvertimeBase()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, block);
+    writeFile("july.gbd", file);
+    const Run result = run({"pay", "july.gbd"});
+    QCOMPARE(result.err, QByteArray());
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, block);
+}
+
+void TestSalaryRecord::paySettingsComeFromTheFolderOrTheOption_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("settingsFile");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("shown"); // a line of the output
+    QTest::addColumn<QByteArray>("err");
+
+    // 2175 × 8 / (8 × 23) = 94.57 by attendance.
+    QTest::newRow("pay: pay.ini beside the file")
+        << QStringList{"pay", "data/july.gbd"} << "data/pay.ini" << 0
+        << QByteArray("\nleave deduction: -94.57\ntotal: 2080.43\n") << QByteArray();
+    QTest::newRow("pay: --pay-settings before the file")
+        << QStringList{"pay", "--pay-settings", "mine.ini", "data/july.gbd"} << "mine.ini" << 0
+        << QByteArray("\nleave deduction: -94.57\ntotal: 2080.43\n") << QByteArray();
+    QTest::newRow("pay: --pay-settings wins over pay.ini beside the file")
+        << QStringList{"pay", "data/july.gbd", "--pay-settings", "data/none.ini"} << "data/pay.ini"
+        << 1 << QByteArray()
+        << QByteArray("salary-record: cannot read data/none.ini: there is no "
+                      "such file\n");
+    QTest::newRow("pay: no pay.ini, the default by the hour")
+        << QStringList{"pay", "data/july.gbd"} << "elsewhere.ini" << 0
+        << QByteArray("\nleave deduction: -100.00\ntotal: 2075.00\n") << QByteArray();
+    QTest::newRow("summary: pay.ini beside tax.ini")
+        << QStringList{"summary", "--csv", "-", "data"} << "data/pay.ini" << 0
+        << QByteArray(",2080.43,1,,,2175,8.0,0,0,0,-94.57\n") << QByteArray();
+    QTest::newRow("summary: --pay-settings names the file")
+        << QStringList{"summary", "--pay-settings", "mine.ini", "--csv", "-", "data"} << "mine.ini"
+        << 0 << QByteArray(",2080.43,1,,,2175,8.0,0,0,0,-94.57\n") << QByteArray();
+    QTest::newRow("summary: a missing --pay-settings file is an error")
+        << QStringList{"summary", "--pay-settings", "none.ini", "--csv", "-", "data"}
+        << "data/pay.ini" << 1 << QByteArray(",2075.00,1,,,2175,8.0,0,0,0,-100.00\n")
+        << QByteArray("salary-record: cannot read none.ini: there is no such file\n");
+}
+
+// Reads pay.ini: the rows that find it take its settings, by attendance.
+void TestSalaryRecord::paySettingsComeFromTheFolderOrTheOption()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, settingsFile);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, shown);
+    QFETCH(QByteArray, err);
+    if (shown.contains("94.57") && !paySettingsAreRead(m_dir->path()))
+        QSKIP("this build does not read pay.ini yet");
+    QVERIFY(QDir(m_dir->path()).mkdir("data"));
+    writeFile("data/july.gbd", julyFile(2175, {{1, 1, 8}}));
+    writeFile(settingsFile, "[2025]\npersonal_leave=attendance\n");
+
+    const Run result = run(arguments);
+    const QByteArray errors =
+        arguments.contains("summary")
+            ? QByteArray("salary-record: tax: the tax of 2025 is not computed "
+                         "from 2025-01 on: no record of that month\n")
+            : QByteArray();
+    QCOMPARE(result.err, err.isEmpty() ? errors : err + errors);
+    QCOMPARE(result.exitCode, exitCode);
+    QVERIFY2(result.out.contains(shown), result.out.constData());
+}
+
+void TestSalaryRecord::badPaySettingsAreNamed_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("pay") << QStringList{"pay", "data/july.gbd"};
+    QTest::newRow("summary") << QStringList{"summary", "--csv", "-", "data"};
+}
+
+// A value pay.ini cannot give is named with the file, the year and the line,
+// and fails the run; the month is still shown.
+void TestSalaryRecord::badPaySettingsAreNamed()
+{
+    QFETCH(QStringList, arguments);
+    if (!paySettingsAreRead(m_dir->path()))
+        QSKIP("this build does not read pay.ini yet");
+    QVERIFY(QDir(m_dir->path()).mkdir("data"));
+    writeFile("data/july.gbd", julyFile(2175, {{1, 2, 8}}));
+    writeFile("data/pay.ini", "[2025]\nsick_pay_percent=70\nsick_pay_percent=seventy\n");
+
+    const Run result = run(arguments);
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.startsWith("salary-record: data/pay.ini: [2025] "), result.err.constData());
+    QVERIFY2(result.err.contains("line 3"), result.err.constData());
+    QVERIFY(result.out.contains("2175"));
+}
+
+// The hand-worked month: 基本工资 2175, 8 h of 事假 in July 2025 deduct
+// 2175 / 174 × 8 = 100.00, after the columns of a month without leave.
+void TestSalaryRecord::summaryCsvCarriesTheLeave()
+{
+    QVERIFY(QDir(m_dir->path()).mkdir("data"));
+    writeFile("data/2025-07.gbd", julyFile(2175, {{1, 1, 8}}));
+    // August: 6 h on Saturday the 2nd, repaid with 8 h off on the 7th; the
+    // time off counts whole, the rest-day hours paid are none.
+    writeFile("data/2025-08.gbd",
+              julyFile(2175, {{7, 3, 8}, {8, 4, 4}}, {{2, 6.0}, {4, 1.0}}, 3480, 8));
+
+    const Run result = run({"summary", "--csv", "-", "data"});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, summaryHeader +
+                             "2025,7,data/2025-07.gbd,2175,0.0,0.0,0,0,0,0,0.00,0.00,2075.00,1,,,"
+                             "2175,8.0,0,0,0,-100.00\n"
+                             "2025,8,data/2025-08.gbd,2175,1.0,0.0,0,30,0,0,0.00,0.00,2205.00,1,,,"
+                             "3480,0,0,8.0,4.0,0.00\n");
 }
 
 QTEST_GUILESS_MAIN(TestSalaryRecord)

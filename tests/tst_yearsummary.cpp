@@ -1,6 +1,7 @@
 #include "atomicwrite.h"
 #include "monthfields.h"
 #include "recordcodec.h"
+#include "recordfolderindex.h"
 #include "workbook.h"
 #include "yearsummary.h"
 
@@ -10,6 +11,7 @@
 // The months of record files side by side: order, marks for files of the
 // same month, totals, files that cannot be read, and the CSV and xlsx exports.
 Q_DECLARE_METATYPE(PricedFile)
+Q_DECLARE_METATYPE(LeaveRules)
 
 class TestYearSummary : public QObject
 {
@@ -29,6 +31,14 @@ private slots:
     void csvQuotesFileNames();
     void xlsxHoldsNumbersAndFormulas();
     void xlsxFailureSaysWhy();
+    void leaveIsPricedByTheYearsRules_data();
+    void leaveIsPricedByTheYearsRules();
+    void eachYearTakesItsOwnRules();
+    void totalsAddTheLeave();
+    void filesAreReadOnceAndPricedAgain();
+    void annualLeaveIsANoteOfTheYear_data();
+    void annualLeaveIsANoteOfTheYear();
+    void unusableSettingsAreNamed();
 };
 
 namespace {
@@ -50,13 +60,15 @@ MonthRecord month(int year, int month, int base, const QList<double> &hours,
 
 PricedFile priced(const QString &path, const MonthRecord &record)
 {
-    return {path, priceRecord(record), {}};
+    return {path, priceRecord(record), {}, record};
 }
 
 PricedFile unreadable(const QString &path)
 {
-    return {
-        path, std::nullopt, {RecordFileFailure::NotRecordFile, path + " is not a record file", {}}};
+    return {path,
+            std::nullopt,
+            {RecordFileFailure::NotRecordFile, path + " is not a record file", {}},
+            std::nullopt};
 }
 
 // The two worked months of the window's pay, in January 2024 (the 1st is a
@@ -77,6 +89,67 @@ MonthRecord secondExample(int monthNumber = 1)
     record.insert(kindsKey,
                   {qint64(1), qint64(1), qint64(3), qint64(1), qint64(1), qint64(2), qint64(2)});
     return record;
+}
+
+// A day's leave: the day of the month, its kind and hours.
+struct LeaveDay
+{
+    int day;
+    LeaveKind kind;
+    double hours;
+};
+
+// A month of July 2025 (no statutory holiday; the 5th and 6th are a weekend,
+// 23 working days in all) with its days' default kinds, `worked` hours by
+// day, the leave and an overtime base.
+MonthRecord julyWith(int base, const QList<LeaveDay> &leave, const QMap<int, double> &worked = {},
+                     int overtimeBase = 0, int year = 2025)
+{
+    constexpr int days = 31;
+    MonthRecord record = month(year, 7, base, {});
+    NumberList hours;
+    for (int day = 1; day <= days; ++day)
+        hours << worked.value(day, 0.0);
+    record.insert(hoursKey, hours);
+    record.insert(kindsKey, defaultDayKinds(year, 7));
+    MonthLeave taken = noLeave(days);
+    for (const LeaveDay &day : leave) {
+        taken.hours[day.day - 1] = day.hours;
+        taken.kinds[day.day - 1] = qint64(day.kind);
+    }
+    insertMonthExtras(&record, overtimeBase, taken);
+    return record;
+}
+
+// Every year takes `rules`.
+PaySettingsOfYear everyYear(const LeaveRules &rules)
+{
+    return [rules](int) {
+        YearPaySettings settings;
+        settings.rules = rules;
+        return settings;
+    };
+}
+
+LeaveRules byAttendance()
+{
+    LeaveRules rules;
+    rules.personalLeave = LeaveRules::PersonalLeave::Attendance;
+    return rules;
+}
+
+LeaveRules sickPay(int percent, int minimumWage = 0)
+{
+    LeaveRules rules;
+    rules.sickPayPercent = percent;
+    rules.minimumWage = minimumWage;
+    return rules;
+}
+
+// The columns of a row from the base on, as the command's CSV has them.
+QString rowFromBase(const SummaryRow &row)
+{
+    return summaryRowTexts(row).mid(int(SummaryColumn::Base)).join(u',');
 }
 
 QStringList paths(const YearSummary &summary)
@@ -244,13 +317,17 @@ void TestYearSummary::csvOfTheCommand()
 {
     const YearSummary summary({priced("2.gbd", secondExample(2)), priced("1.gbd", firstExample(1)),
                                priced("dup.gbd", secondExample(2))});
-    QCOMPARE(
-        summaryCsv(summary),
-        QByteArray("year,month,file,base,single_hours,double_hours,triple_hours,"
-                   "single_pay,double_pay,triple_pay,bonuses,deductions,total,counted,tax,net\n"
-                   "2024,1,1.gbd,1000,7.5,8.0,0,65,92,0,600.00,-470.75,1286.25,1,,\n"
-                   "2024,2,2.gbd,4500,5.5,18.0,4.5,213,931,349,350.00,-768.14,5574.86,0,,\n"
-                   "2024,2,dup.gbd,4500,5.5,18.0,4.5,213,931,349,350.00,-768.14,5574.86,0,,\n"));
+    QCOMPARE(summaryCsv(summary),
+             QByteArray("year,month,file,base,single_hours,double_hours,triple_hours,"
+                        "single_pay,double_pay,triple_pay,bonuses,deductions,total,counted,tax,net,"
+                        "overtime_base,personal_leave_hours,sick_leave_hours,time_off_hours,"
+                        "annual_leave_hours,leave_deduction\n"
+                        "2024,1,1.gbd,1000,7.5,8.0,0,65,92,0,600.00,-470.75,1286.25,1,,,"
+                        "1000,0,0,0,0,0.00\n"
+                        "2024,2,2.gbd,4500,5.5,18.0,4.5,213,931,349,350.00,-768.14,5574.86,0,,,"
+                        "4500,0,0,0,0,0.00\n"
+                        "2024,2,dup.gbd,4500,5.5,18.0,4.5,213,931,349,350.00,-768.14,5574.86,0,,,"
+                        "4500,0,0,0,0,0.00\n"));
 }
 
 // Summing the exported totals of the rows marked 是 gives the totals row, and
@@ -264,7 +341,8 @@ void TestYearSummary::csvOfTheDialog()
     SummaryExport format;
     format.header = QStringList{"年份", "月份",       "文件",       "底薪",       "单倍", "双倍",
                                 "三倍", "单倍加班费", "双倍加班费", "三倍加班费", "奖",   "减项",
-                                "合计", "计入",       "个税",       "实发"};
+                                "合计", "计入",       "个税",       "实发",       "基数", "事",
+                                "病",   "休",         "年",         "请假"};
     format.byteOrderMark = true;
     format.totalsLabel = QStringLiteral("合计");
     format.countedText = QStringLiteral("是");
@@ -276,14 +354,15 @@ void TestYearSummary::csvOfTheDialog()
     QCOMPARE(lines.size(), 6);
     QCOMPARE(lines.at(0), format.header.join(u','));
     QCOMPARE(lines.at(1), QStringLiteral("2024,1,1.gbd,1000,7.5,8.0,0,65,92,0,600.00,-470.75,"
-                                         "1286.25,是,,"));
+                                         "1286.25,是,,,1000,0,0,0,0,0.00"));
     QCOMPARE(lines.at(2), QStringLiteral("2024,2,2.gbd,4500,5.5,18.0,4.5,213,931,349,350.00,"
-                                         "-768.14,5574.86,是,,"));
+                                         "-768.14,5574.86,是,,,4500,0,0,0,0,0.00"));
     QCOMPARE(lines.at(3), QStringLiteral("2024,2,../elsewhere/dup.gbd,4500,5.5,18.0,4.5,213,931,"
-                                         "349,350.00,-768.14,5574.86,否,,"));
-    // Without tax settings the summary has no tax, and its totals none either.
+                                         "349,350.00,-768.14,5574.86,否,,,4500,0,0,0,0,0.00"));
+    // Without tax settings the summary has no tax, and its totals none
+    // either; the overtime bases are no amount to add.
     QCOMPARE(lines.at(4), QStringLiteral("合计,,,5500,13.0,26.0,4.5,278,1023,349,950.00,-1238.89,"
-                                         "6861.11,,,"));
+                                         "6861.11,,,,,0.0,0.0,0.0,0.0,0.00"));
     QCOMPARE(lines.at(5), QString());
 }
 
@@ -345,6 +424,242 @@ void TestYearSummary::xlsxFailureSaysWhy()
     QVERIFY(!writeSummaryXlsx(summary, QDir(folder.path()).filePath("year.xlsx"), {}, &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(QFileInfo(QDir(folder.path()).filePath("year.xlsx")).isDir());
+}
+
+void TestYearSummary::leaveIsPricedByTheYearsRules_data()
+{
+    QTest::addColumn<MonthRecord>("record");
+    QTest::addColumn<LeaveRules>("rules");
+    // From the base on: base, hours, pay, bonuses, deductions, total, counted,
+    // tax, net, overtime base, leave hours by kind, leave deduction.
+    QTest::addColumn<QString>("row");
+
+    const LeaveDay personalDay{1, LeaveKind::Personal, 8};
+    QTest::newRow("事假 by the hour: 2175 / 174 × 8")
+        << julyWith(2175, {personalDay}) << LeaveRules()
+        << "2175,0.0,0.0,0,0,0,0,0.00,0.00,2075.00,1,,,2175,8.0,0,0,0,-100.00";
+    QTest::newRow("事假 by attendance: 2175 × 8 / (8 × 23)")
+        << julyWith(2175, {personalDay}) << byAttendance()
+        << "2175,0.0,0.0,0,0,0,0,0.00,0.00,2080.43,1,,,2175,8.0,0,0,0,-94.57";
+    QTest::newRow("half a day of 事假 on a rest day still counts")
+        << julyWith(2175, {{5, LeaveKind::Personal, 4}}) << LeaveRules()
+        << "2175,0.0,0.0,0,0,0,0,0.00,0.00,2125.00,1,,,2175,4.0,0,0,0,-50.00";
+    QTest::newRow("病假 at 70 %: 40 h of 6000")
+        << julyWith(6000, {{1, LeaveKind::Sick, 8},
+                           {2, LeaveKind::Sick, 8},
+                           {3, LeaveKind::Sick, 8},
+                           {4, LeaveKind::Sick, 8},
+                           {7, LeaveKind::Sick, 8}})
+        << sickPay(70) << "6000,0.0,0.0,0,0,0,0,0.00,0.00,5586.21,1,,,6000,0,40.0,0,0,-413.79";
+    QTest::newRow("病假 floored by 80 % of the minimum wage")
+        << julyWith(3000, {{1, LeaveKind::Sick, 8}}) << sickPay(60, 2690)
+        << "3000,0.0,0.0,0,0,0,0,0.00,0.00,2961.01,1,,,3000,0,8.0,0,0,-38.99";
+    QTest::newRow("病假 at the default 100 % deducts nothing")
+        << julyWith(3000, {{1, LeaveKind::Sick, 8}}) << LeaveRules()
+        << "3000,0.0,0.0,0,0,0,0,0.00,0.00,3000.00,1,,,3000,0,8.0,0,0,0.00";
+    QTest::newRow("调休 takes its hours off the rest-day hours paid")
+        << julyWith(2175, {{7, LeaveKind::TimeOff, 8}}, {{5, 8.0}, {6, 8.0}}) << LeaveRules()
+        << "2175,0.0,8.0,0,0,200,0,0.00,0.00,2375.00,1,,,2175,0,0,8.0,0,0.00";
+    QTest::newRow("调休 beyond the rest-day hours is counted all the same")
+        << julyWith(2175, {{7, LeaveKind::TimeOff, 8}, {8, LeaveKind::TimeOff, 8}}, {{5, 8.0}})
+        << LeaveRules() << "2175,0.0,0.0,0,0,0,0,0.00,0.00,2175.00,1,,,2175,0,0,16.0,0,0.00";
+    QTest::newRow("年假 deducts nothing")
+        << julyWith(2175, {{1, LeaveKind::Annual, 8}}) << LeaveRules()
+        << "2175,0.0,0.0,0,0,0,0,0.00,0.00,2175.00,1,,,2175,0,0,0,8.0,0.00";
+    QTest::newRow("the overtime base sets the rates, the base salary the deduction")
+        << julyWith(2175, {personalDay}, {{2, 2.0}}, 3480) << LeaveRules()
+        << "2175,2.0,0.0,0,60,0,0,0.00,0.00,2135.00,1,,,3480,8.0,0,0,0,-100.00";
+    QTest::newRow("the deduction stops at the base salary")
+        << julyWith(1000, {{1, LeaveKind::Personal, 24},
+                           {2, LeaveKind::Personal, 24},
+                           {3, LeaveKind::Personal, 24},
+                           {4, LeaveKind::Personal, 24},
+                           {7, LeaveKind::Personal, 24},
+                           {8, LeaveKind::Personal, 24},
+                           {9, LeaveKind::Personal, 24},
+                           {10, LeaveKind::Personal, 24}})
+        << LeaveRules() << "1000,0.0,0.0,0,0,0,0,0.00,0.00,0.00,1,,,1000,192.0,0,0,0,-1000.00";
+    QTest::newRow("a month without leave is priced as before")
+        << month(2025, 7, 2175, {2.0}) << byAttendance()
+        << "2175,2.0,0.0,0,38,0,0,0.00,0.00,2213.00,1,,,2175,0,0,0,0,0.00";
+}
+
+void TestYearSummary::leaveIsPricedByTheYearsRules()
+{
+    QFETCH(MonthRecord, record);
+    QFETCH(LeaveRules, rules);
+    QFETCH(QString, row);
+    YearSummary summary({priced("july.gbd", record)});
+    summary.setPaySettings(everyYear(rules));
+    QCOMPARE(rowFromBase(summary.rows().at(0)), row);
+    QVERIFY(summary.payNotes().isEmpty());
+}
+
+void TestYearSummary::eachYearTakesItsOwnRules()
+{
+    const LeaveDay personalDay{1, LeaveKind::Personal, 8};
+    YearSummary summary({priced("2025.gbd", julyWith(2175, {personalDay})),
+                         priced("2024.gbd", julyWith(2175, {personalDay}, {}, 0, 2024))});
+    summary.setPaySettings([](int year) {
+        YearPaySettings settings;
+        if (year == 2025)
+            settings.rules = byAttendance();
+        return settings;
+    });
+    QCOMPARE(summary.rows().at(0).pay.year, 2024);
+    QCOMPARE(summary.rows().at(0).pay.leaveDeduction, QStringLiteral("-100.00"));
+    // July 2025 has 23 working days, July 2024 (starting on a Monday) 23 as
+    // well: only the method differs.
+    QCOMPARE(summary.rows().at(1).pay.leaveDeduction, QStringLiteral("-94.57"));
+    QCOMPARE(summary.rows().at(1).pay.total, QStringLiteral("2080.43"));
+
+    // Settings given again replace the earlier ones.
+    summary.setPaySettings(everyYear(LeaveRules()));
+    QCOMPARE(summary.rows().at(1).pay.leaveDeduction, QStringLiteral("-100.00"));
+}
+
+void TestYearSummary::totalsAddTheLeave()
+{
+    YearSummary summary(
+        {priced("7.gbd", julyWith(2175, {{1, LeaveKind::Personal, 8},
+                                         {2, LeaveKind::Sick, 4},
+                                         {3, LeaveKind::Annual, 8}})),
+         priced("8.gbd",
+                [] {
+                    MonthRecord august =
+                        julyWith(2175, {{1, LeaveKind::Personal, 4.5}, {4, LeaveKind::TimeOff, 2}});
+                    NumberList fields = *august.find(fieldsKey);
+                    fields[1] = qint64(8);
+                    august.insert(fieldsKey, fields);
+                    return august;
+                }()),
+         // Of the same month as 7.gbd, and so out of the totals.
+         priced("7b.gbd", julyWith(2175, {{1, LeaveKind::Personal, 8}}))});
+    summary.setPaySettings(everyYear(sickPay(50)));
+    summary.countRow(0);
+    // July: 100.00 of 事假 and half of 4 h, 25.00, of 病假; August 56.25.
+    QCOMPARE(summary.rows().at(0).pay.leaveDeduction, QStringLiteral("-125.00"));
+    QCOMPARE(summary.rows().at(2).pay.leaveDeduction, QStringLiteral("-56.25"));
+    const SummaryTotals totals = summary.totals();
+    QCOMPARE(totals.leaveHours, (std::array<QString, 4>{"12.5", "4.0", "2.0", "8.0"}));
+    QCOMPARE(totals.leaveDeduction, QStringLiteral("-181.25"));
+    // The totals are after the deduction, as each month's is.
+    QCOMPARE(totals.total, QStringLiteral("4168.75"));
+    QCOMPARE(summaryTotalsTexts(totals, "total").mid(int(SummaryColumn::OvertimeBase)),
+             (QStringList{"", "12.5", "4.0", "2.0", "8.0", "-181.25"}));
+}
+
+// The files are read once; settings read later price their months again,
+// whether the files came through the year summary or the folder's index.
+void TestYearSummary::filesAreReadOnceAndPricedAgain()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString file = QDir(folder.path()).filePath("2025-07.gbd");
+    QVERIFY(writeFileAtomically(
+        file, cryption::encryption(julyWith(2175, {{1, LeaveKind::Personal, 8}}))));
+
+    const auto read = priceRecordFiles({file});
+    QVERIFY(read);
+    RecordFolderIndex index(folder.path());
+    index.update();
+    const auto indexed = index.price({file});
+    QVERIFY(indexed);
+    for (const QVector<PricedFile> &files : {*read, *indexed}) {
+        YearSummary summary(files);
+        QCOMPARE(summary.rows().at(0).pay.leaveDeduction, QStringLiteral("-100.00"));
+        summary.setPaySettings(everyYear(byAttendance()));
+        QCOMPARE(summary.rows().at(0).pay.leaveDeduction, QStringLiteral("-94.57"));
+    }
+}
+
+void TestYearSummary::annualLeaveIsANoteOfTheYear_data()
+{
+    QTest::addColumn<QVector<PricedFile>>("files");
+    QTest::addColumn<int>("entitledDays");
+    QTest::addColumn<double>("daysTaken");
+    QTest::addColumn<double>("daysUnused");
+    QTest::addColumn<qint64>("owedCents");
+
+    QTest::newRow("none taken: five days of 2175 / 21.75 at 200 %")
+        << QVector<PricedFile>{priced("7.gbd", julyWith(2175, {}))} << 5 << 0.0 << 5.0
+        << qint64(100000);
+    QTest::newRow("a day and a half taken of ten, at the average base salary")
+        << QVector<PricedFile>{priced("7.gbd", julyWith(2175, {{1, LeaveKind::Annual, 8}})),
+                               priced("6.gbd",
+                                      [] {
+                                          MonthRecord june = month(2025, 6, 4350, {});
+                                          MonthLeave leave = noLeave(30);
+                                          leave.hours[1] = 4;
+                                          leave.kinds[1] = qint64(LeaveKind::Annual);
+                                          insertMonthExtras(&june, 0, leave);
+                                          return june;
+                                      }())}
+        << 10 << 1.5 << 8.5 << qint64(255000);
+    QTest::newRow("more taken than due: nothing owed")
+        << QVector<PricedFile>{priced(
+               "7.gbd", julyWith(2175, {{1, LeaveKind::Annual, 24}, {2, LeaveKind::Annual, 24}}))}
+        << 5 << 6.0 << 0.0 << qint64(0);
+    QTest::newRow("a file left out of the totals is left out here")
+        << QVector<PricedFile>{priced("7.gbd", julyWith(2175, {})),
+                               priced("7b.gbd", julyWith(2175, {{1, LeaveKind::Annual, 8}})),
+                               priced("8.gbd",
+                                      [] {
+                                          MonthRecord august = month(2025, 8, 4350, {});
+                                          return august;
+                                      }())}
+        << 5 << 0.0 << 5.0 << qint64(200000);
+}
+
+void TestYearSummary::annualLeaveIsANoteOfTheYear()
+{
+    QFETCH(QVector<PricedFile>, files);
+    QFETCH(int, entitledDays);
+    QFETCH(double, daysTaken);
+    QFETCH(double, daysUnused);
+    QFETCH(qint64, owedCents);
+    YearSummary summary(files);
+    LeaveRules rules;
+    rules.annualLeaveDays = entitledDays;
+    summary.setPaySettings(everyYear(rules));
+    const QString totalBefore = summary.totals().total;
+    const QList<YearAnnualLeave> years = summary.annualLeave();
+    QCOMPARE(years.size(), 1);
+    QCOMPARE(years.at(0).year, 2025);
+    QCOMPARE(years.at(0).entitledDays, entitledDays);
+    QCOMPARE(years.at(0).balance.daysTaken, daysTaken);
+    QCOMPARE(years.at(0).balance.daysUnused, daysUnused);
+    QCOMPARE(years.at(0).balance.owedCents, owedCents);
+    // What is owed is in no total.
+    QCOMPARE(summary.totals().total, totalBefore);
+}
+
+// A year whose pay.ini section cannot be used keeps its problems, with their
+// lines, for the caller to name, and gets no annual leave worked out from
+// settings it did not give; the other years are not held back.
+void TestYearSummary::unusableSettingsAreNamed()
+{
+    YearSummary summary({priced("2024.gbd", julyWith(2175, {}, {}, 0, 2024)),
+                         priced("2025.gbd", julyWith(2175, {{1, LeaveKind::Personal, 8}}))});
+    const PaySettingProblem problem{PaySettingProblem::NotAPercent, PayKey::sickPayPercent,
+                                    QStringLiteral("七十"), 3};
+    summary.setPaySettings([&problem](int year) {
+        YearPaySettings settings;
+        if (year == 2025)
+            settings.problems << problem;
+        return settings;
+    });
+    QCOMPARE(summary.payNotes().size(), 1);
+    QCOMPARE(summary.payNotes().at(0).year, 2025);
+    QCOMPARE(summary.payNotes().at(0).problems.size(), 1);
+    QCOMPARE(summary.payNotes().at(0).problems.at(0).line, 3);
+    QCOMPARE(summary.annualLeave().size(), 1);
+    QCOMPARE(summary.annualLeave().at(0).year, 2024);
+
+    // Settings that can be used again clear the note.
+    summary.setPaySettings(everyYear(LeaveRules()));
+    QVERIFY(summary.payNotes().isEmpty());
+    QCOMPARE(summary.annualLeave().size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestYearSummary)

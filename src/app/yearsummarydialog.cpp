@@ -70,17 +70,31 @@ bool isNumberColumn(int column)
     return column >= tableColumn(SummaryColumn::Base);
 }
 
+// The leave hours of each kind, then the deduction.
+QStringList leaveTitles()
+{
+    QStringList titles;
+    for (LeaveKind kind : leaveKinds)
+        titles << leaveKindName(kind) + QStringLiteral("时数");
+    return titles << QStringLiteral("请假扣款");
+}
+
 // The titles of the table's columns and of the exports' header.
 const QStringList &columnTitles()
 {
-    static const QStringList titles = {
-        QStringLiteral("年份"),       QStringLiteral("月份"),       QStringLiteral("文件"),
-        QStringLiteral("底薪"),       QStringLiteral("单倍时数"),   QStringLiteral("双倍时数"),
-        QStringLiteral("三倍时数"),   QStringLiteral("单倍加班费"), QStringLiteral("双倍加班费"),
-        QStringLiteral("三倍加班费"), QStringLiteral("奖金"),       QStringLiteral("扣款"),
-        QStringLiteral("合计"),       QStringLiteral("计入"),       QStringLiteral("个税"),
-        QStringLiteral("实发"),
-    };
+    static const QStringList titles =
+        QStringList{
+            QStringLiteral("年份"),       QStringLiteral("月份"),
+            QStringLiteral("文件"),       QStringLiteral("底薪"),
+            QStringLiteral("单倍时数"),   QStringLiteral("双倍时数"),
+            QStringLiteral("三倍时数"),   QStringLiteral("单倍加班费"),
+            QStringLiteral("双倍加班费"), QStringLiteral("三倍加班费"),
+            QStringLiteral("奖金"),       QStringLiteral("扣款"),
+            QStringLiteral("合计"),       QStringLiteral("计入"),
+            QStringLiteral("个税"),       QStringLiteral("实发"),
+            QStringLiteral("加班基数"),
+        } +
+        leaveTitles();
     return titles;
 }
 
@@ -172,6 +186,7 @@ bool YearSummaryDialog::readFolders()
     m_counted = CountedFiles::readFor(m_priced);
     // The settings are read with the files, so that the tax belongs to them.
     m_taxSettings = TaxSettingsFile::read(QDir(m_folders.value(0)).filePath(taxSettingsFileName));
+    m_paySettings = PaySettingsFile::read(QDir(m_folders.value(0)).filePath(paySettingsFileName));
     ui->messageLabel->clear();
     return true;
 }
@@ -186,6 +201,7 @@ void YearSummaryDialog::showYear()
 {
     m_summary = YearSummary(m_priced, ui->yearSpinBox->value());
     m_counted.applyTo(m_summary);
+    m_summary.setPaySettings(m_paySettings);
     m_summary.setTaxSettings(m_taxSettings);
     fillTable();
     fillChart();
@@ -243,10 +259,12 @@ void YearSummaryDialog::fillTable()
                           ? QStringLiteral("有的月份不止一个文件（黄色行），选中要计入的那个文件，"
                                            "再按“计入所选文件”；在此之前这些文件都不计入合计。")
                           : otherYearsNote()};
-    notes << taxNote();
+    notes << taxNote() << payNote();
     notes.removeAll(QString());
     ui->noteLabel->setText(notes.join(u'\n'));
     ui->noteLabel->setVisible(!ui->noteLabel->text().isEmpty());
+    ui->annualLeaveLabel->setText(annualLeaveNote());
+    ui->annualLeaveLabel->setVisible(!ui->annualLeaveLabel->text().isEmpty());
     updateCountButton();
 }
 
@@ -334,6 +352,41 @@ QString YearSummaryDialog::taxNote() const
     return lines.join(u'\n');
 }
 
+// Why a year's leave settings were not used as they stand.
+QString YearSummaryDialog::payNote() const
+{
+    QStringList lines;
+    for (const YearPayNote &note : m_summary.payNotes()) {
+        QStringList problems;
+        for (const PaySettingProblem &problem : note.problems)
+            problems << paySettingProblemText(problem);
+        // One call of arg: a value from the file may hold "%1".
+        lines << QStringLiteral(
+                     "请假设置有误：%1 中%2年的设置（%3）未能使用，该年的请假扣款可能不对，"
+                     "年假也未计算；请在主窗口“工具”→“请假与加班设置…”中改正。")
+                     .arg(paySettingsFileName, QString::number(note.year),
+                          problems.join(QStringLiteral("；")));
+    }
+    return lines.join(u'\n');
+}
+
+// The unused paid annual leave of the year, owed on top of the wage: shown
+// under the table, never in its totals.
+QString YearSummaryDialog::annualLeaveNote() const
+{
+    QStringList lines;
+    for (const YearAnnualLeave &leave : m_summary.annualLeave()) {
+        lines << QStringLiteral(
+                     "%1年年假：已休 %2 天（全年 %3 天），未休 %4 天；未休的天数按全年平均"
+                     "基本工资另付 200%，共 %5 元（不计入合计）。")
+                     .arg(QString::number(leave.year), shortestText(leave.balance.daysTaken),
+                          QString::number(leave.entitledDays),
+                          shortestText(leave.balance.daysUnused),
+                          centsText(leave.balance.owedCents));
+    }
+    return lines.join(u'\n');
+}
+
 // The window opens the dialog on the year it shows, which may have no files
 // yet while earlier years have.
 QString YearSummaryDialog::otherYearsNote() const
@@ -353,7 +406,8 @@ QString YearSummaryDialog::otherYearsNote() const
 void YearSummaryDialog::fillChart()
 {
     constexpr int months = 12;
-    std::array<double, months> base{}, overtime{}, bonuses{}, deductions{}, totals{}, net{};
+    std::array<double, months> base{}, overtime{}, bonuses{}, deductions{}, leave{}, totals{},
+        net{};
     std::array<bool, months> shown{}, taxed{};
     for (const SummaryRow &row : m_summary.rows()) {
         const int month = row.pay.month - 1;
@@ -365,6 +419,7 @@ void YearSummaryDialog::fillChart()
             overtime[month] += textValue(pay);
         bonuses[month] += textValue(row.pay.bonuses);
         deductions[month] += textValue(row.pay.deductions);
+        leave[month] += textValue(row.pay.leaveDeduction);
         totals[month] += textValue(row.pay.total);
         if (row.tax && row.tax->computed()) {
             taxed[month] = true;
@@ -384,6 +439,8 @@ void YearSummaryDialog::fillChart()
         {QStringLiteral("加班费"), overtime, QColor(0xF0, 0x9A, 0x4A)},
         {QStringLiteral("奖金"), bonuses, QColor(0x7F, 0xB0, 0x69)},
         {QStringLiteral("扣款"), deductions, QColor(0xC8, 0x5A, 0x54)},
+        // Below the other deductions, in a colour of its own.
+        {QStringLiteral("请假扣款"), leave, QColor(0x9B, 0x6F, 0xB5)},
     };
     for (const Part &part : parts) {
         auto *set = new QBarSet(part.name);
@@ -405,7 +462,7 @@ void YearSummaryDialog::fillChart()
     double bottom = 0;
     for (int month = 0; month < months; ++month) {
         top = std::max({top, base[month] + overtime[month] + bonuses[month], totals[month]});
-        bottom = std::min({bottom, deductions[month], totals[month], net[month]});
+        bottom = std::min({bottom, deductions[month] + leave[month], totals[month], net[month]});
         if (shown[month])
             line->append(month, totals[month]);
         if (taxed[month])

@@ -13,6 +13,9 @@
 //   unreadable files are rebuilt from the priced files, without reading again.
 //   Each counted month carries its income tax and take-home pay, by tax.ini
 //   of the first folder (read with the files); a note says why a month has none.
+//   Each month is priced with its year's leave settings, pay.ini of the first
+//   folder, read with tax.ini; a note under the table gives the year's unused
+//   annual leave, and another names settings that cannot be used.
 // - 计入所选文件 -> countSelectedFile: of the files that share a month, the
 //   selected one enters the totals, the chart and the tax of the months
 //   after, and the choice is kept in its folder (countedfiles.h), read again
@@ -77,6 +80,8 @@ private:
     void widenFileColumn();
     QString otherYearsNote() const;
     QString taxNote() const;
+    QString payNote() const;
+    QString annualLeaveNote() const;
     void fillChart();
     void keepLabelsWhole(QBarCategoryAxis &months, const QValueAxis &amounts);
     void fillProblems();
@@ -95,6 +100,7 @@ private:
     int m_contentWidth = 0;
     int m_fileWidth = 0;
     TaxSettingsFile m_taxSettings;
+    PaySettingsFile m_paySettings;
     QString m_chosenFile;
     RecordFolderIndex *m_index = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "monthrecord.h"
 #include "nativename.h"
 #include "numbertext.h"
+#include "paysettings.h"
 #include "plaintext.h"
 #include "recordcodec.h"
 #include "recordfile.h"
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QRegularExpression>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -58,11 +60,16 @@ const Command commands[] = {
      "\"-\") and writes the bytes of its record file to OUT (standard output\n"
      "when absent or \"-\").",
      runEncode},
-    {"pay", "FILE...",
+    {"pay", "[--pay-settings FILE] FILE...",
      "Prints for each record file what the window shows after loading it and\n"
      "pressing the calculate button: month, rates, base pay, hours, pay and\n"
-     "total. With several files, the sum of their totals follows. FILE \"-\"\n"
-     "is standard input.",
+     "total. A month with an overtime base other than its base salary shows\n"
+     "it; a month with leave shows its leave hours (personal, sick, time off,\n"
+     "annual), the time off beyond the rest-day hours when there is some, and\n"
+     "the leave deduction, which the total has subtracted. The leave settings\n"
+     "come from --pay-settings FILE, else from pay.ini in the folder of the\n"
+     "first FILE. With several files, the sum of their totals follows. FILE\n"
+     "\"-\" is standard input.",
      runPay},
     {"calendar", "YEAR|YEAR-MM",
      "Prints each day of the year or month as DATE, KIND and NAME, separated\n"
@@ -71,19 +78,26 @@ const Command commands[] = {
      "(shipped, and data/arrangements.txt under the working directory).\n"
      "NAME is the holiday, 调休上班 for a weekend made a working day, or empty.",
      runCalendar},
-    {"summary", "[--year YYYY] [--csv|--xlsx FILE] [--tax-settings FILE] PATH...",
+    {"summary",
+     "[--year YYYY] [--csv|--xlsx FILE] [--tax-settings FILE] [--pay-settings FILE] PATH...",
      "Prints the months of the record files side by side, in month order:\n"
      "base pay, hours and pay of each kind, bonuses, deductions and total,\n"
-     "the income tax withheld and the take-home pay, then their totals. A\n"
+     "the income tax withheld and the take-home pay, the overtime base, the\n"
+     "leave hours of each kind and the leave deduction, then their totals. A\n"
      "folder PATH gives its .gbd files. --year keeps the months of one year.\n"
      "--csv or --xlsx writes the table to FILE (\"-\" is standard output)\n"
      "instead; the CSV is UTF-8 with the header\n"
      "year,month,file,base,single_hours,double_hours,triple_hours,\n"
-     "single_pay,double_pay,triple_pay,bonuses,deductions,total,counted,tax,net\n"
-     "and no totals row; counted is 1 for a file in the totals, else 0. The\n"
+     "single_pay,double_pay,triple_pay,bonuses,deductions,total,counted,tax,net,\n"
+     "overtime_base,personal_leave_hours,sick_leave_hours,time_off_hours,\n"
+     "annual_leave_hours,leave_deduction\n"
+     "and no totals row; counted is 1 for a file in the totals, else 0;\n"
+     "double_hours are the rest-day hours paid, less the time off. The\n"
      "tax settings come from --tax-settings FILE, else from tax.ini in the\n"
      "folder of the first PATH (the PATH itself when it is a folder); tax and\n"
      "net are empty where they cannot be worked out, and a note says why.\n"
+     "The leave settings come from --pay-settings FILE, else from pay.ini\n"
+     "beside tax.ini; a note gives each year's unused annual leave.\n"
      "Files that hold the same month are marked and left out of the totals,\n"
      "but for the one chosen in the window's year summary (kept in the\n"
      "folder's counted.txt); files that cannot be read, and settings that\n"
@@ -309,32 +323,160 @@ QString payBlock(const QString &path, const MonthPay &pay)
     // One call of arg: a "%2" in the path stays as it is.
     const QString month =
         QString::number(pay.year) + u'-' + QString::number(pay.month).rightJustified(2, u'0');
+    // A month without leave and without an overtime base of its own is
+    // shown as it always was.
+    QString extras;
+    const QString overtimeBase = fixedText(pay.overtimeBase, 0);
+    if (overtimeBase != pay.basePay)
+        extras += QStringLiteral("overtime base: ") + overtimeBase + u'\n';
+    const bool leave = std::any_of(pay.leaveHours.begin(), pay.leaveHours.end(),
+                                   [](const QString &hours) { return textValue(hours) != 0; });
+    if (leave) {
+        extras += QStringLiteral("leave hours: ") + pay.leaveHours[0] + u' ' + pay.leaveHours[1] +
+                  u' ' + pay.leaveHours[2] + u' ' + pay.leaveHours[3] + u'\n';
+        if (textValue(pay.timeOffBeyond) != 0)
+            extras +=
+                QStringLiteral("time off beyond the rest-day hours: ") + pay.timeOffBeyond + u'\n';
+        extras += QStringLiteral("leave deduction: ") + pay.leaveDeduction + u'\n';
+    }
     return QStringLiteral("file: %1\n"
                           "month: %2\n"
                           "rates: %3\n"
                           "base: %4\n"
                           "hours: %5\n"
                           "pay: %6\n"
-                          "total: %7\n")
+                          "%7"
+                          "total: %8\n")
         .arg(path, month, joined(pay.rates), pay.basePay, joined(pay.hours), joined(pay.pay),
-             pay.total);
+             extras, pay.total);
+}
+
+// Where the leave settings of a run come from: the file named with
+// --pay-settings, else pay.ini in a folder of the records, which may be
+// missing (every year takes the defaults).
+struct PaySettingsSource
+{
+    QString path;
+    bool named = false;
+};
+
+// pay.ini in the folder of `path`, or the folder itself.
+QString paySettingsBeside(const QString &path)
+{
+    const QString folder = QFileInfo(path).isDir() ? path : QFileInfo(path).path();
+    return QDir(folder).filePath(paySettingsFileName);
+}
+
+// The settings file a run reads; std::nullopt, and the reason named, when the
+// file named with --pay-settings is not there.
+std::optional<PaySettingsFile> readPaySettings(const PaySettingsSource &source,
+                                               const Streams &streams)
+{
+    if (source.path.isEmpty())
+        return PaySettingsFile();
+    if (source.named && !QFileInfo::exists(source.path)) {
+        fail(streams, QStringLiteral("cannot read ") + source.path +
+                          QStringLiteral(": there is no such file"));
+        return std::nullopt;
+    }
+    return PaySettingsFile::read(source.path);
+}
+
+// Names each problem of the leave settings of `years` once, as the tax
+// settings' problems are named; returns whether there was none.
+bool namePaySettingProblems(const QString &path, const QList<YearPayNote> &notes,
+                            const Streams &streams)
+{
+    QStringList named;
+    for (const YearPayNote &note : notes) {
+        for (const PaySettingProblem &problem : note.problems) {
+            // A problem of the file as a whole is every year's.
+            const bool wholeFile = problem.kind == PaySettingProblem::CannotRead ||
+                                   problem.kind == PaySettingProblem::NotText ||
+                                   problem.kind == PaySettingProblem::BrokenSection ||
+                                   problem.kind == PaySettingProblem::OutsideSection;
+            const QString where = wholeFile ? path + QStringLiteral(": ")
+                                            : path + QStringLiteral(": [") +
+                                                  QString::number(note.year) + QStringLiteral("] ");
+            const QString message = where + paySettingProblemEnglish(problem);
+            if (named.contains(message))
+                continue;
+            named << message;
+            fail(streams, message);
+        }
+    }
+    return named.isEmpty();
+}
+
+// Takes "--pay-settings FILE" at `at` of `arguments` into `source`; false,
+// with `problem` saying why, when it has no FILE or was given before.
+bool takePaySettings(const char *command, const QStringList &arguments, int &at,
+                     PaySettingsSource &source, QString *problem)
+{
+    if (at + 1 == arguments.size()) {
+        *problem = QStringLiteral("--pay-settings needs a file name");
+        return false;
+    }
+    if (source.named) {
+        *problem = QStringLiteral("%1 takes --pay-settings only once").arg(command);
+        return false;
+    }
+    source = {arguments.at(++at), true};
+    return true;
 }
 
 int runPay(const QStringList &arguments, const Streams &streams)
 {
     QString problem;
-    const auto paths = fileArguments("pay", arguments, &problem);
+    PaySettingsSource source;
+    QStringList options;
+    QStringList rest;
+    for (int i = 0; i < arguments.size(); ++i) {
+        if (arguments.at(i) == QLatin1String("--")) {
+            rest = arguments.mid(i);
+            break;
+        }
+        if (arguments.at(i) == QLatin1String("--pay-settings")) {
+            if (!takePaySettings("pay", arguments, i, source, &problem))
+                return usageError(streams, problem);
+        } else {
+            options << arguments.at(i);
+        }
+    }
+    const auto paths = fileArguments("pay", options + rest, &problem);
     if (!paths)
         return usageError(streams, problem);
     if (paths->isEmpty())
         return usageError(streams, QStringLiteral("pay needs at least one FILE"));
 
+    if (!source.named) {
+        const auto file = std::find_if(paths->begin(), paths->end(),
+                                       [](const QString &path) { return !isStandardStream(path); });
+        if (file != paths->end())
+            source.path = paySettingsBeside(*file);
+    }
+    const std::optional<PaySettingsFile> settings = readPaySettings(source, streams);
+    if (!settings)
+        return RecordCommandFailed;
+
     int status = RecordCommandDone;
     int priced = 0;
     double sum = 0;
+    QList<YearPayNote> notes;
     for (const QString &path : *paths) {
         RecordFileFailure failure;
-        const std::optional<MonthPay> pay = priceRecordFile(path, &failure, &streams.in);
+        const std::optional<MonthRecord> record =
+            readRecordFile(path, RecordWanted::Month, &failure, &streams.in);
+        std::optional<MonthPay> pay;
+        if (record) {
+            const int year = recordMonth(*record).year;
+            const YearPaySettings rules = settings->year(year);
+            if (!rules.problems.isEmpty() &&
+                std::none_of(notes.begin(), notes.end(),
+                             [year](const YearPayNote &note) { return note.year == year; }))
+                notes << YearPayNote{year, rules.problems};
+            pay = priceReadRecord(path, *record, &failure, rules.rules);
+        }
         if (!pay) {
             status = fail(streams, failure.reason);
             continue;
@@ -347,6 +489,8 @@ int runPay(const QStringList &arguments, const Streams &streams)
     if (paths->size() > 1 && priced > 0 &&
         !write(streams.out, (QStringLiteral("\nsum: ") + fixedText(sum, 2) + u'\n').toUtf8()))
         return failedOutput(streams);
+    if (!namePaySettingProblems(source.path, notes, streams))
+        status = RecordCommandFailed;
     return status;
 }
 
@@ -428,6 +572,7 @@ struct SummaryArguments
     } output = Table;
     QString outputPath;
     std::optional<QString> taxSettingsPath;
+    PaySettingsSource paySettings;
     QStringList paths;
 };
 
@@ -461,6 +606,11 @@ std::optional<SummaryArguments> summaryArguments(const QStringList &arguments, Q
         const bool isCsv = argument == QLatin1String("--csv");
         const bool isXlsx = argument == QLatin1String("--xlsx");
         const bool isTaxSettings = argument == QLatin1String("--tax-settings");
+        if (argument == QLatin1String("--pay-settings")) {
+            if (!takePaySettings("summary", arguments, i, parsed.paySettings, problem))
+                return std::nullopt;
+            continue;
+        }
         if (!isYear && !isCsv && !isXlsx && !isTaxSettings) {
             *problem = QStringLiteral("summary has no option %1").arg(argument);
             return std::nullopt;
@@ -504,6 +654,8 @@ std::optional<SummaryArguments> summaryArguments(const QStringList &arguments, Q
         *problem = QStringLiteral("summary needs at least one PATH");
         return std::nullopt;
     }
+    if (!parsed.paySettings.named)
+        parsed.paySettings.path = paySettingsBeside(parsed.paths.first());
     return parsed;
 }
 
@@ -515,6 +667,22 @@ QStringList taxNotes(const YearSummary &summary)
     for (const YearTaxNote &note : summary.taxNotes()) {
         if (note.problem && note.problem->kind != TaxProblem::SettingsInvalid)
             notes << QStringLiteral("tax: ") + taxProblemEnglish(*note.problem, note.year);
+    }
+    return notes;
+}
+
+// What each year's unused paid annual leave would be owed on top of the
+// wage: a note, in no total.
+QStringList annualLeaveNotes(const YearSummary &summary)
+{
+    QStringList notes;
+    for (const YearAnnualLeave &leave : summary.annualLeave()) {
+        notes << QStringLiteral("annual leave ") + QString::number(leave.year) +
+                     QStringLiteral(": ") + shortestText(leave.balance.daysTaken) +
+                     QStringLiteral(" of ") + QString::number(leave.entitledDays) +
+                     QStringLiteral(" days taken, ") + shortestText(leave.balance.daysUnused) +
+                     QStringLiteral(" unused, owed on top of the wage: ") +
+                     centsText(leave.balance.owedCents) + QStringLiteral(" (in no total)");
     }
     return notes;
 }
@@ -575,6 +743,8 @@ QString summaryTable(const YearSummary &summary)
                     .arg(countedFilesName());
     for (const QString &note : taxNotes(summary))
         text += note + u'\n';
+    for (const QString &note : annualLeaveNotes(summary))
+        text += note + u'\n';
     return text;
 }
 
@@ -627,6 +797,23 @@ int runSummary(const QStringList &arguments, const Streams &streams)
     int status = RecordCommandDone;
     for (const PricedFile &file : summary.unreadable())
         status = fail(streams, file.failure.reason);
+    const std::optional<PaySettingsFile> paySettings =
+        readPaySettings(parsed->paySettings, streams);
+    if (paySettings) {
+        summary.setPaySettings(*paySettings);
+        if (!namePaySettingProblems(parsed->paySettings.path, summary.payNotes(), streams))
+            status = RecordCommandFailed;
+    } else {
+        // Named above; the months keep the defaults, and no year's annual
+        // leave is worked out from settings that were not read.
+        summary.setPaySettings([](int) {
+            YearPaySettings unread;
+            unread.problems << PaySettingProblem{PaySettingProblem::CannotRead, QString(),
+                                                 QStringLiteral("there is no such file"), 0};
+            return unread;
+        });
+        status = RecordCommandFailed;
+    }
     if (addTaxSettings(summary, *parsed, streams) != RecordCommandDone)
         status = RecordCommandFailed;
 

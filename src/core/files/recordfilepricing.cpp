@@ -13,9 +13,9 @@ std::optional<MonthPay> priceRecordFile(const QString &path, RecordFileFailure *
 }
 
 std::optional<MonthPay> priceReadRecord(const QString &path, const MonthRecord &record,
-                                        RecordFileFailure *failure)
+                                        RecordFileFailure *failure, const LeaveRules &rules)
 {
-    std::optional<MonthPay> pay = priceRecord(record);
+    std::optional<MonthPay> pay = priceRecord(record, rules);
     if (!pay && failure)
         *failure = {RecordFileFailure::NoMonth,
                     QStringLiteral("%1 holds no month: it cannot be priced").arg(displayPath(path)),

@@ -14,9 +14,11 @@ class QIODevice;
 // says why.
 std::optional<MonthPay> priceRecordFile(const QString &path, RecordFileFailure *failure = nullptr,
                                         QIODevice *standardInput = nullptr);
-// The pay of `record`, read from the file at `path`: priceRecordFile() once
-// the file is read. On failure `failure`, when given, says why.
+// The pay of `record`, read from the file at `path`, with the leave settings
+// of its year: priceRecordFile() once the file is read. On failure
+// `failure`, when given, says why.
 std::optional<MonthPay> priceReadRecord(const QString &path, const MonthRecord &record,
-                                        RecordFileFailure *failure = nullptr);
+                                        RecordFileFailure *failure = nullptr,
+                                        const LeaveRules &rules = LeaveRules());
 
 #endif // RECORDFILEPRICING_H

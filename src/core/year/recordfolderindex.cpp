@@ -89,13 +89,15 @@ const RecordFolderIndex::Entry *RecordFolderIndex::entry(const QString &path)
         return &entry;
 
     ++m_reads;
-    entry = Entry{size, modified, std::nullopt, PricedFile{path, std::nullopt, {}}};
+    entry = Entry{size, modified, std::nullopt, PricedFile{path, std::nullopt, {}, std::nullopt}};
     const std::optional<MonthRecord> record =
         readRecordFile(path, RecordWanted::Month, &entry.priced.failure);
     if (!record)
         return &entry;
     entry.month = recordMonth(*record);
     entry.priced.pay = priceReadRecord(path, *record, &entry.priced.failure);
+    if (entry.priced.pay)
+        entry.priced.record = record;
     return &entry;
 }
 

@@ -40,8 +40,12 @@ std::optional<QVector<PricedFile>> priceRecordFiles(const QStringList &paths,
     for (const QString &path : paths) {
         if (progress && !progress(priced.size(), paths.size()))
             return std::nullopt;
-        PricedFile file{path, std::nullopt, {}};
-        file.pay = priceRecordFile(path, &file.failure);
+        PricedFile file{path, std::nullopt, {}, std::nullopt};
+        file.record = readRecordFile(path, RecordWanted::Month, &file.failure);
+        if (file.record)
+            file.pay = priceReadRecord(path, *file.record, &file.failure);
+        if (!file.pay)
+            file.record.reset();
         priced << file;
     }
     if (progress && !progress(priced.size(), paths.size()))
@@ -70,7 +74,7 @@ YearSummary::YearSummary(const QVector<PricedFile> &files, std::optional<int> ye
         if (!file.pay)
             m_unreadable << file;
         else if (!year || file.pay->year == *year)
-            m_rows << SummaryRow{file.path, *file.pay, false, true, std::nullopt};
+            m_rows << SummaryRow{file.path, *file.pay, false, true, std::nullopt, file.record};
     }
     std::stable_sort(m_rows.begin(), m_rows.end(), [](const SummaryRow &a, const SummaryRow &b) {
         return std::tie(a.pay.year, a.pay.month, a.path) <
@@ -162,6 +166,69 @@ QList<YearTaxNote> YearSummary::taxNotes() const
     return notes;
 }
 
+void YearSummary::setPaySettings(const PaySettingsFile &settings)
+{
+    setPaySettings([settings](int year) { return settings.year(year); });
+}
+
+void YearSummary::setPaySettings(const PaySettingsOfYear &settings)
+{
+    m_paySettings = settings;
+    m_payNotes.clear();
+    std::optional<int> year;
+    YearPaySettings rules;
+    for (SummaryRow &row : m_rows) {
+        if (row.pay.year != year) {
+            year = row.pay.year;
+            rules = settings(*year);
+            if (!rules.problems.isEmpty())
+                m_payNotes << YearPayNote{*year, rules.problems};
+        }
+        if (!row.record)
+            continue;
+        if (const std::optional<MonthPay> pay = priceRecord(*row.record, rules.rules))
+            row.pay = *pay;
+    }
+    computeTax();
+}
+
+QList<YearAnnualLeave> YearSummary::annualLeave() const
+{
+    QList<YearAnnualLeave> years;
+    qint64 baseSalaries = 0;
+    int months = 0;
+    const auto close = [&years, &baseSalaries, &months] {
+        YearAnnualLeave &leave = years.last();
+        leave.balance =
+            annualLeaveBalance(leave.hoursTaken, leave.entitledDays, baseSalaries, months);
+        baseSalaries = 0;
+        months = 0;
+    };
+    constexpr auto annual = std::size_t(LeaveKind::Annual) - 1;
+    for (const SummaryRow &row : m_rows) {
+        if (!row.counted)
+            continue;
+        const bool unusable =
+            std::any_of(m_payNotes.begin(), m_payNotes.end(),
+                        [&row](const YearPayNote &note) { return note.year == row.pay.year; });
+        if (unusable)
+            continue;
+        if (years.isEmpty() || years.last().year != row.pay.year) {
+            if (!years.isEmpty())
+                close();
+            const LeaveRules rules =
+                m_paySettings ? m_paySettings(row.pay.year).rules : LeaveRules();
+            years << YearAnnualLeave{row.pay.year, 0, rules.annualLeaveDays, {}};
+        }
+        years.last().hoursTaken += textValue(row.pay.leaveHours.at(annual));
+        baseSalaries += qint64(textValue(row.pay.basePay));
+        ++months;
+    }
+    if (!years.isEmpty())
+        close();
+    return years;
+}
+
 QVector<SummaryRow> YearSummary::countedRows() const
 {
     QVector<SummaryRow> counted;
@@ -181,6 +248,8 @@ SummaryTotals YearSummary::totals() const
     Cents tax = 0;
     Cents net = 0;
     bool taxed = false;
+    std::array<double, 4> leaveHours{};
+    double leaveDeduction = 0;
     SummaryTotals totals;
     for (const SummaryRow &row : m_rows) {
         if (!row.counted)
@@ -194,6 +263,9 @@ SummaryTotals YearSummary::totals() const
         bonuses += textValue(row.pay.bonuses);
         deductions += textValue(row.pay.deductions);
         total += textValue(row.pay.total);
+        for (std::size_t kind = 0; kind < leaveHours.size(); ++kind)
+            leaveHours[kind] += textValue(row.pay.leaveHours[kind]);
+        leaveDeduction += textValue(row.pay.leaveDeduction);
         if (row.tax && row.tax->computed()) {
             taxed = true;
             tax += row.tax->tax;
@@ -212,12 +284,16 @@ SummaryTotals YearSummary::totals() const
         totals.tax = centsText(tax);
         totals.net = centsText(net);
     }
+    for (std::size_t kind = 0; kind < leaveHours.size(); ++kind)
+        totals.leaveHours[kind] = fixedText(leaveHours[kind], 1);
+    totals.leaveDeduction = fixedText(leaveDeduction, 2);
     return totals;
 }
 
 bool isSummedColumn(int column)
 {
-    return column >= int(SummaryColumn::Base) && column != int(SummaryColumn::Counted);
+    return column >= int(SummaryColumn::Base) && column != int(SummaryColumn::Counted) &&
+           column != int(SummaryColumn::OvertimeBase);
 }
 
 QStringList summaryRowTexts(const SummaryRow &row, const SummaryExport &format)
@@ -240,27 +316,65 @@ QStringList summaryRowTexts(const SummaryRow &row, const SummaryExport &format)
             pay.total,
             row.counted ? format.countedText : format.uncountedText,
             row.tax && row.tax->computed() ? centsText(row.tax->tax) : QString(),
-            row.tax && row.tax->computed() ? centsText(row.tax->takeHome) : QString()};
+            row.tax && row.tax->computed() ? centsText(row.tax->takeHome) : QString(),
+            fixedText(pay.overtimeBase, 0),
+            pay.leaveHours[0],
+            pay.leaveHours[1],
+            pay.leaveHours[2],
+            pay.leaveHours[3],
+            pay.leaveDeduction};
 }
 
 QStringList summaryTotalsTexts(const SummaryTotals &totals, const QString &label)
 {
-    return {label,           QString(),       QString(),       totals.basePay,
-            totals.hours[0], totals.hours[1], totals.hours[2], totals.pay[0],
-            totals.pay[1],   totals.pay[2],   totals.bonuses,  totals.deductions,
-            totals.total,    QString(),       totals.tax,      totals.net};
+    return {label,
+            QString(),
+            QString(),
+            totals.basePay,
+            totals.hours[0],
+            totals.hours[1],
+            totals.hours[2],
+            totals.pay[0],
+            totals.pay[1],
+            totals.pay[2],
+            totals.bonuses,
+            totals.deductions,
+            totals.total,
+            QString(),
+            totals.tax,
+            totals.net,
+            QString(),
+            totals.leaveHours[0],
+            totals.leaveHours[1],
+            totals.leaveHours[2],
+            totals.leaveHours[3],
+            totals.leaveDeduction};
 }
 
 const QStringList &summaryColumnNames()
 {
-    static const QStringList names{QStringLiteral("year"),         QStringLiteral("month"),
-                                   QStringLiteral("file"),         QStringLiteral("base"),
-                                   QStringLiteral("single_hours"), QStringLiteral("double_hours"),
-                                   QStringLiteral("triple_hours"), QStringLiteral("single_pay"),
-                                   QStringLiteral("double_pay"),   QStringLiteral("triple_pay"),
-                                   QStringLiteral("bonuses"),      QStringLiteral("deductions"),
-                                   QStringLiteral("total"),        QStringLiteral("counted"),
-                                   QStringLiteral("tax"),          QStringLiteral("net")};
+    static const QStringList names{QStringLiteral("year"),
+                                   QStringLiteral("month"),
+                                   QStringLiteral("file"),
+                                   QStringLiteral("base"),
+                                   QStringLiteral("single_hours"),
+                                   QStringLiteral("double_hours"),
+                                   QStringLiteral("triple_hours"),
+                                   QStringLiteral("single_pay"),
+                                   QStringLiteral("double_pay"),
+                                   QStringLiteral("triple_pay"),
+                                   QStringLiteral("bonuses"),
+                                   QStringLiteral("deductions"),
+                                   QStringLiteral("total"),
+                                   QStringLiteral("counted"),
+                                   QStringLiteral("tax"),
+                                   QStringLiteral("net"),
+                                   QStringLiteral("overtime_base"),
+                                   QStringLiteral("personal_leave_hours"),
+                                   QStringLiteral("sick_leave_hours"),
+                                   QStringLiteral("time_off_hours"),
+                                   QStringLiteral("annual_leave_hours"),
+                                   QStringLiteral("leave_deduction")};
     return names;
 }
 
@@ -308,7 +422,9 @@ bool isTextColumn(int column)
 // Columns shown with two decimals, as the window shows these amounts.
 bool isTwoDecimalColumn(int column)
 {
-    return column >= int(SummaryColumn::Bonuses) && isSummedColumn(column);
+    return (column >= int(SummaryColumn::Bonuses) && column <= int(SummaryColumn::Net) &&
+            isSummedColumn(column)) ||
+           column == int(SummaryColumn::LeaveDeduction);
 }
 
 // "A".."Z", then "AA"...; the sheet has fewer than 27 columns.

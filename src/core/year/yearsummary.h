@@ -1,6 +1,7 @@
 #ifndef YEARSUMMARY_H
 #define YEARSUMMARY_H
 
+#include "paysettings.h"
 #include "recordfile.h"
 #include "recordpricing.h"
 #include "taxsettings.h"
@@ -24,6 +25,10 @@
 //
 // Given the tax settings, each counted row also carries the month's income
 // tax and take-home pay (incometax.h), from the counted rows of its year.
+//
+// Given the leave settings (pay.ini), each month is priced again with its
+// year's rules, and each year gets its annual leave balance: a note, never
+// part of a total.
 
 // The record files of `paths`: a folder gives its *.gbd files (not those of
 // its subfolders), by name, listed by recordFilesOf() (folderlisting.h) with
@@ -38,6 +43,10 @@ struct PricedFile
     QString path;
     std::optional<MonthPay> pay; // empty when the file cannot be priced
     RecordFileFailure failure;   // why, when `pay` is empty
+    // The record `pay` was priced from, kept so that the month can be priced
+    // again with its year's leave settings; empty with `pay`, and for a month
+    // priced without its record, which keeps the pay it has.
+    std::optional<MonthRecord> record;
 };
 
 // Called before each file with the files done so far and their number, and
@@ -62,6 +71,7 @@ struct SummaryRow
     // The month's tax, when the summary has tax settings and the row counts;
     // its problem says why it has none.
     std::optional<MonthTax> tax;
+    std::optional<MonthRecord> record; // as PricedFile keeps it
 };
 
 // Whether `a` and `b` are files of the same month.
@@ -82,6 +92,10 @@ struct SummaryTotals
     // Of the counted rows whose tax is worked out; empty when there is none.
     QString tax;
     QString net;
+    // The leave hours of each kind (one decimal) and the leave deduction
+    // (two decimals, negative).
+    std::array<QString, 4> leaveHours;
+    QString leaveDeduction;
 };
 
 // Why some of a year's counted rows have no tax.
@@ -91,6 +105,28 @@ struct YearTaxNote
     QList<TaxSettingProblem> settingProblems; // the year's settings cannot be used
     std::optional<TaxProblem> problem;        // the first month without a tax, otherwise
 };
+
+// The paid annual leave of a year's counted months, against the year's
+// entitlement: what is unused is owed on top of the wage, with the year's
+// average base salary. A note beside the totals, never added to them.
+struct YearAnnualLeave
+{
+    int year = 0;
+    double hoursTaken = 0;
+    int entitledDays = 0;
+    AnnualLeaveBalance balance;
+};
+
+// Why a year's leave settings cannot be used: the months of that year are
+// priced with what the file could give, and no annual leave is worked out.
+struct YearPayNote
+{
+    int year = 0;
+    QList<PaySettingProblem> problems;
+};
+
+// The leave settings of a year, as PaySettingsFile::year() gives them.
+using PaySettingsOfYear = std::function<YearPaySettings(int year)>;
 
 class YearSummary
 {
@@ -119,12 +155,24 @@ public:
     // For each year of the rows whose counted rows lack a tax, why.
     QList<YearTaxNote> taxNotes() const;
 
+    // Prices every month again with the leave settings of its year, and then
+    // its tax; a row without its record keeps its pay.
+    void setPaySettings(const PaySettingsOfYear &settings);
+    void setPaySettings(const PaySettingsFile &settings);
+    // The annual leave of each year of the rows whose settings can be used,
+    // by year; the default entitlement when no settings were given.
+    QList<YearAnnualLeave> annualLeave() const;
+    // The years of the rows whose leave settings cannot be used, and why.
+    QList<YearPayNote> payNotes() const { return m_payNotes; }
+
 private:
     void computeTax();
 
     QVector<SummaryRow> m_rows;
     QVector<PricedFile> m_unreadable;
     std::optional<TaxSettingsFile> m_taxSettings;
+    PaySettingsOfYear m_paySettings;
+    QList<YearPayNote> m_payNotes;
 };
 
 // The columns of the year table and of its exports, in order. In an export
@@ -133,7 +181,9 @@ private:
 // each kind, then bonuses and deductions (each kind added up, two decimals)
 // and the total; Counted says whether the row enters the totals; then the
 // month's income tax and take-home pay (two decimals, empty when the row has
-// no tax).
+// no tax); then the overtime base the rates came from, the leave hours of
+// each kind ("0" where none) and the leave deduction (two decimals, negative
+// like the deductions, "0.00" without one).
 enum class SummaryColumn
 {
     Year,
@@ -151,17 +201,25 @@ enum class SummaryColumn
     Total,
     Counted,
     Tax,
-    Net
+    Net,
+    OvertimeBase,
+    PersonalLeaveHours,
+    SickLeaveHours,
+    TimeOffHours,
+    AnnualLeaveHours,
+    LeaveDeduction
 };
-constexpr int summaryColumnCount = 16;
+constexpr int summaryColumnCount = 22;
 
 // Whether the totals row adds up `column`: the amounts and hours, not the
-// month, the file or the Counted mark.
+// month, the file, the Counted mark or the overtime base.
 bool isSummedColumn(int column);
 
 // The header of salary-record's CSV: "year,month,file,base,single_hours,
 // double_hours,triple_hours,single_pay,double_pay,triple_pay,bonuses,
-// deductions,total,counted,tax,net" as sixteen names.
+// deductions,total,counted,tax,net,overtime_base,personal_leave_hours,
+// sick_leave_hours,time_off_hours,annual_leave_hours,leave_deduction" as
+// twenty-two names.
 const QStringList &summaryColumnNames();
 
 // How an export looks. The command writes the column names, the paths as
@@ -182,8 +240,8 @@ struct SummaryExport
 
 // The texts of a row, one per column.
 QStringList summaryRowTexts(const SummaryRow &row, const SummaryExport &format = {});
-// The totals as a row: `label` in the Year column, Month, File and Counted
-// empty.
+// The totals as a row: `label` in the Year column, Month, File, Counted and
+// the overtime base empty.
 QStringList summaryTotalsTexts(const SummaryTotals &totals, const QString &label);
 
 // The rows as CSV, UTF-8: a header line, one line per row (files that share
