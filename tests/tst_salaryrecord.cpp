@@ -1142,20 +1142,6 @@ QByteArray julyFile(int base, const QList<LeaveDay> &leave, const QMap<int, doub
     return cryption::encryption(record);
 }
 
-// Whether this build reads pay.ini: a build whose reader gives every year
-// the defaults cannot run the rows that hold a settings file.
-bool paySettingsAreRead(const QString &folder)
-{
-    const QString path = QDir(folder).filePath("probe.ini");
-    QFile probe(path);
-    if (!probe.open(QIODevice::WriteOnly) || probe.write("[2025]\nsick_pay_percent=50\n") <= 0)
-        return false;
-    probe.close();
-    const bool read = PaySettingsFile::read(path).year(2025).rules.sickPayPercent == 50;
-    QFile::remove(path);
-    return read;
-}
-
 } // namespace
 
 void TestSalaryRecord::payShowsTheLeaveAndTheOvertimeBase_data()
@@ -1253,8 +1239,6 @@ void TestSalaryRecord::paySettingsComeFromTheFolderOrTheOption()
     QFETCH(int, exitCode);
     QFETCH(QByteArray, shown);
     QFETCH(QByteArray, err);
-    if (shown.contains("94.57") && !paySettingsAreRead(m_dir->path()))
-        QSKIP("this build does not read pay.ini yet");
     QVERIFY(QDir(m_dir->path()).mkdir("data"));
     writeFile("data/july.gbd", julyFile(2175, {{1, 1, 8}}));
     writeFile(settingsFile, "[2025]\npersonal_leave=attendance\n");
@@ -1282,8 +1266,6 @@ void TestSalaryRecord::badPaySettingsAreNamed_data()
 void TestSalaryRecord::badPaySettingsAreNamed()
 {
     QFETCH(QStringList, arguments);
-    if (!paySettingsAreRead(m_dir->path()))
-        QSKIP("this build does not read pay.ini yet");
     QVERIFY(QDir(m_dir->path()).mkdir("data"));
     writeFile("data/july.gbd", julyFile(2175, {{1, 2, 8}}));
     writeFile("data/pay.ini", "[2025]\nsick_pay_percent=70\nsick_pay_percent=seventy\n");

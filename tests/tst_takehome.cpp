@@ -434,7 +434,7 @@ void TestTakeHome::saveReadsOnlyTheSavedFile()
     RecordFolderIndex index(m_window->dataDirectory);
     QLabel label;
     label.resize(600, 30);
-    TakeHomeLine line(&label, &index);
+    TakeHomeLine line(&label, &index, [](int) { return YearPaySettings(); });
     line.show(priceRecordFile(march).value());
     QCOMPARE(label.text(), QString("个税 1,850.00　实发 23,650.00"));
     QCOMPARE(index.reads(), 3);

@@ -656,8 +656,6 @@ void TestYearSummaryDialog::badPaySettingsAreNamed()
     QVERIFY(settings.open(QIODevice::WriteOnly));
     settings.write("[2024]\nsick_pay_percent=plenty\n");
     settings.close();
-    if (PaySettingsFile::read(settings.fileName()).year(2024).problems.isEmpty())
-        QSKIP("this build does not read pay.ini yet");
     openDialog();
     const QString note = m_dialog->findChild<QLabel *>("noteLabel")->text();
     QVERIFY2(note.contains("pay.ini") && note.contains("2024") && note.contains("plenty"),

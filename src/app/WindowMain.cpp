@@ -92,8 +92,10 @@ WindowMain::WindowMain()
     dataDirectory = dataFolder.path();
     createDataDirectory();
     m_folderIndex.setFolder(dataDirectory);
-    m_takeHome = new TakeHomeLine(takeHomeLabel, &m_folderIndex, this);
     m_payRules = new PayRules(dataDirectory, this);
+    m_takeHome = new TakeHomeLine(
+        takeHomeLabel, &m_folderIndex, [this](int year) { return m_payRules->settings(year); },
+        this);
     m_paySlips = new PaySlipCommands(this);
     if (!dataFolder.missingChoice().isEmpty())
         statusbar->showMessage(QStringLiteral("数据文件夹%1不存在，使用%2")
@@ -483,6 +485,7 @@ void WindowMain::selectPaySettings()
                                         warnFailure(messagePaySettingsFailed, fileName, reason);
                                     }))
         return;
+    m_takeHome->leaveSettingsChanged();
     getResult();
     statusbar->showMessage(messagePaySettingsSaved);
 }
@@ -745,9 +748,10 @@ void WindowMain::watchDataFolder()
 void WindowMain::dataFolderChanged()
 {
     forgetTaxYear();
-    if (m_payRules->readAgain())
+    if (m_payRules->readAgain()) {
+        m_takeHome->leaveSettingsChanged();
         getResult();
-    else
+    } else
         refreshTakeHome();
     if (m_yearSummary)
         m_yearSummary->readFoldersAgain();

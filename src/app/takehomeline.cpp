@@ -18,8 +18,10 @@ const QString noTaxSectionHint = QStringLiteral("（本年未设置，见个税�
 
 } // namespace
 
-TakeHomeLine::TakeHomeLine(QLabel *label, RecordFolderIndex *index, QObject *parent)
-    : QObject(parent), m_label(label), m_index(index), m_folder(index->folder())
+TakeHomeLine::TakeHomeLine(QLabel *label, RecordFolderIndex *index,
+                           const PaySettingsOfYear &paySettings, QObject *parent)
+    : QObject(parent), m_label(label), m_index(index), m_paySettings(paySettings),
+      m_folder(index->folder())
 {
 }
 
@@ -68,16 +70,17 @@ void TakeHomeLine::refresh()
     // The months come from the index, which has read again only the files
     // that changed; the year is put together from what it holds.
     if (m_monthsChanged) {
-        m_taxYear->months = m_index->yearSummary(pay.year).taxInput(pay.year);
+        m_taxYear->months = withLeaveSettings(m_index->yearSummary(pay.year)).taxInput(pay.year);
         m_monthsChanged = false;
         m_writtenMonths.clear();
     }
     // A month whose files the window wrote is all that a save changed.
     for (const int month : std::as_const(m_writtenMonths)) {
         if (month >= 1 && month <= 12)
-            m_taxYear->months.at(std::size_t(month - 1)) = m_index->monthSummary(pay.year, month)
-                                                               .taxInput(pay.year)
-                                                               .at(std::size_t(month - 1));
+            m_taxYear->months.at(std::size_t(month - 1)) =
+                withLeaveSettings(m_index->monthSummary(pay.year, month))
+                    .taxInput(pay.year)
+                    .at(std::size_t(month - 1));
     }
     m_writtenMonths.clear();
     if (m_settingsChanged) {
@@ -147,11 +150,22 @@ void TakeHomeLine::settingsMayHaveChanged()
     m_settingsChanged = true;
 }
 
+void TakeHomeLine::leaveSettingsChanged()
+{
+    m_monthsChanged = true;
+}
+
+YearSummary TakeHomeLine::withLeaveSettings(YearSummary summary) const
+{
+    summary.setPaySettings(m_paySettings);
+    return summary;
+}
+
 // The one place the window reads the year's record files of its data folder.
 YearSummary TakeHomeLine::folderSummary(int year)
 {
     m_index->update();
-    return m_index->yearSummary(year);
+    return withLeaveSettings(m_index->yearSummary(year));
 }
 
 bool TakeHomeLine::selectSettings(int year, QWidget *parent, const WriteFailure &failed)

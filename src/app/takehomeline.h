@@ -4,6 +4,7 @@
 #include "incometax.h"
 #include "pay.h"
 #include "taxsettings.h"
+#include "yearsummary.h"
 
 #include <QList>
 #include <QObject>
@@ -29,8 +30,10 @@ class TakeHomeLine : public QObject
 
 public:
     // Writes `label`; asks `index`, which the window's month changes and the
-    // year summary share, for the folder's files.
-    TakeHomeLine(QLabel *label, RecordFolderIndex *index, QObject *parent = nullptr);
+    // year summary share, for the folder's files, and `paySettings` for the
+    // leave settings each year's months are priced with.
+    TakeHomeLine(QLabel *label, RecordFolderIndex *index, const PaySettingsOfYear &paySettings,
+                 QObject *parent = nullptr);
 
     // Another data folder: its files and its tax.ini count from now on.
     void setFolder(const QString &folder);
@@ -50,6 +53,8 @@ public:
     void folderMayHaveChanged();
     // Only tax.ini may have changed.
     void settingsMayHaveChanged();
+    // Only the leave settings changed: the months are priced again.
+    void leaveSettingsChanged();
 
     // The folder's files of `year` as a summary, from the index.
     YearSummary folderSummary(int year);
@@ -67,8 +72,12 @@ public:
     const QString &problem() const { return m_problem; }
 
 private:
+    // `summary` with its months priced with their years' leave settings.
+    YearSummary withLeaveSettings(YearSummary summary) const;
+
     QLabel *m_label;
     RecordFolderIndex *m_index;
+    PaySettingsOfYear m_paySettings;
     QString m_folder;
 
     // The month last shown and its tax.

@@ -391,10 +391,7 @@ bool namePaySettingProblems(const QString &path, const QList<YearPayNote> &notes
     for (const YearPayNote &note : notes) {
         for (const PaySettingProblem &problem : note.problems) {
             // A problem of the file as a whole is every year's.
-            const bool wholeFile = problem.kind == PaySettingProblem::CannotRead ||
-                                   problem.kind == PaySettingProblem::NotText ||
-                                   problem.kind == PaySettingProblem::BrokenSection ||
-                                   problem.kind == PaySettingProblem::OutsideSection;
+            const bool wholeFile = isPayFileProblem(problem);
             const QString where = wholeFile ? path + QStringLiteral(": ")
                                             : path + QStringLiteral(": [") +
                                                   QString::number(note.year) + QStringLiteral("] ");
