@@ -122,6 +122,9 @@ public:
     void selectTaxSettings();
     // A file of the data folder changed: the figures that come from it follow.
     void dataFolderChanged();
+    // Marks the 加班基数 field and says `warning` in its tooltip, or, when
+    // `warning` is empty, shows the field as the form has it.
+    void showOvertimeBaseWarning(const QString &warning);
 
     // The current record file, empty when there is none.
     const QString &dataFileName() const;
@@ -146,6 +149,8 @@ private:
     void initUI();
     // Prices the month the widgets hold and shows it in the displays.
     void getResult();
+    // The month the widgets hold, as the pricing takes it.
+    MonthValues shownValues() const;
     // The total, its font shrunk to fit the label.
     void showResult(const QString &text);
     // The tax line worked out again from what it keeps.
@@ -227,6 +232,9 @@ private:
     RecordFolderWatcher *m_folderWatcher = nullptr;
     // The year summary while it is open, to follow the folder.
     QPointer<YearSummaryDialog> m_yearSummary;
+    // The 加班基数 caption and tooltip as the form gives them, under any warning.
+    QString m_overtimeBaseCaption;
+    QString m_overtimeBaseToolTip;
 };
 
 #endif // WINDOWMAIN_H
