@@ -1,3 +1,4 @@
+#include "recordfiles.h"
 #include "windowtest.h"
 
 #include <QContextMenuEvent>
@@ -29,6 +30,7 @@ private slots:
     void leaveOnACellOfNoDay();
     void markFitsTheCell();
     void newMonthHasNoLeave();
+    void baseKeptAcrossMonthsIsNoWork();
 
 private:
     std::unique_ptr<WorkingDirectory> m_cwd;
@@ -377,6 +379,31 @@ void TestDayLeave::newMonthHasNoLeave()
     QCOMPARE(m_window->leaveDeductionLineEdit->text(), "0.00");
     QCOMPARE(m_window->overtimeBaseSpinBox->value(), 3000);
     QCOMPARE(m_window->tableWidget->leave().hours.size(), 30);
+}
+
+// The base of the month last read stays in the field on a month change, like
+// the amounts: the new month holds no work of it, and no mark lights.
+void TestDayLeave::baseKeptAcrossMonthsIsNoWork()
+{
+    MonthRecord march;
+    march.insert(fieldsKey, {qint64(2026), qint64(3), qint64(1000), qint64(0), qint64(0), qint64(0),
+                             qint64(0), 0.0, 0.0, 0.0});
+    march.insert(hoursKey, NumberList(31, 0.0));
+    march.insert(kindsKey, defaultDayKinds(2026, 3));
+    insertMonthExtras(&march, 3000, noLeave(31));
+    const QString path = QDir(m_window->dataDirectory).filePath("march.gbd");
+    QVERIFY(writeRecordFile(path, march));
+    QVERIFY(m_window->loadData(path));
+    QCOMPARE(m_window->overtimeBaseSpinBox->value(), 3000);
+    QTRY_VERIFY(!m_window->isWindowModified());
+
+    m_window->monthSpinBox->setFocus();
+    QTest::keyClick(m_window->monthSpinBox, Qt::Key_Up);
+    QTRY_COMPARE(m_window->tableWidget->month(), 4);
+    QCOMPARE(m_window->overtimeBaseSpinBox->value(), 3000);
+    QTest::qWait(20);
+    QVERIFY(!m_window->isWindowModified());
+    QVERIFY(!m_window->holdsUnsavedWork());
 }
 
 QTEST_MAIN(TestDayLeave)

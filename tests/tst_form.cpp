@@ -246,10 +246,10 @@ void TestForm::widgets_data()
                                     << "" << text("保存记录");
 
     QTest::newRow("baseSalaryGbox") << "QGroupBox"
-                                    << "centralwidget" << QRect(530, 10, 251, 151) << ""
+                                    << "centralwidget" << QRect(526, 10, 262, 151) << ""
                                     << "" << title("基本工资信息");
     QTest::newRow("formLayoutWidget") << "QWidget"
-                                      << "baseSalaryGbox" << QRect(10, 18, 231, 128) << ""
+                                      << "baseSalaryGbox" << QRect(10, 18, 242, 128) << ""
                                       << "QFormLayout formLayout" << QVariantMap();
     QTest::newRow("baseLabel") << "QLabel"
                                << "formLayoutWidget" << byLayout << "formLayout row 0 label"
@@ -286,10 +286,10 @@ void TestForm::widgets_data()
                                    << "" << display();
 
     QTest::newRow("groupBox_2") << "QGroupBox"
-                                << "centralwidget" << QRect(530, 165, 251, 227) << ""
+                                << "centralwidget" << QRect(526, 165, 262, 227) << ""
                                 << "" << title("加项");
     QTest::newRow("formLayoutWidget_2") << "QWidget"
-                                        << "groupBox_2" << QRect(10, 18, 231, 204) << ""
+                                        << "groupBox_2" << QRect(10, 18, 242, 204) << ""
                                         << "QFormLayout formLayout_2" << QVariantMap();
     QTest::newRow("label") << "QLabel"
                            << "formLayoutWidget_2" << byLayout << "formLayout_2 row 0 label"
@@ -349,10 +349,10 @@ void TestForm::widgets_data()
         << "" << spinBox(0, 1000000000, 100);
 
     QTest::newRow("groupBox_3") << "QGroupBox"
-                                << "centralwidget" << QRect(530, 396, 251, 125) << ""
+                                << "centralwidget" << QRect(526, 396, 262, 125) << ""
                                 << "" << title("减项");
     QTest::newRow("formLayoutWidget_3") << "QWidget"
-                                        << "groupBox_3" << QRect(10, 18, 231, 102) << ""
+                                        << "groupBox_3" << QRect(10, 18, 242, 102) << ""
                                         << "QFormLayout formLayout_3" << QVariantMap();
     QTest::newRow("label_8") << "QLabel"
                              << "formLayoutWidget_3" << byLayout << "formLayout_3 row 0 label"
@@ -386,7 +386,7 @@ void TestForm::widgets_data()
         << "" << display();
 
     QTest::newRow("groupBox") << "QGroupBox"
-                              << "centralwidget" << QRect(10, 530, 771, 111) << ""
+                              << "centralwidget" << QRect(10, 530, 778, 111) << ""
                               << "" << title("各加班时数");
     QTest::newRow("horizontalLayoutWidget") << "QWidget"
                                             << "groupBox" << QRect(240, 20, 511, 81) << ""
