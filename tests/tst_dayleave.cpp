@@ -31,6 +31,7 @@ private slots:
     void markFitsTheCell();
     void newMonthHasNoLeave();
     void baseKeptAcrossMonthsIsNoWork();
+    void overtimeBaseWarningIsMarkedAndTakenBack();
 
 private:
     std::unique_ptr<WorkingDirectory> m_cwd;
@@ -404,6 +405,27 @@ void TestDayLeave::baseKeptAcrossMonthsIsNoWork()
     QTest::qWait(20);
     QVERIFY(!m_window->isWindowModified());
     QVERIFY(!m_window->holdsUnsavedWork());
+}
+
+// A warning on the overtime base is seen without hovering, before the
+// caption, and said in the tooltips; without one the field is as the form has
+// it.
+void TestDayLeave::overtimeBaseWarningIsMarkedAndTakenBack()
+{
+    const QString caption = m_window->overtimeBaseLabel->text();
+    const QString toolTip = m_window->overtimeBaseSpinBox->toolTip();
+    const QString warning = QStringLiteral("加班基数低于最低工资 2690");
+    m_window->showOvertimeBaseWarning(warning);
+    QCOMPARE(m_window->overtimeBaseLabel->text(), "⚠" + caption);
+    QCOMPARE(m_window->overtimeBaseLabel->toolTip(), warning);
+    QVERIFY(m_window->overtimeBaseSpinBox->toolTip().endsWith("\n" + warning));
+    m_window->showOvertimeBaseWarning(warning); // said twice, marked once
+    QCOMPARE(m_window->overtimeBaseLabel->text(), "⚠" + caption);
+
+    m_window->showOvertimeBaseWarning(QString());
+    QCOMPARE(m_window->overtimeBaseLabel->text(), caption);
+    QCOMPARE(m_window->overtimeBaseSpinBox->toolTip(), toolTip);
+    QVERIFY(m_window->overtimeBaseLabel->toolTip().isEmpty());
 }
 
 QTEST_MAIN(TestDayLeave)
