@@ -21,7 +21,10 @@
 #      pay shows 0 at once, copied from its displays through the clipboard,
 #      and the title names no file. 6.5 hours on October 8, an ordinary
 #      working day (1 to 7 October are the holidays the calendar marks), mark
-#      the title modified; 300 typed into 伙食费 is the deduction -300.00. The save
+#      the title modified; October 9 is given a day of 事假 from the keyboard
+#      (the Menu key on its hours cell, then 请假 → 事假 → 全天), and 请假扣款
+#      shows 1000 / 174 × 8 = -45.98; 300 typed into 伙食费 is the deduction
+#      -300.00. The save
 #      button opens the save dialog, since march.gbd holds March: "october"
 #      is typed, and the title names october.gbd.
 #   9. 2 hours on October 4, then the wheel over the focused month field: the
@@ -89,9 +92,10 @@ click_at() { # WINDOW BUTTON X Y
 save_button="335 47"
 calculate_button="711 614"
 month_field="175 45" # the text part, left of the arrows
-board_field="705 465" # 伙食费
-single_pay_display="723 247" # 单倍加班费
-triple_pay_display="723 303" # 三倍加班费
+board_field="705 448" # 伙食费
+single_pay_display="723 240" # 单倍加班费
+triple_pay_display="723 288" # 三倍加班费
+leave_deduction_display="705 522" # 请假扣款
 
 # The text of a display, as the user copies it: click, select all, copy.
 display_text() { # X Y
@@ -147,7 +151,7 @@ step "year 2024, month 3 and seniority bonus 300 by keyboard"
 type_over 2024 # the year field holds the focus at start
 xdotool key Tab
 type_over 3
-xdotool key Tab Tab Tab Tab # past the load and save buttons and the base salary
+xdotool key Tab Tab Tab Tab Tab # past the load and save buttons, the base salary and 加班基数
 type_over 300
 
 step "hours on days 5 and 8; day 8 made a statutory holiday through the context menu"
@@ -179,8 +183,8 @@ check_record 300
 
 step "bonus 500, then the window manager's close request and Yes at the prompt"
 wait_for "the window to be active again" is_active "$main"
-# The save button keeps the focus after its dialog; the bonus is two fields further.
-xdotool key Tab Tab
+# The save button keeps the focus after its dialog; the bonus is three fields further.
+xdotool key Tab Tab Tab
 type_over 500
 wmctrl -i -c "$main"
 wait_for "the close prompt" has_window 提示
@@ -289,6 +293,16 @@ type_over 6.5
 wait_for "the title's modified mark" title_is "工资计算*"
 [ "$(display_text $single_pay_display)" = 56 ] || # 6.5 x 8.62 = 56.03
     fail "单倍加班费 shows '$(display_text $single_pay_display)' for 6.5 hours, expected 56"
+# October 9, a Wednesday, is in row 2, column 2: its hours cell is in row 3.
+click_at "$main" 1 $(grid_cell 3 2)
+xdotool key Menu
+wait_for "the day menu" menu_open
+xdotool key Down Down Down Down # past the separator to 请假
+xdotool key Right Right        # into 请假, then into its first kind, 事假
+xdotool key Return             # 全天, the first length
+wait_for "the day menu to close" menu_closed
+[ "$(display_text $leave_deduction_display)" = -45.98 ] ||
+    fail "请假扣款 shows '$(display_text $leave_deduction_display)' for a day of 事假, expected -45.98"
 click_at "$main" 1 $board_field
 type_over 300 # a deduction as people write it
 xdotool key Tab

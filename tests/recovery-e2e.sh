@@ -136,7 +136,7 @@ main=$(main_window)
 wait_for "the window to be active" is_active "$main"
 
 step "工龄奖 300, 6.5 hours on day 3, 2 hours on day 4"
-xdotool key Tab Tab Tab Tab Tab # year, month, load, save, base salary
+xdotool key Tab Tab Tab Tab Tab Tab # year, month, load, save, base salary, 加班基数
 type_over 300
 click_at "$main" 1 $(grid_cell 1 3)
 type_over 6.5

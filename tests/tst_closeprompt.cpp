@@ -134,6 +134,11 @@ void TestClosePrompt::closeAsksExactlyWithTheMark_data()
     QTest::newRow("saved month, nothing changed") << true << QString() << false;
     QTest::newRow("saved month, an hour typed") << true << "hours" << true;
     QTest::newRow("saved month, the hour typed back") << true << "hours back" << false;
+    QTest::newRow("fresh month, a day's leave set") << false << "leave" << true;
+    QTest::newRow("fresh month, the overtime base set") << false << "overtime base" << true;
+    QTest::newRow("saved month, a day's leave set") << true << "leave" << true;
+    QTest::newRow("saved month, the leave taken back") << true << "leave back" << false;
+    QTest::newRow("saved month, the overtime base set") << true << "overtime base" << true;
 }
 
 // One rule for the title and the close: the prompt comes exactly when the
@@ -158,6 +163,12 @@ void TestClosePrompt::closeAsksExactlyWithTheMark()
     if (edit == "kind")
         window.menuActionChange(dayItem(window, 8), window.tableWidget->colorOf(DayKind::Triple),
                                 DayKind::Triple);
+    if (edit.startsWith("leave"))
+        window.tableWidget->setDayLeave(8, {LeaveKind::Sick, 4});
+    if (edit == "leave back")
+        window.tableWidget->setDayLeave(8, {});
+    if (edit == "overtime base")
+        window.overtimeBaseSpinBox->setValue(4000);
     QTRY_COMPARE(window.isWindowModified(), asked);
 
     Question question;

@@ -41,6 +41,9 @@ namespace {
 const QString toSingle = QStringLiteral("更改为单倍");
 const QString toDouble = QStringLiteral("更改为双倍");
 const QString toTriple = QStringLiteral("更改为三倍");
+// After a separator, the day's leave.
+const QStringList entriesOfADay = {
+    toSingle, toDouble, toTriple, QString(), QStringLiteral("请假"), QStringLiteral("取消请假")};
 
 void choose(const QString &text)
 {
@@ -107,7 +110,7 @@ void TestDayMenu::menuEntries()
         QTest::keyClick(popup, Qt::Key_Escape);
     });
     rightClickDay(1);
-    QCOMPARE(texts, QStringList({toSingle, toDouble, toTriple}));
+    QCOMPARE(texts, entriesOfADay);
     QCOMPARE(parent, nullptr);
 }
 
@@ -269,7 +272,7 @@ void TestDayMenu::keyboardOpensTheDayMenu()
     });
     QTest::keyClick(cell, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
-    QCOMPARE(entries, QStringList({toSingle, toDouble, toTriple}));
+    QCOMPARE(entries, entriesOfADay);
     QCOMPARE(m_window->holidayInfo().at(monday - 1), RecordNumber(qint64(3)));
     QCOMPARE(dayItem(*m_window, monday)->background().color(),
              m_window->tableWidget->colorOf(DayKind::Triple));

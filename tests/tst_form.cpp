@@ -13,6 +13,7 @@ const QStringList tabOrderNames = {
     "loadDataButton",
     "saveDataButton",
     "baseSpinBox",
+    "overtimeBaseSpinBox",
     "workingYearSpinBox",
     "typeWorkerSpinBox",
     "fullWorkSpinBox",
@@ -28,6 +29,7 @@ const QStringList tabOrderNames = {
     "singleSalaryLineEdit",
     "doubleSalaryLineEdit",
     "threeSalaryLineEdit",
+    "leaveDeductionLineEdit",
     "singleHoursLineEdit",
     "doubleHoursLineEdit",
     "threeHoursLineEdit",
@@ -244,10 +246,10 @@ void TestForm::widgets_data()
                                     << "" << text("保存记录");
 
     QTest::newRow("baseSalaryGbox") << "QGroupBox"
-                                    << "centralwidget" << QRect(530, 10, 251, 141) << ""
+                                    << "centralwidget" << QRect(526, 10, 262, 151) << ""
                                     << "" << title("基本工资信息");
     QTest::newRow("formLayoutWidget") << "QWidget"
-                                      << "baseSalaryGbox" << QRect(10, 20, 231, 111) << ""
+                                      << "baseSalaryGbox" << QRect(10, 18, 242, 128) << ""
                                       << "QFormLayout formLayout" << QVariantMap();
     QTest::newRow("baseLabel") << "QLabel"
                                << "formLayoutWidget" << byLayout << "formLayout row 0 label"
@@ -255,30 +257,39 @@ void TestForm::widgets_data()
     QTest::newRow("baseSpinBox") << "QSpinBox"
                                  << "formLayoutWidget" << byLayout << "formLayout row 0 field"
                                  << "" << spinBox(1000, 1000000, 100);
+    QTest::newRow("overtimeBaseLabel") << "QLabel"
+                                       << "formLayoutWidget" << byLayout << "formLayout row 1 label"
+                                       << "" << text("加班基数：");
+    QVariantMap overtimeBase = spinBox(0, 1000000, 100);
+    overtimeBase.insert("specialValueText", QStringLiteral("同基本工资"));
+    QTest::newRow("overtimeBaseSpinBox (0 is the base salary)")
+        << "QSpinBox"
+        << "formLayoutWidget" << byLayout << "formLayout row 1 field"
+        << "" << overtimeBase;
     QTest::newRow("singleLabel") << "QLabel"
-                                 << "formLayoutWidget" << byLayout << "formLayout row 1 label"
+                                 << "formLayoutWidget" << byLayout << "formLayout row 2 label"
                                  << "" << text("单倍一小时加班费：");
     QTest::newRow("singleLineEdit") << "QLineEdit"
-                                    << "formLayoutWidget" << byLayout << "formLayout row 1 field"
-                                    << "" << display();
-    QTest::newRow("doubleLabel") << "QLabel"
-                                 << "formLayoutWidget" << byLayout << "formLayout row 2 label"
-                                 << "" << text("双倍一小时加班费：");
-    QTest::newRow("doubleLineEdit") << "QLineEdit"
                                     << "formLayoutWidget" << byLayout << "formLayout row 2 field"
                                     << "" << display();
+    QTest::newRow("doubleLabel") << "QLabel"
+                                 << "formLayoutWidget" << byLayout << "formLayout row 3 label"
+                                 << "" << text("双倍一小时加班费：");
+    QTest::newRow("doubleLineEdit") << "QLineEdit"
+                                    << "formLayoutWidget" << byLayout << "formLayout row 3 field"
+                                    << "" << display();
     QTest::newRow("threeLabel") << "QLabel"
-                                << "formLayoutWidget" << byLayout << "formLayout row 3 label"
+                                << "formLayoutWidget" << byLayout << "formLayout row 4 label"
                                 << "" << text("三倍一小时加班费：");
     QTest::newRow("threeLineEdit") << "QLineEdit"
-                                   << "formLayoutWidget" << byLayout << "formLayout row 3 field"
+                                   << "formLayoutWidget" << byLayout << "formLayout row 4 field"
                                    << "" << display();
 
     QTest::newRow("groupBox_2") << "QGroupBox"
-                                << "centralwidget" << QRect(530, 160, 251, 241) << ""
+                                << "centralwidget" << QRect(526, 165, 262, 227) << ""
                                 << "" << title("加项");
     QTest::newRow("formLayoutWidget_2") << "QWidget"
-                                        << "groupBox_2" << QRect(10, 20, 231, 211) << ""
+                                        << "groupBox_2" << QRect(10, 18, 242, 204) << ""
                                         << "QFormLayout formLayout_2" << QVariantMap();
     QTest::newRow("label") << "QLabel"
                            << "formLayoutWidget_2" << byLayout << "formLayout_2 row 0 label"
@@ -338,10 +349,10 @@ void TestForm::widgets_data()
         << "" << spinBox(0, 1000000000, 100);
 
     QTest::newRow("groupBox_3") << "QGroupBox"
-                                << "centralwidget" << QRect(530, 410, 251, 111) << ""
+                                << "centralwidget" << QRect(526, 396, 262, 125) << ""
                                 << "" << title("减项");
     QTest::newRow("formLayoutWidget_3") << "QWidget"
-                                        << "groupBox_3" << QRect(10, 20, 231, 81) << ""
+                                        << "groupBox_3" << QRect(10, 18, 242, 102) << ""
                                         << "QFormLayout formLayout_3" << QVariantMap();
     QTest::newRow("label_8") << "QLabel"
                              << "formLayoutWidget_3" << byLayout << "formLayout_3 row 0 label"
@@ -365,8 +376,17 @@ void TestForm::widgets_data()
         << "formLayoutWidget_3" << byLayout << "formLayout_3 row 2 field"
         << "" << deductionBox();
 
+    QTest::newRow("leaveDeductionLabel")
+        << "QLabel"
+        << "formLayoutWidget_3" << byLayout << "formLayout_3 row 3 label"
+        << "" << text("请假扣款：");
+    QTest::newRow("leaveDeductionLineEdit")
+        << "QLineEdit"
+        << "formLayoutWidget_3" << byLayout << "formLayout_3 row 3 field"
+        << "" << display();
+
     QTest::newRow("groupBox") << "QGroupBox"
-                              << "centralwidget" << QRect(10, 530, 771, 111) << ""
+                              << "centralwidget" << QRect(10, 530, 778, 111) << ""
                               << "" << title("各加班时数");
     QTest::newRow("horizontalLayoutWidget") << "QWidget"
                                             << "groupBox" << QRect(240, 20, 511, 81) << ""

@@ -32,6 +32,8 @@ private slots:
     void failedWriteKeepsTheOldSlip_data();
     void failedWriteKeepsTheOldSlip();
     void printDialogPrintsTheSlip();
+    void leaveOnTheSlip_data();
+    void leaveOnTheSlip();
 
 private:
     void loadOctober();
@@ -323,6 +325,69 @@ void TestPaySlip::printDialogPrintsTheSlip()
     QCOMPARE(m_window->statusbar->currentMessage(), QString("工资单已送往打印机"));
     QCOMPARE(pageCount(pdf), 1);
     QVERIFY(QString::fromUtf8(run("pdftotext", {pdf, "-"})).contains("5574.86"));
+}
+
+void TestPaySlip::leaveOnTheSlip_data()
+{
+    QTest::addColumn<int>("overtimeBase");
+    QTest::addColumn<QList<int>>("leaveDays"); // kinds of leave, each on its own day from the 1st
+    QTest::addColumn<QStringList>("leave");    // what the slip lists
+    QTest::addColumn<QString>("baseLine");     // the 加班基数 line's value, empty for none
+    QTest::addColumn<QString>("deduction");
+    QTest::addColumn<QString>("firstMark"); // the mark in the grid's 1st
+    QTest::newRow("a month without either")
+        << 0 << QList<int>() << QStringList() << QString() << "0.00" << QString();
+    QTest::newRow("a day of 事假 at 2,175 and an overtime base")
+        << 3000 << QList<int>{int(LeaveKind::Personal)} << QStringList{"7月1日 事假 8 小时"}
+        << "3000"
+        << "-100.00"
+        << "事8";
+    QTest::newRow("time off beyond the rest-day work is noted")
+        << 0 << QList<int>{int(LeaveKind::TimeOff), int(LeaveKind::Annual)}
+        << QStringList{"7月1日 调休 8 小时", "7月2日 年假 8 小时",
+                       "调休超出双倍加班 8.0 小时，不影响工资"}
+        << QString() << "0.00"
+        << "休8";
+}
+
+// The slip lists each day's leave and the note of time off beyond the
+// rest-day hours, carries 请假扣款 among the deductions, and names the
+// overtime base only when it is not the base salary; the PDF says the same.
+void TestPaySlip::leaveOnTheSlip()
+{
+    QFETCH(int, overtimeBase);
+    QFETCH(QList<int>, leaveDays);
+    QFETCH(QStringList, leave);
+    QFETCH(QString, baseLine);
+    QFETCH(QString, deduction);
+    QFETCH(QString, firstMark);
+    m_window->yearSpinBox->setValue(2025);
+    m_window->monthSpinBox->setValue(7);
+    m_window->baseSpinBox->setValue(2175);
+    m_window->overtimeBaseSpinBox->setValue(overtimeBase);
+    for (int day = 1; day <= leaveDays.size(); ++day)
+        m_window->tableWidget->setDayLeave(day, {LeaveKind(leaveDays.at(day - 1)), 8});
+
+    const PaySlip slip = m_window->paySlip();
+    QCOMPARE(slip.leave, leave);
+    QString shownBase;
+    for (const PaySlipLine &line : slip.leftSections.at(0).lines) {
+        if (line.caption == "加班基数")
+            shownBase = line.value;
+    }
+    QCOMPARE(shownBase, baseLine);
+    const PaySlipLine last = slip.rightSections.at(1).lines.constLast();
+    QCOMPARE(last.caption, QString("请假扣款"));
+    QCOMPARE(last.value, deduction);
+    QCOMPARE(slip.days.at(0).leave, firstMark);
+
+    const QString pdf = m_directory->filePath("slip.pdf");
+    exportThroughMenu(pdf);
+    const QString text = QString::fromUtf8(run("pdftotext", {"-layout", pdf, "-"}));
+    QVERIFY(text.contains("请假扣款"));
+    QVERIFY(text.contains(deduction));
+    for (const QString &line : leave)
+        QVERIFY2(text.contains(line), qPrintable(line));
 }
 
 QTEST_MAIN(TestPaySlip)

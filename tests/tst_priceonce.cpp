@@ -34,6 +34,7 @@ enum class Change
     FieldTyped, // the user types a month into the field and commits it
     Code,       // setValue, as the window's own commands do
     KindFromMenu,
+    LeaveFromMenu,
     HoursTyped
 };
 
@@ -65,12 +66,11 @@ void make(WindowMain &window, Change change)
         window.monthSpinBox->setValue(4);
         break;
     case Change::KindFromMenu:
-        whenPopupOpens([](QWidget *popup) {
-            auto *menu = qobject_cast<QMenu *>(popup);
-            QVERIFY(menu);
-            QAction *triple = menu->actions().constLast();
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(triple).center());
-        });
+        chooseFromMenu({QStringLiteral("更改为三倍")});
+        rightClickDay(window, 2);
+        break;
+    case Change::LeaveFromMenu:
+        chooseFromMenu({QStringLiteral("请假"), QStringLiteral("事假"), QStringLiteral("全天")});
         rightClickDay(window, 2);
         break;
     case Change::HoursTyped: {
@@ -117,6 +117,7 @@ void TestPriceOnce::oneChangeOnePricing_data()
     QTest::newRow("month set by the window, no file") << Change::Code << false << 4;
     QTest::newRow("month set by the window, to its file") << Change::Code << true << 4;
     QTest::newRow("a kind from the menu") << Change::KindFromMenu << false << 3;
+    QTest::newRow("a leave from the menu") << Change::LeaveFromMenu << false << 3;
     QTest::newRow("hours typed into a cell") << Change::HoursTyped << false << 3;
 }
 

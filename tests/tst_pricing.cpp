@@ -80,6 +80,20 @@ public:
             std::swap(entries[0], entries[2]);
         if (chance(40))
             entries.removeAt(int(m_random.bounded(entries.size())));
+        // The overtime base and the leave, in some records, well formed or not.
+        if (chance(3))
+            entries.append({overtimeBaseKey, {overtimeBase()}});
+        if (chance(3)) {
+            NumberList leaveHours;
+            NumberList leaveKinds;
+            for (int day = listLength(); day > 0; --day) {
+                leaveHours << (chance(3) ? hoursValue() : RecordNumber(0.0));
+                leaveKinds << (chance(3) ? pick({qint64(1), qint64(2), qint64(3), qint64(4)})
+                                         : kind());
+            }
+            entries.append({leaveHoursKey, leaveHours});
+            entries.append({leaveKindsKey, chance(5) ? leaveKinds.mid(0, 3) : leaveKinds});
+        }
         for (const auto &entry : entries)
             record.insert(entry.first, entry.second);
         return record;
@@ -146,6 +160,13 @@ private:
             return pick({0.0, -0.0, 150.5, qint64(-150), -0.005, -0.015, -0.125, -12.345, -1e10,
                          -9999999999.005, -9999999999.0, -1e15, 1e-7, -1e-7});
         return decimal(-5000, 0, 3);
+    }
+
+    RecordNumber overtimeBase()
+    {
+        if (chance(3))
+            return pick({qint64(0), qint64(-1), 0.5, 1.5, 2690.5, qint64(1000001), 1e300});
+        return number(0, 1000000);
     }
 
     RecordNumber hoursValue()
@@ -238,7 +259,8 @@ WindowPay windowPay(const MonthRecord &record)
             pay.fields << valueText(static_cast<const QDoubleSpinBox *>(field)->value());
     }
     pay.texts = payTexts(window.yearSpinBox->value(), window.monthSpinBox->value(),
-                         window.baseSalaryLineEdit->text(), displayTexts(window));
+                         window.baseSalaryLineEdit->text(),
+                         displayTexts(window) << window.leaveDeductionLineEdit->text());
     pay.held = window.saveData();
     return pay;
 }
@@ -247,7 +269,8 @@ QStringList coreTexts(const MonthPay &pay)
 {
     return payTexts(pay.year, pay.month, pay.basePay,
                     {pay.rates[0], pay.rates[1], pay.rates[2], pay.hours[0], pay.hours[1],
-                     pay.hours[2], pay.pay[0], pay.pay[1], pay.pay[2], pay.total});
+                     pay.hours[2], pay.pay[0], pay.pay[1], pay.pay[2], pay.total,
+                     pay.leaveDeduction});
 }
 
 } // namespace
@@ -312,6 +335,11 @@ void TestPricing::windowShowsTheCorePricing_data()
                        {}, {});
     QTest::newRow("nine fields are no month")
         << monthRecord(plainFields(2024, 1, 1000).mid(0, 9), {}, {});
+    MonthRecord withLeave = monthRecord(plainFields(2025, 7, 2175), repeated(2.0, 6), {});
+    withLeave.insert(overtimeBaseKey, {qint64(3000)});
+    withLeave.insert(leaveHoursKey, {8.0, 4.0, 0.5});
+    withLeave.insert(leaveKindsKey, {qint64(1), qint64(2), qint64(3)});
+    QTest::newRow("leave of three kinds and an overtime base") << withLeave;
     QTest::newRow("missing kinds are no month")
         << MonthRecord({{fieldsKey, january}, {hoursKey, {}}});
 

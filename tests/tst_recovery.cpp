@@ -301,8 +301,10 @@ void TestRecovery::removedOnceSettled()
 void TestRecovery::offeredWhenItsWindowIsGone_data()
 {
     QTest::addColumn<bool>("staleLock");
-    QTest::newRow("the window went without closing") << false;
-    QTest::newRow("killed: its lock names a process that is gone") << true;
+    QTest::addColumn<bool>("leaveAndBase"); // the work is a day's leave and an overtime base
+    QTest::newRow("the window went without closing") << false << false;
+    QTest::newRow("killed: its lock names a process that is gone") << true << false;
+    QTest::newRow("a day's leave and an overtime base") << false << true;
 }
 
 // 恢复 shows the month as the unsaved work it was, over its record file;
@@ -310,6 +312,11 @@ void TestRecovery::offeredWhenItsWindowIsGone_data()
 void TestRecovery::offeredWhenItsWindowIsGone()
 {
     QFETCH(bool, staleLock);
+    QFETCH(bool, leaveAndBase);
+    if (leaveAndBase) {
+        m_window->tableWidget->setDayLeave(9, {LeaveKind::Personal, 4});
+        m_window->overtimeBaseSpinBox->setValue(2600);
+    }
     keepNow(*m_window);
     const QString left = m_window->recoveryKeeper()->filePath();
     const MonthRecord typed = m_window->saveData();
@@ -333,6 +340,10 @@ void TestRecovery::offeredWhenItsWindowIsGone()
     QVERIFY(identicalRecords(m_window->saveData(), typed));
     QCOMPARE(m_window->dataFileName(), m_october);
     QVERIFY(m_window->holdsUnsavedWork());
+    if (leaveAndBase) {
+        QCOMPARE(m_window->tableWidget->dayLeave(9).kind, LeaveKind::Personal);
+        QCOMPARE(m_window->overtimeBaseSpinBox->value(), 2600);
+    }
     QVERIFY(m_window->checkDataChanged());
     // The window keeps the work in a file of its own; the left one is gone.
     const QString own = m_window->recoveryKeeper()->filePath();

@@ -28,6 +28,10 @@ private slots:
     void roundTrip();
     void capture_data();
     void capture();
+    void roundTripWithLeaveAndBase_data();
+    void roundTripWithLeaveAndBase();
+    void monthWithoutLeaveWrittenAsBefore_data();
+    void monthWithoutLeaveWrittenAsBefore();
     void loadOtherMonthWithHoliday();
     void loadedValues_data();
     void loadedValues();
@@ -338,6 +342,90 @@ void TestSaveLoad::capture()
                  .arg(month)
                  .arg(zeros(days), defaultKinds(year, month)));
     QCOMPARE(captured.find("workingHoursList")->size(), days);
+}
+
+void TestSaveLoad::roundTripWithLeaveAndBase_data()
+{
+    QTest::addColumn<int>("overtimeBase");
+    QTest::addColumn<bool>("leave");
+    QTest::addColumn<QString>("extras"); // what follows 'holidayInfo' in the file
+    const QString leaveLists = "'leaveHoursList': [0.0, 0.0, 8.0, 0.0, 2.5%1], "
+                               "'leaveInfo': [0, 0, 1, 0, 3%2]";
+    QStringList hours;
+    QStringList kinds;
+    for (int day = 6; day <= 30; ++day) {
+        hours << "0.0";
+        kinds << "0";
+    }
+    const QString lists = leaveLists.arg(", " + hours.join(", "), ", " + kinds.join(", "));
+    QTest::newRow("an overtime base alone") << 3000 << false << "'overtimeBase': [3000]";
+    QTest::newRow("leave alone") << 0 << true << lists;
+    QTest::newRow("both") << 8000 << true << "'overtimeBase': [8000], " + lists;
+}
+
+// A month with leave or an overtime base writes them after the keys of
+// today, and a new window loads them back to the same figures and the same
+// bytes.
+void TestSaveLoad::roundTripWithLeaveAndBase()
+{
+    QFETCH(int, overtimeBase);
+    QFETCH(bool, leave);
+    QFETCH(QString, extras);
+    m_window->yearSpinBox->setValue(2025);
+    m_window->monthSpinBox->setValue(6); // June 2025: the 1st is a Sunday
+    m_window->baseSpinBox->setValue(2175);
+    m_window->overtimeBaseSpinBox->setValue(overtimeBase);
+    hoursCell(*m_window, 7)->setValue(16); // a Saturday
+    if (leave) {
+        m_window->tableWidget->setDayLeave(3, {LeaveKind::Personal, 8});
+        m_window->tableWidget->setDayLeave(5, {LeaveKind::TimeOff, 2.5});
+    }
+    const QString path = m_cwd->filePath("leave.gbd");
+    const MonthRecord saved = m_window->saveData(path);
+    QVERIFY(recordLiteral(saved).endsWith("], " + extras + "}"));
+    const QStringList shown = displayTexts(*m_window) << m_window->leaveDeductionLineEdit->text()
+                                                      << m_window->doubleHoursLineEdit->toolTip();
+
+    m_window = std::make_unique<WindowMain>();
+    QVERIFY(m_window->loadData(path));
+    QCOMPARE(m_window->overtimeBaseSpinBox->value(), overtimeBase);
+    QCOMPARE(m_window->tableWidget->dayLeave(3).hours, leave ? 8.0 : 0.0);
+    QCOMPARE(recordLiteral(m_window->saveData()), recordLiteral(saved));
+    QCOMPARE(displayTexts(*m_window) << m_window->leaveDeductionLineEdit->text()
+                                     << m_window->doubleHoursLineEdit->toolTip(),
+             shown);
+    QVERIFY(!m_window->isWindowModified());
+
+    const QByteArray bytes = readAll(path);
+    m_window->saveData(path);
+    QCOMPARE(readAll(path), bytes);
+}
+
+void TestSaveLoad::monthWithoutLeaveWrittenAsBefore_data()
+{
+    QTest::addColumn<QString>("literal");
+    QTest::newRow("October with its national holidays")
+        << QString("{'spinBox': [2024, 10, 5000, 100, 200, 300, 400, -150.5, -455.8, 0.0], "
+                   "'workingHoursList': [8.0, 8.0, 8.0, 0.0, 2.5%1], 'holidayInfo': [3, 3, 3, "
+                   "2, 1%2]}")
+               .arg(QString(", 0.0").repeated(26), QString(", 1").repeated(26));
+    QTest::newRow("an untouched February")
+        << QString("{'spinBox': [2023, 2, 1000, 0, 0, 0, 0, 0.0, 0.0, 0.0], "
+                   "'workingHoursList': [%1], 'holidayInfo': [%2]}")
+               .arg(zeros(28), defaultKinds(2023, 2));
+}
+
+// A file of a month without leave or overtime base is written again byte for
+// byte as it was: neither new key appears.
+void TestSaveLoad::monthWithoutLeaveWrittenAsBefore()
+{
+    QFETCH(QString, literal);
+    const QString path = writeRecord("today.gbd", literal);
+    const QByteArray before = readAll(path);
+    QVERIFY(m_window->loadData(path));
+    m_window->saveData(path);
+    QCOMPARE(readAll(path), before);
+    QCOMPARE(recordLiteral(m_window->saveData()), literal);
 }
 
 void TestSaveLoad::loadOtherMonthWithHoliday()

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -88,6 +89,38 @@ inline void whenModalOpens(std::function<void(QWidget *)> answer)
 inline void whenPopupOpens(std::function<void(QWidget *)> answer)
 {
     whenOpened([] { return QApplication::activePopupWidget(); }, std::move(answer));
+}
+
+// Walks the popup menu that opens next along `path`, the texts of its
+// entries, as the keyboard does: Down until the entry is the active one,
+// Right into a submenu, Return on the last. A missing entry closes every
+// menu, so that the test fails instead of waiting on it.
+inline void chooseFromMenu(const QStringList &path)
+{
+    whenPopupOpens([path](QWidget *popup) {
+        auto *menu = qobject_cast<QMenu *>(popup);
+        for (int step = 0; menu && step < path.size(); ++step) {
+            const int entries = int(menu->actions().size());
+            for (int key = 0; key <= entries; ++key) {
+                if (menu->activeAction() && menu->activeAction()->text() == path.at(step))
+                    break;
+                QTest::keyClick(menu, Qt::Key_Down);
+            }
+            if (!menu->activeAction() || menu->activeAction()->text() != path.at(step)) {
+                qWarning("no entry %s", qPrintable(path.at(step)));
+                break;
+            }
+            if (step + 1 == path.size()) {
+                QTest::keyClick(menu, Qt::Key_Return);
+                return;
+            }
+            QTest::keyClick(menu, Qt::Key_Right);
+            auto *submenu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            menu = submenu != menu ? submenu : nullptr;
+        }
+        while (QWidget *open = QApplication::activePopupWidget())
+            open->close();
+    });
 }
 
 // What a message box showed.

@@ -2,6 +2,7 @@
 
 #include "appsetup.h"
 #include "datafolder.h"
+#include "dayleave.h"
 #include "failurebox.h"
 #include "holidaycalendar.h"
 #include "holidaymarking.h"
@@ -70,6 +71,18 @@ void showText(QLineEdit *display, const QString &text)
 {
     if (display->text() != text)
         display->setText(text);
+}
+
+// The 双倍 display shows the rest-day hours paid; its tooltip the hours
+// worked and the time off taken for them, which the display has subtracted.
+QString doubleHoursToolTip(const MonthPay &pay)
+{
+    const QString timeOff = pay.leaveHours.at(std::size_t(LeaveKind::TimeOff) - 1);
+    QString tip = QStringLiteral("双倍加班 ") + pay.workedDoubleHours +
+                  QStringLiteral(" 小时，调休 ") + timeOff + QStringLiteral(" 小时");
+    if (pay.timeOffBeyond != QLatin1String("0"))
+        tip += QStringLiteral("\n") + timeOffBeyondNote(pay.timeOffBeyond);
+    return tip;
 }
 
 } // namespace
@@ -213,6 +226,10 @@ void WindowMain::takeFieldRanges()
         if (decimal->minimum() != range.minimum || decimal->maximum() != range.maximum)
             decimal->setRange(range.minimum, range.maximum);
     }
+    if (overtimeBaseSpinBox->minimum() != overtimeBaseRange.minimum ||
+        overtimeBaseSpinBox->maximum() != overtimeBaseRange.maximum)
+        overtimeBaseSpinBox->setRange(int(overtimeBaseRange.minimum),
+                                      int(overtimeBaseRange.maximum));
 }
 
 void WindowMain::createDataDirectory()
@@ -229,8 +246,8 @@ void WindowMain::connectRecomputation()
     connect(getResultButton, &QPushButton::clicked, this, &WindowMain::getResult);
     connect(baseSpinBox, qOverload<int>(&QSpinBox::valueChanged), this,
             &WindowMain::baseSpinBoxValueChanged);
-    for (QSpinBox *amount :
-         {workingYearSpinBox, typeWorkerSpinBox, fullWorkSpinBox, otherAddSpinBox})
+    for (QSpinBox *amount : {overtimeBaseSpinBox, workingYearSpinBox, typeWorkerSpinBox,
+                             fullWorkSpinBox, otherAddSpinBox})
         connect(amount, qOverload<int>(&QSpinBox::valueChanged), this, &WindowMain::workChanged);
     for (QDoubleSpinBox *deduction :
          {socialInsuranceDoubleBox, subtractDoubleBox, boardExpensesDoubleBox})
@@ -400,13 +417,9 @@ void WindowMain::baseSpinBoxValueChanged(int)
 // price its file: every figure shown comes from the one pricing (recordpricing.h).
 void WindowMain::getResult()
 {
-    MonthValues month;
-    for (int field = 0; field < fieldCount; ++field)
-        month.fields.at(std::size_t(field)) = numberValue(fieldValue(sDSpinBoxs.at(field)));
-    month.hours = tableWidget->hours();
-    month.kinds = tableWidget->kinds();
     const int year = yearSpinBox->value();
-    const MonthPay pay = priceMonth(month, m_payRules->rules(year));
+    const LeaveRules rules = m_payRules->rules(year);
+    const MonthPay pay = priceMonth(shownValues(), rules);
     QLineEdit *const rateDisplays[] = {singleLineEdit, doubleLineEdit, threeLineEdit};
     QLineEdit *const hoursDisplays[] = {singleHoursLineEdit, doubleHoursLineEdit,
                                         threeHoursLineEdit};
@@ -418,8 +431,13 @@ void WindowMain::getResult()
         showText(payDisplays[kind], pay.pay.at(kind));
     }
     showText(baseSalaryLineEdit, pay.basePay);
+    showText(leaveDeductionLineEdit, pay.leaveDeduction);
+    const QString doubleHoursTip = doubleHoursToolTip(pay);
+    if (doubleHoursLineEdit->toolTip() != doubleHoursTip)
+        doubleHoursLineEdit->setToolTip(doubleHoursTip);
     showResult(pay.total);
     showPayRulesProblem(m_payRules->problem(year));
+    showOvertimeBaseWarning(overtimeBaseWarning(pay.overtimeBase, rules));
     m_takeHome->show(pay);
     emit priced();
 }
@@ -433,6 +451,18 @@ void WindowMain::showPayRulesProblem(const QString &problem)
     resultLabel->setToolTip(problem);
     if (!problem.isEmpty())
         statusbar->showMessage(problem);
+}
+
+MonthValues WindowMain::shownValues() const
+{
+    MonthValues month;
+    for (int field = 0; field < fieldCount; ++field)
+        month.fields.at(std::size_t(field)) = numberValue(fieldValue(sDSpinBoxs.at(field)));
+    month.hours = tableWidget->hours();
+    month.kinds = tableWidget->kinds();
+    month.overtimeBase = overtimeBaseSpinBox->value();
+    month.leave = tableWidget->leave();
+    return month;
 }
 
 // The result's font shrinks until the text fits the label's share of its row,
@@ -518,6 +548,7 @@ MonthRecord WindowMain::shownRecord() const
     record.insert(fieldsKey, fields);
     record.insert(hoursKey, hours);
     record.insert(kindsKey, holidayInfo());
+    insertMonthExtras(&record, overtimeBaseSpinBox->value(), tableWidget->leave());
     return record;
 }
 
@@ -600,7 +631,31 @@ void WindowMain::applyRecord(const MonthRecord &record)
         tableWidgetContentUpdate();
     for (int field = 2; field < sDSpinBoxs.size(); ++field)
         setFieldValue(sDSpinBoxs.at(field), fields.at(field));
+    overtimeBaseSpinBox->setValue(loadedOvertimeBase(record));
     tableWidget->setRecordDays(hours, kinds);
+    tableWidget->setRecordLeave(
+        loadedLeave(record, monthLength(tableWidget->year(), tableWidget->month())));
+}
+
+// The mark goes before the field's caption, where it is seen whatever the
+// field shows (同基本工资 included), and the tooltips of both say why; without
+// a warning both are as the form has them.
+void WindowMain::showOvertimeBaseWarning(const QString &warning)
+{
+    static const QString warningMark = QStringLiteral("⚠");
+    if (!m_overtimeBaseCaption.isNull() && warning == m_overtimeBaseWarning)
+        return;
+    m_overtimeBaseWarning = warning;
+    if (m_overtimeBaseCaption.isNull()) {
+        m_overtimeBaseCaption = overtimeBaseLabel->text();
+        m_overtimeBaseToolTip = overtimeBaseSpinBox->toolTip();
+    }
+    const bool warned = !warning.isEmpty();
+    overtimeBaseLabel->setText(warned ? warningMark + m_overtimeBaseCaption
+                                      : m_overtimeBaseCaption);
+    const QString tip = warned ? m_overtimeBaseToolTip + u'\n' + warning : m_overtimeBaseToolTip;
+    overtimeBaseSpinBox->setToolTip(tip);
+    overtimeBaseLabel->setToolTip(warned ? warning : QString());
 }
 
 void WindowMain::recentlyData()
@@ -676,7 +731,9 @@ PaySlip WindowMain::paySlip()
 {
     getResult();
     return paySlipOf(
-        *this, {tableWidget->hours(), &calendar(), m_takeHome->shownTax(), m_takeHome->problem()});
+        *this, {tableWidget->hours(), tableWidget->leave(),
+                priceMonth(shownValues(), m_payRules->rules(yearSpinBox->value())).timeOffBeyond,
+                &calendar(), m_takeHome->shownTax(), m_takeHome->problem()});
 }
 
 void WindowMain::selectPaySlipFileName()

@@ -127,6 +127,9 @@ public:
     void selectPaySettings();
     // A file of the data folder changed: the figures that come from it follow.
     void dataFolderChanged();
+    // Marks the 加班基数 field and says `warning` in its tooltip, or, when
+    // `warning` is empty, shows the field as the form has it.
+    void showOvertimeBaseWarning(const QString &warning);
 
     // The current record file, empty when there is none.
     const QString &dataFileName() const;
@@ -151,6 +154,8 @@ private:
     void initUI();
     // Prices the month the widgets hold and shows it in the displays.
     void getResult();
+    // The month the widgets hold, as the pricing takes it.
+    MonthValues shownValues() const;
     // The total, its font shrunk to fit the label.
     void showResult(const QString &text);
     // Why the year's leave is priced with the default rules, while it is.
@@ -237,6 +242,11 @@ private:
     RecordFolderWatcher *m_folderWatcher = nullptr;
     // The year summary while it is open, to follow the folder.
     QPointer<YearSummaryDialog> m_yearSummary;
+    // The 加班基数 caption and tooltip as the form gives them, under any warning.
+    QString m_overtimeBaseCaption;
+    QString m_overtimeBaseToolTip;
+    // The warning shown, so that the widgets change only when it does.
+    QString m_overtimeBaseWarning;
 };
 
 #endif // WINDOWMAIN_H

@@ -81,6 +81,7 @@ MonthFiles::MonthFiles(MonthView view, RecordFolderIndex *folderIndex, QObject *
         new RecoveryKeeper(m_view.window, m_view.dataFolder(), [this] { return workToRecover(); });
     const MonthRecord start = m_view.shownRecord();
     m_startAmounts = start.find(fieldsKey)->mid(firstAmountField);
+    m_startOvertimeBase = loadedOvertimeBase(start);
 }
 
 // The keeper belongs to the window, but asks this object for the work: it
@@ -211,22 +212,26 @@ UnsavedWork MonthFiles::shownUnsavedWork(const MonthRecord *saved) const
 }
 
 // The shown month as the window shows it before anything is typed: no
-// hours, the kinds a new month gets, and the amounts of the record last read
-// or written (the fields keep them across a change of month), or else those
-// the window started with.
+// hours and no leave, the kinds a new month gets, and the amounts and the
+// overtime base of the record last read or written (the fields keep them
+// across a change of month), or else those the window started with.
 MonthRecord MonthFiles::untouchedShownMonth() const
 {
     const NumberList &kinds = m_view.untouchedKinds();
     NumberList fields{qint64(m_view.shownYear()), qint64(m_view.shownMonth())};
-    if (const NumberList *held = m_session.lastRecord().find(fieldsKey);
-        held && held->size() >= fieldCount)
+    int overtimeBase = m_startOvertimeBase;
+    const MonthRecord &last = m_session.lastRecord();
+    if (const NumberList *held = last.find(fieldsKey); held && held->size() >= fieldCount) {
         fields += held->mid(firstAmountField, fieldCount - firstAmountField);
-    else
+        overtimeBase = loadedOvertimeBase(last);
+    } else {
         fields += m_startAmounts;
+    }
     MonthRecord month;
     month.insert(fieldsKey, fields);
     month.insert(hoursKey, NumberList(kinds.size(), 0.0));
     month.insert(kindsKey, kinds);
+    insertMonthExtras(&month, overtimeBase, noLeave(int(kinds.size())));
     return month;
 }
 

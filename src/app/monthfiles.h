@@ -127,6 +127,7 @@ private:
     RecoveryKeeper *m_recoveryKeeper = nullptr;
     // The eight amounts the window started with, before any file.
     NumberList m_startAmounts;
+    int m_startOvertimeBase = 0;
     bool m_asking = false;
 };
 

@@ -30,6 +30,23 @@ const QString cellFontFamily = QStringLiteral("微软雅黑");
 constexpr int dayRole = Qt::UserRole;
 // The kind a day cell is shown in, for its frame.
 constexpr int kindRole = Qt::UserRole + 1;
+// The mark of the day's leave ("事8"), empty without leave.
+constexpr int leaveMarkRole = Qt::UserRole + 2;
+// Of a day cell's height, the share the mark of its leave takes under the
+// number.
+constexpr double leaveMarkShare = 0.42;
+
+// `font` made smaller until `text` fits in `room`.
+QFont fitted(QFont font, const QString &text, const QSize &room)
+{
+    while (font.pointSizeF() > 4) {
+        const QFontMetricsF metrics(font);
+        if (metrics.horizontalAdvance(text) <= room.width() && metrics.height() <= room.height())
+            break;
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    }
+    return font;
+}
 
 // A day cell answers for its tooltip when asked, from the day's kind as it is
 // then: every change of kind shows without being told, and a month's build
@@ -55,7 +72,10 @@ private:
 };
 
 // Draws the frame of a statutory holiday's day cell inside the cell, over
-// its shade.
+// its shade, and the mark of a day's leave under its number, in black like
+// the number, so that it reads without telling any colour. Both the number
+// and the mark are made small enough to fit their share of the cell at
+// whatever size the window is drawn.
 class DayFrameDelegate : public QStyledItemDelegate
 {
 public:
@@ -65,6 +85,7 @@ public:
                const QModelIndex &index) const override
     {
         QStyledItemDelegate::paint(painter, option, index);
+        paintLeaveMark(painter, option, index);
         if (index.data(kindRole).toLongLong() != qint64(DayKind::Triple))
             return;
         painter->save();
@@ -75,6 +96,39 @@ public:
         painter->setBrush(Qt::NoBrush);
         const int inset = statutoryFrameWidth / 2 + 1;
         painter->drawRect(option.rect.adjusted(inset, inset, -inset - 1, -inset - 1));
+        painter->restore();
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.data(leaveMarkRole).toString().isEmpty())
+            return;
+        // The number keeps the cell's upper part; the shade still fills all of it.
+        option->font = fitted(option->font, option->text, numberRoom(option->rect).size());
+        option->displayAlignment = Qt::AlignHCenter | Qt::AlignTop;
+    }
+
+private:
+    static QRect numberRoom(const QRect &cell)
+    {
+        return cell.adjusted(0, 0, 0, -int(cell.height() * leaveMarkShare));
+    }
+
+    static void paintLeaveMark(QPainter *painter, const QStyleOptionViewItem &option,
+                               const QModelIndex &index)
+    {
+        const QString mark = index.data(leaveMarkRole).toString();
+        if (mark.isEmpty())
+            return;
+        const QRect room = option.rect.adjusted(2, numberRoom(option.rect).height(), -2, -1);
+        QFont font = index.data(Qt::FontRole).value<QFont>();
+        font.setPointSizeF(font.pointSizeF() * 0.7);
+        painter->save();
+        painter->setFont(fitted(font, mark, room.size()));
+        painter->setPen(Qt::black);
+        painter->drawText(room, Qt::AlignHCenter | Qt::AlignTop, mark);
         painter->restore();
     }
 };
@@ -142,6 +196,7 @@ void MonthGridWidget::showMonth(int year, int month)
     m_year = year;
     m_month = month;
     m_kinds = defaultDayKinds(year, month);
+    m_leave = noLeave(int(m_kinds.size()));
     for (int day = 1; day <= m_kinds.size(); ++day)
         placeDay(day);
 }
@@ -179,6 +234,41 @@ void MonthGridWidget::setKinds(const NumberList &kinds)
             showDayKind(item(cell.row, cell.column), *kind);
         }
     }
+}
+
+void MonthGridWidget::setRecordLeave(const MonthLeave &leave)
+{
+    m_leave = leave;
+    for (int day = 1; day <= m_kinds.size(); ++day)
+        showDayLeave(day);
+}
+
+DayLeave MonthGridWidget::dayLeave(int day) const
+{
+    if (day < 1 || day > m_leave.hours.size() || day > m_leave.kinds.size())
+        return {};
+    const std::optional<LeaveKind> kind = leaveKindOf(m_leave.kinds.at(day - 1));
+    if (!kind)
+        return {};
+    return {*kind, m_leave.hours.at(day - 1)};
+}
+
+void MonthGridWidget::setDayLeave(int day, const DayLeave &leave)
+{
+    if (day < 1 || day > m_leave.hours.size() || day > m_leave.kinds.size())
+        return;
+    const bool any = leave.any();
+    m_leave.hours[day - 1] = any ? leave.hours : 0.0;
+    m_leave.kinds[day - 1] = qint64(any ? leave.kind : LeaveKind::None);
+    showDayLeave(day);
+    emit edited();
+}
+
+void MonthGridWidget::showDayLeave(int day)
+{
+    const GridCell cell = dayCell(m_year, m_month, day);
+    if (QTableWidgetItem *shown = item(cell.row, cell.column))
+        shown->setData(leaveMarkRole, dayLeaveMark(dayLeave(day)));
 }
 
 QList<QDoubleSpinBox *> MonthGridWidget::hoursCells() const
@@ -236,7 +326,9 @@ QString MonthGridWidget::dayCellToolTip(int day) const
     const std::optional<DayKind> kind = dayKindOf(m_kinds.at(day - 1));
     if (!kind)
         return QString();
-    return dayToolTip(m_calendar().day(QDate(m_year, m_month, day)), *kind);
+    const QString tip = dayToolTip(m_calendar().day(QDate(m_year, m_month, day)), *kind);
+    const QString leave = dayLeaveText(dayLeave(day));
+    return leave.isEmpty() ? tip : tip + u'\n' + leave;
 }
 
 QString MonthGridWidget::dayCellAccessibleName(int day) const
@@ -245,21 +337,56 @@ QString MonthGridWidget::dayCellAccessibleName(int day) const
         return QString();
     const QString date = QStringLiteral("%1年%2月%3日").arg(m_year).arg(m_month).arg(day);
     const std::optional<DayKind> kind = dayKindOf(m_kinds.at(day - 1));
-    return kind ? date + u' ' + dayKindName(*kind) : date;
+    const QString name = kind ? date + u' ' + dayKindName(*kind) : date;
+    const QString leave = dayLeaveText(dayLeave(day));
+    return leave.isEmpty() ? name : name + u' ' + leave;
 }
+
+// What was chosen from a day's menu: a kind, or one of the leave entries.
+struct MonthGridWidget::DayMenuChoice
+{
+    std::optional<DayKind> kind;
+    std::optional<DayLeaveChoice> leave;
+};
 
 void MonthGridWidget::generateMenu(const QPoint &pos)
 {
+    const QTableWidgetItem *before = currentItem();
+    const DayLeave current = before ? dayLeave(before->data(dayRole).toInt()) : DayLeave();
     // Placed from the table widget's corner, not the viewport's, and a little
     // to the right of the pointer.
-    const std::optional<DayKind> kind = execDayKindMenu(mapToGlobal(QPoint(pos.x() + 25, pos.y())));
-    if (!kind)
-        return;
+    const DayMenuChoice choice = execDayMenu(mapToGlobal(QPoint(pos.x() + 25, pos.y())), current);
     // Looked up only now: the current cell is whatever the click made current.
-    QTableWidgetItem *item = currentItem();
-    if (!item)
+    if (QTableWidgetItem *item = currentItem())
+        takeDayMenuChoice(item, choice);
+}
+
+void MonthGridWidget::takeDayMenuChoice(QTableWidgetItem *item, const DayMenuChoice &choice)
+{
+    if (choice.kind) {
+        menuActionChange(item, colorOf(*choice.kind), *choice.kind);
         return;
-    menuActionChange(item, colorOf(*kind), *kind);
+    }
+    if (!choice.leave)
+        return;
+    // Leave belongs to a day: a cell of no day takes none.
+    const int day = item->data(dayRole).toInt();
+    if (day < 1 || day > m_leave.hours.size())
+        return;
+    const DayLeaveChoice &leave = *choice.leave;
+    switch (leave.action) {
+    case DayLeaveChoice::Action::Cancel:
+        setDayLeave(day, {});
+        return;
+    case DayLeaveChoice::Action::Set:
+        setDayLeave(day, {leave.kind, leave.hours});
+        return;
+    case DayLeaveChoice::Action::AskHours:
+        if (const std::optional<double> hours =
+                askLeaveHours(this, leave.kind, dayLeave(day).hours))
+            setDayLeave(day, {leave.kind, *hours});
+        return;
+    }
 }
 
 // The day is the one the cell was placed for; a cell of no day (an hours
@@ -322,9 +449,11 @@ void MonthGridWidget::showDayKind(QTableWidgetItem *item, DayKind kind)
     item->setData(kindRole, qint64(kind));
 }
 
-// The menu of the three kinds; the kind chosen, if any. Its entries are
-// reached with the arrow keys and taken with Enter as well as the mouse.
-std::optional<DayKind> MonthGridWidget::execDayKindMenu(const QPoint &globalPos)
+// The menu of the three kinds and of the day's leave; what was chosen, if
+// anything. Its entries are reached with the arrow keys and taken with Enter
+// as well as the mouse.
+MonthGridWidget::DayMenuChoice MonthGridWidget::execDayMenu(const QPoint &globalPos,
+                                                            const DayLeave &current)
 {
     struct Entry
     {
@@ -338,12 +467,20 @@ std::optional<DayKind> MonthGridWidget::execDayKindMenu(const QPoint &globalPos)
         {DayKind::Triple, "./image/three-fingers.png", QStringLiteral("更改为三倍")},
     };
     QMenu menu;
-    for (const Entry &entry : entries)
-        menu.addAction(QIcon(entry.icon), entry.text)->setData(qint64(entry.kind));
+    QList<const QAction *> kindActions;
+    for (const Entry &entry : entries) {
+        QAction *action = menu.addAction(QIcon(entry.icon), entry.text);
+        action->setData(qint64(entry.kind));
+        kindActions << action;
+    }
+    menu.addSeparator();
+    const DayLeaveEntries leaveEntries(&menu, current);
     const QAction *chosen = menu.exec(globalPos);
     if (!chosen)
-        return std::nullopt;
-    return DayKind(chosen->data().toLongLong());
+        return {};
+    if (kindActions.contains(chosen))
+        return {DayKind(chosen->data().toLongLong()), std::nullopt};
+    return {std::nullopt, leaveEntries.choiceOf(chosen)};
 }
 
 // The kind menu of the day above hours cell `index`, opened from the
@@ -361,8 +498,9 @@ void MonthGridWidget::openDayKindMenuOfCell(int index)
     // The click would make the day current; so does the key.
     setCurrentItem(item);
     const QRect place = visualItemRect(item);
-    if (const auto kind = execDayKindMenu(viewport()->mapToGlobal(place.bottomLeft())))
-        menuActionChange(item, colorOf(*kind), *kind);
+    const DayMenuChoice choice =
+        execDayMenu(viewport()->mapToGlobal(place.bottomLeft()), dayLeave(index + 1));
+    takeDayMenuChoice(item, choice);
     // As a cell reached by the keyboard: what is typed next replaces its value.
     cell->setFocus(Qt::OtherFocusReason);
     cell->selectAll();

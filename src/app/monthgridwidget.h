@@ -4,12 +4,16 @@
 // The grid of the month shown: a row of day cells over a row of hours cells
 // for every week, in the weekday columns. It holds the kind of each day, and
 // the day cells show it: their shade, the statutory holiday's frame, their
-// tooltip and accessible name. The day-kind menu (a right click on a day, or
-// Shift+F10 and the Menu key on an hours cell) and the keys that go from day
-// to day (GridKeys) are its own. It says edited() when the user changes an
-// hours cell or a day's kind; building a month or taking a record's days
-// says nothing, since the one who asks for them knows.
+// tooltip and accessible name. It holds each day's leave as well, which the
+// day cell shows as a short mark under its number (dayleave.h). The day menu
+// (a right click on a day, or Shift+F10 and the Menu key on an hours cell),
+// which sets a day's kind or leave, and the keys that go from day to day
+// (GridKeys) are its own. It says edited() when the user changes an hours
+// cell, a day's kind or its leave; building a month or taking a record's
+// days says nothing, since the one who asks for them knows.
 
+#include "dayleave.h"
+#include "monthfields.h"
 #include "monthrecord.h"
 #include "pay.h"
 
@@ -39,7 +43,7 @@ public:
 
     // The weekday headers, the hours rows' captions and the frame painter.
     void setUpGrid();
-    // The month anew: every day in its default kind, no hours.
+    // The month anew: every day in its default kind, no hours, no leave.
     void showMonth(int year, int month);
     // The month shown; 0 before the first.
     int year() const { return m_year; }
@@ -56,6 +60,15 @@ public:
     // The kinds of the days up to the month's length, shown.
     void setKinds(const NumberList &kinds);
 
+    // The leave of each day of the month shown, one entry a day.
+    const MonthLeave &leave() const { return m_leave; }
+    // A record's leave over the month shown (loadedLeave()): one entry a day.
+    void setRecordLeave(const MonthLeave &leave);
+    // The leave of `day`; none for a day the month does not have.
+    DayLeave dayLeave(int day) const;
+    // The user set the leave of `day`: shown, and edited() said.
+    void setDayLeave(int day, const DayLeave &leave);
+
     // The hours cells in day order: the n-th belongs to day n.
     QList<QDoubleSpinBox *> hoursCells() const;
     // The shade the cell of `day` shows, white when it has none.
@@ -65,7 +78,8 @@ public:
     static void styleLegend(QLabel *single, QLabel *twice, QLabel *triple);
 
     QString dayCellToolTip(int day) const;
-    // What a screen reader says of the cell of `day`: "2024年10月1日 法定假日".
+    // What a screen reader says of the cell of `day`: "2024年10月1日 法定假日",
+    // and its leave after it: "… 事假 8 小时".
     QString dayCellAccessibleName(int day) const;
 
     // The context menu at `pos` of the table, for the current day cell.
@@ -81,13 +95,17 @@ private:
     QTableWidgetItem *makeDayItem(const QString &text);
     QDoubleSpinBox *makeHoursCell();
     void showDayKind(QTableWidgetItem *item, DayKind kind);
-    std::optional<DayKind> execDayKindMenu(const QPoint &globalPos);
+    struct DayMenuChoice;
+    DayMenuChoice execDayMenu(const QPoint &globalPos, const DayLeave &current);
+    void takeDayMenuChoice(QTableWidgetItem *item, const DayMenuChoice &choice);
+    void showDayLeave(int day);
     void openDayKindMenuOfCell(int index);
     void hoursEdited();
 
     int m_year = 0;
     int m_month = 0;
     NumberList m_kinds;
+    MonthLeave m_leave;
     // Kept as the build places them, day by day, rather than looked up in the
     // table: a lookup per cell was half of a recomputation's own time.
     QList<QDoubleSpinBox *> m_hoursCells;

@@ -2,6 +2,7 @@
 
 #include "WindowMain.h"
 #include "atomicwrite.h"
+#include "dayleave.h"
 #include "failurebox.h"
 #include "holidaycalendar.h"
 #include "monthfields.h"
@@ -103,6 +104,8 @@ int drawGrid(QPainter &painter, const PaySlip &slip, int y)
         painter.setFont(dayFont);
         painter.drawText(cell.adjusted(8, 4, -8, -4), Qt::AlignLeft | Qt::AlignTop,
                          QString::number(day.day));
+        if (!day.leave.isEmpty())
+            painter.drawText(cell.adjusted(8, 4, -8, -4), Qt::AlignRight | Qt::AlignTop, day.leave);
         painter.setFont(hoursFont);
         painter.drawText(cell.adjusted(8, 12, -8, -4), Qt::AlignCenter, day.hours);
     }
@@ -135,10 +138,12 @@ int drawLegend(QPainter &painter, const PaySlip &slip, int y)
         x += 36 + width + 40;
     }
     y += 28 + 12;
-    if (!slip.notes.isEmpty()) {
+    for (const QStringList *paragraph : {&slip.notes, &slip.leave}) {
+        if (paragraph->isEmpty())
+            continue;
         painter.setFont(fontOf(18));
         const QRect room(margin, y, contentWidth, 400);
-        const QString text = slip.notes.join(QStringLiteral("；"));
+        const QString text = paragraph->join(QStringLiteral("；"));
         const QRect used = painter.boundingRect(room, Qt::AlignLeft | Qt::TextWordWrap, text);
         painter.drawText(room, Qt::AlignLeft | Qt::TextWordWrap, text);
         y += used.height() + 12;
@@ -297,6 +302,14 @@ QString shownValue(const QWidget *field)
     return fixedText(static_cast<const QDoubleSpinBox *>(field)->value(), 2);
 }
 
+// A field that shows its special value (加班基数 同基本工资) says nothing of
+// the month that the slip's other lines do not.
+bool showsSpecialValue(const QWidget *field)
+{
+    const auto *whole = qobject_cast<const QSpinBox *>(field);
+    return whole && !whole->specialValueText().isEmpty() && whole->value() == whole->minimum();
+}
+
 // A group box of the form as a section of the pay slip: its title, and its
 // rows with their captions and values as the window shows them.
 PaySlipSection slipSection(const QGroupBox *box, const QFormLayout *rows)
@@ -305,7 +318,7 @@ PaySlipSection slipSection(const QGroupBox *box, const QFormLayout *rows)
     for (int row = 0; row < rows->rowCount(); ++row) {
         QLayoutItem *label = rows->itemAt(row, QFormLayout::LabelRole);
         QLayoutItem *field = rows->itemAt(row, QFormLayout::FieldRole);
-        if (label && field)
+        if (label && field && !showsSpecialValue(field->widget()))
             section.lines << PaySlipLine{captionOf(qobject_cast<QLabel *>(label->widget())),
                                          shownValue(field->widget())};
     }
@@ -326,8 +339,16 @@ PaySlip paySlipOf(const WindowMain &window, const PaySlipFacts &facts)
         slip.weekdays << window.tableWidget->horizontalHeaderItem(column)->text();
     for (int day = 1; day <= facts.hours.size(); ++day) {
         const double hours = facts.hours.at(day - 1);
+        const DayLeave leave =
+            day <= facts.leave.hours.size() && day <= facts.leave.kinds.size()
+                ? DayLeave{leaveKindOf(facts.leave.kinds.at(day - 1)).value_or(LeaveKind::None),
+                           facts.leave.hours.at(day - 1)}
+                : DayLeave();
         slip.days << PaySlipDay{day, window.tableWidget->dayColor(day),
-                                hours > 0 ? fixedText(hours, 1) : QString()};
+                                hours > 0 ? fixedText(hours, 1) : QString(), dayLeaveMark(leave)};
+        if (leave.any())
+            slip.leave << QString::number(slip.month) + QStringLiteral("月") +
+                              QString::number(day) + QStringLiteral("日 ") + dayLeaveText(leave);
         // A statutory holiday priced as another kind is said on the slip, as
         // its tooltip says it.
         if (const std::optional<DayKind> kind = dayKindOf(window.holidayInfo().value(day - 1))) {
@@ -338,6 +359,8 @@ PaySlip paySlipOf(const WindowMain &window, const PaySlipFacts &facts)
                                   QString::number(day) + QStringLiteral("日 ") + note;
         }
     }
+    if (facts.timeOffBeyond != QLatin1String("0"))
+        slip.leave << timeOffBeyondNote(facts.timeOffBeyond);
     slip.legend = {{captionOf(window.label_11), MonthGridWidget::colorOf(DayKind::Single)},
                    {captionOf(window.label_16), MonthGridWidget::colorOf(DayKind::Double)},
                    {captionOf(window.label_17), MonthGridWidget::colorOf(DayKind::Triple)}};

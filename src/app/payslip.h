@@ -6,6 +6,7 @@
 // knows nothing of the window, so the slip says exactly what the window says.
 
 #include "incometax.h"
+#include "monthfields.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -38,6 +39,7 @@ struct PaySlipDay
     int day;
     QColor color;
     QString hours; // empty for a day without overtime
+    QString leave; // the day cell's mark, "事8"; empty for a day without leave
 };
 
 struct PaySlipKind
@@ -58,6 +60,9 @@ struct PaySlip
     // Under the legend: the statutory holidays priced as another kind,
     // "10月1日 国庆节，按工作日计".
     QStringList notes;
+    // Under them: each day's leave, "7月1日 事假 8 小时", and what the time
+    // off beyond the rest-day hours changed (nothing).
+    QStringList leave;
     QList<PaySlipSection> leftSections;
     QList<PaySlipSection> rightSections;
     PaySlipLine total;
@@ -81,11 +86,14 @@ bool writePaySlipPdf(const QString &fileName, const PaySlip &slip, QString *erro
 bool printPaySlip(QPrinter &printer, const PaySlip &slip);
 
 // What the slip says of the shown month that the window's form does not:
-// each day's hours, the calendar that names the statutory holidays, and the
-// tax line's figures.
+// each day's hours and leave, the calendar that names the statutory
+// holidays, the time off beyond the rest-day hours, and the tax line's
+// figures.
 struct PaySlipFacts
 {
-    QList<double> hours; // day by day
+    QList<double> hours;                         // day by day
+    MonthLeave leave;                            // day by day
+    QString timeOffBeyond = QStringLiteral("0"); // as MonthPay has it
     const HolidayCalendar *calendar = nullptr;
     std::optional<MonthTax> tax;
     QString taxProblem; // why there is no tax, when there is none
