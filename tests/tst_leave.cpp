@@ -1,3 +1,4 @@
+#include "incometax.h"
 #include "leave.h"
 #include "monthfields.h"
 #include "pay.h"
@@ -14,6 +15,7 @@ class TestLeave : public QObject
 private slots:
     void pricing_data();
     void pricing();
+    void taxCountsTheIncomeLessTheDeduction();
     void annualLeave_data();
     void annualLeave();
     void monthWithoutExtrasKeepsItsKeys();
@@ -23,6 +25,7 @@ private slots:
 };
 
 Q_DECLARE_METATYPE(LeaveRules)
+Q_DECLARE_METATYPE(MonthRecord)
 
 namespace {
 
@@ -181,6 +184,15 @@ void TestLeave::pricing()
     QCOMPARE(pay->leaveDeduction, deduction);
     QTEST(pay->total, "total");
     QTEST(pay->hours.at(1), "doubleHours");
+}
+
+void TestLeave::taxCountsTheIncomeLessTheDeduction()
+{
+    const std::optional<MonthPay> pay =
+        priceRecord(month(2025, 7, 2175, {}, {{1, LeaveKind::Personal, 8}}));
+    QVERIFY(pay);
+    QCOMPARE(taxFiguresOf(*pay)->income, Cents(207500));
+    QCOMPARE(taxFiguresOf(*pay)->total, Cents(207500));
 }
 
 void TestLeave::annualLeave_data()

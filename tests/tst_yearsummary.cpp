@@ -12,6 +12,7 @@
 // same month, totals, files that cannot be read, and the CSV and xlsx exports.
 Q_DECLARE_METATYPE(PricedFile)
 Q_DECLARE_METATYPE(LeaveRules)
+Q_DECLARE_METATYPE(MonthRecord)
 
 class TestYearSummary : public QObject
 {

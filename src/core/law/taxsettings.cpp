@@ -283,11 +283,7 @@ QString taxSettingProblemText(const TaxSettingProblem &problem)
 {
     if (const auto shared = iniProblemOf(problem))
         return iniProblemText(*shared);
-    // Built by concatenation: a key or value from the file may hold "%1".
-    const QString where = problem.line > 0 ? QStringLiteral("第") + QString::number(problem.line) +
-                                                 QStringLiteral("行 ")
-                                           : QString();
-    const QString setting = where + problem.key + u'=' + problem.value;
+    const QString setting = iniSettingText(problem.key, problem.value, problem.line);
     switch (problem.kind) {
     case TaxSettingProblem::CannotRead:
     case TaxSettingProblem::NotText:
@@ -325,12 +321,7 @@ QString taxSettingProblemEnglish(const TaxSettingProblem &problem)
 {
     if (const auto shared = iniProblemOf(problem))
         return iniProblemEnglish(*shared);
-    // Built by concatenation: a key or value from the file may hold "%1".
-    const QString where =
-        problem.line > 0
-            ? QStringLiteral("line ") + QString::number(problem.line) + QStringLiteral(": ")
-            : QString();
-    const QString setting = where + problem.key + u'=' + problem.value;
+    const QString setting = iniSettingEnglish(problem.key, problem.value, problem.line);
     switch (problem.kind) {
     case TaxSettingProblem::CannotRead:
     case TaxSettingProblem::NotText:

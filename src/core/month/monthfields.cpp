@@ -172,7 +172,12 @@ bool MonthLeave::any() const
 
 MonthLeave noLeave(int days)
 {
-    return {QList<double>(std::max(days, 0), 0.0), NumberList(std::max(days, 0), qint64(0))};
+    MonthLeave leave;
+    for (int day = 0; day < days; ++day) {
+        leave.hours << 0.0;
+        leave.kinds << qint64(0);
+    }
+    return leave;
 }
 
 MonthLeave loadedLeave(const MonthRecord &record, int days)
@@ -182,7 +187,7 @@ MonthLeave loadedLeave(const MonthRecord &record, int days)
     const NumberList *kinds = record.find(leaveKindsKey);
     if (!hours || !kinds)
         return leave;
-    const int given = int(std::min({hours->size(), kinds->size(), qsizetype(days)}));
+    const int given = std::min({int(hours->size()), int(kinds->size()), days});
     for (int day = 0; day < given; ++day) {
         const auto kind = leaveKindOf(kinds->at(day));
         const double dayHours = loadedLeaveHours(hours->at(day));
