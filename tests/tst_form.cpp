@@ -249,7 +249,7 @@ void TestForm::widgets_data()
                                     << "centralwidget" << QRect(526, 10, 262, 151) << ""
                                     << "" << title("基本工资信息");
     QTest::newRow("formLayoutWidget") << "QWidget"
-                                      << "baseSalaryGbox" << QRect(10, 18, 242, 128) << ""
+                                      << "baseSalaryGbox" << QRect(4, 18, 254, 128) << ""
                                       << "QFormLayout formLayout" << QVariantMap();
     QTest::newRow("baseLabel") << "QLabel"
                                << "formLayoutWidget" << byLayout << "formLayout row 0 label"
@@ -289,7 +289,7 @@ void TestForm::widgets_data()
                                 << "centralwidget" << QRect(526, 165, 262, 227) << ""
                                 << "" << title("加项");
     QTest::newRow("formLayoutWidget_2") << "QWidget"
-                                        << "groupBox_2" << QRect(10, 18, 242, 204) << ""
+                                        << "groupBox_2" << QRect(4, 18, 254, 204) << ""
                                         << "QFormLayout formLayout_2" << QVariantMap();
     QTest::newRow("label") << "QLabel"
                            << "formLayoutWidget_2" << byLayout << "formLayout_2 row 0 label"
@@ -352,7 +352,7 @@ void TestForm::widgets_data()
                                 << "centralwidget" << QRect(526, 396, 262, 125) << ""
                                 << "" << title("减项");
     QTest::newRow("formLayoutWidget_3") << "QWidget"
-                                        << "groupBox_3" << QRect(10, 18, 242, 102) << ""
+                                        << "groupBox_3" << QRect(4, 18, 254, 102) << ""
                                         << "QFormLayout formLayout_3" << QVariantMap();
     QTest::newRow("label_8") << "QLabel"
                              << "formLayoutWidget_3" << byLayout << "formLayout_3 row 0 label"
