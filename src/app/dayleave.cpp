@@ -5,6 +5,16 @@
 #include <QInputDialog>
 #include <QMenu>
 
+DayLeave dayLeaveOf(const MonthLeave &leave, int day)
+{
+    if (day < 1 || day > leave.hours.size() || day > leave.kinds.size())
+        return {};
+    const std::optional<LeaveKind> kind = leaveKindOf(leave.kinds.at(day - 1));
+    if (!kind)
+        return {};
+    return {*kind, leave.hours.at(day - 1)};
+}
+
 QString leaveHoursText(double hours)
 {
     // Leave comes in half hours, so one decimal says it whole; a whole

@@ -6,6 +6,7 @@
 // and the 请假 entries of the day's menu with the hours dialog behind 时数….
 
 #include "leave.h"
+#include "monthfields.h"
 
 #include <QHash>
 #include <QString>
@@ -22,6 +23,9 @@ struct DayLeave
     double hours = 0;
     bool any() const { return kind != LeaveKind::None && hours > 0; }
 };
+
+// The leave of `day` (from 1) of a month's leave; none outside its days.
+DayLeave dayLeaveOf(const MonthLeave &leave, int day);
 
 // Leave hours as a worker says them: "8", "0.5", "23.5".
 QString leaveHoursText(double hours);

@@ -245,12 +245,7 @@ void MonthGridWidget::setRecordLeave(const MonthLeave &leave)
 
 DayLeave MonthGridWidget::dayLeave(int day) const
 {
-    if (day < 1 || day > m_leave.hours.size() || day > m_leave.kinds.size())
-        return {};
-    const std::optional<LeaveKind> kind = leaveKindOf(m_leave.kinds.at(day - 1));
-    if (!kind)
-        return {};
-    return {*kind, m_leave.hours.at(day - 1)};
+    return dayLeaveOf(m_leave, day);
 }
 
 void MonthGridWidget::setDayLeave(int day, const DayLeave &leave)

@@ -339,11 +339,7 @@ PaySlip paySlipOf(const WindowMain &window, const PaySlipFacts &facts)
         slip.weekdays << window.tableWidget->horizontalHeaderItem(column)->text();
     for (int day = 1; day <= facts.hours.size(); ++day) {
         const double hours = facts.hours.at(day - 1);
-        const DayLeave leave =
-            day <= facts.leave.hours.size() && day <= facts.leave.kinds.size()
-                ? DayLeave{leaveKindOf(facts.leave.kinds.at(day - 1)).value_or(LeaveKind::None),
-                           facts.leave.hours.at(day - 1)}
-                : DayLeave();
+        const DayLeave leave = dayLeaveOf(facts.leave, day);
         slip.days << PaySlipDay{day, window.tableWidget->dayColor(day),
                                 hours > 0 ? fixedText(hours, 1) : QString(), dayLeaveMark(leave)};
         if (leave.any())

@@ -360,11 +360,12 @@ struct PaySettingsSource
     bool named = false;
 };
 
-// pay.ini in the folder of `path`, or the folder itself.
-QString paySettingsBeside(const QString &path)
+// The settings file `fileName` in the folder of `path`, or in `path` itself
+// when it is a folder.
+QString settingsBeside(const QString &path, const QString &fileName)
 {
     const QString folder = QFileInfo(path).isDir() ? path : QFileInfo(path).path();
-    return QDir(folder).filePath(paySettingsFileName);
+    return QDir(folder).filePath(fileName);
 }
 
 // The settings file a run reads; std::nullopt, and the reason named, when the
@@ -450,7 +451,7 @@ int runPay(const QStringList &arguments, const Streams &streams)
         const auto file = std::find_if(paths->begin(), paths->end(),
                                        [](const QString &path) { return !isStandardStream(path); });
         if (file != paths->end())
-            source.path = paySettingsBeside(*file);
+            source.path = settingsBeside(*file, paySettingsFileName);
     }
     const std::optional<PaySettingsFile> settings = readPaySettings(source, streams);
     if (!settings)
@@ -652,7 +653,7 @@ std::optional<SummaryArguments> summaryArguments(const QStringList &arguments, Q
         return std::nullopt;
     }
     if (!parsed.paySettings.named)
-        parsed.paySettings.path = paySettingsBeside(parsed.paths.first());
+        parsed.paySettings.path = settingsBeside(parsed.paths.first(), paySettingsFileName);
     return parsed;
 }
 
@@ -751,9 +752,7 @@ QString taxSettingsPathOf(const SummaryArguments &arguments)
 {
     if (arguments.taxSettingsPath)
         return *arguments.taxSettingsPath;
-    const QString &first = arguments.paths.first();
-    const QString folder = QFileInfo(first).isDir() ? first : QFileInfo(first).path();
-    return QDir(folder).filePath(taxSettingsFileName);
+    return settingsBeside(arguments.paths.first(), taxSettingsFileName);
 }
 
 // Gives the summary its tax settings; returns the exit status of the
