@@ -89,74 +89,34 @@ Cents percentOf(Cents amount, int percent)
     return (amount * percent + 50) / 100;
 }
 
-Cents taxByTable(const Table &table, Cents amount, Cents bracketAmount)
+// The row of `table` that `bracketAmount` falls in.
+const Bracket &bracketOf(const Table &table, Cents bracketAmount)
 {
     for (const Bracket &bracket : table) {
         if (bracketAmount <= bracket.upTo)
-            return std::max<Cents>(0, percentOf(amount, bracket.percent) - bracket.quickDeduction);
+            return bracket;
     }
-    return 0;
+    return table.back();
+}
+
+Cents taxByBracket(const Bracket &bracket, Cents amount)
+{
+    return std::max<Cents>(0, percentOf(amount, bracket.percent) - bracket.quickDeduction);
+}
+
+// B / 12 against the monthly brackets, compared as B against 12 × bracket
+// so that no division rounds.
+const Bracket &annualBonusBracket(Cents bonus)
+{
+    const Table &table = rowOf(monthlyTables, annualBonusLastYear).brackets;
+    for (const Bracket &bracket : table) {
+        if (bracket.upTo == noLimit || bonus <= 12 * bracket.upTo)
+            return bracket;
+    }
+    return table.back();
 }
 
 } // namespace
-
-// Read in place, without copies: the window reads a dozen texts at each
-// keystroke.
-std::optional<Cents> centsOf(const QString &text)
-{
-    const QStringView view = QStringView(text).trimmed();
-    const bool negative = view.startsWith(u'-');
-    Cents value = 0;
-    int digits = 0;
-    int decimals = -1; // digits after the point, -1 before it
-    for (const QChar c : view.mid(negative ? 1 : 0)) {
-        if (c == u'.' && decimals < 0 && digits > 0) {
-            decimals = 0;
-            continue;
-        }
-        if (c < u'0' || c > u'9' || ++digits > 15 || decimals == 2)
-            return std::nullopt;
-        value = value * 10 + (c.unicode() - u'0');
-        if (decimals >= 0)
-            ++decimals;
-    }
-    if (digits == 0)
-        return std::nullopt;
-    for (int i = std::max(decimals, 0); i < 2; ++i)
-        value *= 10;
-    return negative ? -value : value;
-}
-
-QString centsText(Cents amount)
-{
-    // Exact: every amount of cents the program meets is far inside a
-    // double's whole numbers, and the two decimals give back its cents.
-    return fixedText(double(amount) / 100, 2);
-}
-
-// Written digit by digit from the whole cents: the window writes it at each
-// keystroke, and no rounding is involved.
-QString groupedCentsText(Cents amount)
-{
-    const bool negative = amount < 0;
-    quint64 rest = negative ? quint64(-(amount + 1)) + 1 : quint64(amount);
-    char digits[40];
-    char *at = digits + sizeof digits;
-    for (int place = 0; place < 2; ++place, rest /= 10)
-        *--at = char('0' + rest % 10);
-    *--at = '.';
-    int written = 0;
-    do {
-        if (written > 0 && written % 3 == 0)
-            *--at = ',';
-        *--at = char('0' + rest % 10);
-        rest /= 10;
-        ++written;
-    } while (rest > 0);
-    if (negative)
-        *--at = '-';
-    return QString::fromLatin1(at, int(digits + sizeof digits - at));
-}
 
 bool TaxSettings::operator==(const TaxSettings &other) const
 {
@@ -195,19 +155,12 @@ std::optional<TaxMonthFigures> taxFiguresOf(const MonthPay &pay)
 
 Cents cumulativeTax(int year, Cents taxable)
 {
-    return taxByTable(rowOf(yearlyTables, year).brackets, taxable, taxable);
+    return taxByBracket(bracketOf(rowOf(yearlyTables, year).brackets, taxable), taxable);
 }
 
 Cents annualBonusTax(Cents bonus)
 {
-    // B / 12 against the monthly brackets, compared as B against 12 × bracket
-    // so that no division rounds.
-    const Table &table = rowOf(monthlyTables, annualBonusLastYear).brackets;
-    for (const Bracket &bracket : table) {
-        if (bracket.upTo == noLimit || bonus <= 12 * bracket.upTo)
-            return std::max<Cents>(0, percentOf(bonus, bracket.percent) - bracket.quickDeduction);
-    }
-    return 0;
+    return taxByBracket(annualBonusBracket(bonus), bonus);
 }
 
 std::array<MonthTax, 12> yearTax(int year, const TaxSettings &settings, const TaxYearInput &months,
@@ -256,23 +209,68 @@ std::array<MonthTax, 12> yearTax(int year, const TaxSettings &settings, const Ta
         }
 
         const int employed = month - settings.startMonth + 1;
-        const Cents basicDeduction =
+        TaxWorking &working = tax.working;
+        working.income = income;
+        working.basicDeduction =
             settings.lowIncome && year >= lowIncomeFirstYear       ? basic.lowIncomeYearly
             : settings.firstIncome && year >= firstIncomeFirstYear ? basic.monthly * month
                                                                    : basic.monthly * employed;
-        const Cents taxable = std::max<Cents>(
-            0, income - basicDeduction - pretax -
-                   (settings.specialDeductions + settings.otherDeductions) * employed);
+        working.specialDeductions = pretax;
+        working.additionalDeductions =
+            (settings.specialDeductions + settings.otherDeductions) * employed;
+        working.taxable = std::max<Cents>(0, income - working.basicDeduction - pretax -
+                                                 working.additionalDeductions);
+        const Bracket &bracket = bracketOf(rowOf(yearlyTables, year).brackets, working.taxable);
+        working.percent = bracket.percent;
+        working.quickDeduction = bracket.quickDeduction;
+        working.cumulativeTax = taxByBracket(bracket, working.taxable);
+        working.withheldBefore = withheld;
         // Withholding never refunds: a month whose cumulative tax is below
         // what was withheld so far withholds nothing.
-        tax.wageTax = std::max<Cents>(0, cumulativeTax(year, taxable) - withheld);
+        tax.wageTax = std::max<Cents>(0, working.cumulativeTax - withheld);
         withheld += tax.wageTax;
-        tax.bonusTax = bonusMonth ? annualBonusTax(figures.otherBonus) : 0;
+        working.bonusApart = bonusMonth;
+        if (bonusMonth) {
+            const Bracket &bonusBracket = annualBonusBracket(figures.otherBonus);
+            working.bonus = figures.otherBonus;
+            working.bonusPercent = bonusBracket.percent;
+            working.bonusQuickDeduction = bonusBracket.quickDeduction;
+            tax.bonusTax = taxByBracket(bonusBracket, figures.otherBonus);
+        }
         tax.tax = tax.wageTax + tax.bonusTax;
         tax.takeHome = figures.total - tax.tax;
         tax.problem.reset();
     }
     return taxes;
+}
+
+QStringList taxWorkingLines(const MonthTax &tax)
+{
+    if (!tax.computed())
+        return {};
+    const TaxWorking &working = tax.working;
+    const auto line = [](const QString &name, Cents amount) {
+        return name + u' ' + groupedCentsText(amount);
+    };
+    QStringList lines{
+        line(QStringLiteral("累计收入"), working.income),
+        line(QStringLiteral("累计减除费用"), working.basicDeduction),
+        line(QStringLiteral("累计专项扣除"), working.specialDeductions),
+        line(QStringLiteral("累计专项附加扣除及其他扣除"), working.additionalDeductions),
+        line(QStringLiteral("累计应纳税所得额"), working.taxable),
+        QStringLiteral("税率 %1 %").arg(working.percent),
+        line(QStringLiteral("速算扣除数"), working.quickDeduction),
+        line(QStringLiteral("累计应纳税额"), working.cumulativeTax),
+        line(QStringLiteral("已预缴税额"), working.withheldBefore),
+        line(QStringLiteral("本月应预缴"), tax.wageTax),
+    };
+    if (working.bonusApart) {
+        lines << QStringLiteral("年终奖 %1 单独计税：税率 %2 %，速算扣除数 %3，应纳税额 %4")
+                     .arg(groupedCentsText(working.bonus), QString::number(working.bonusPercent),
+                          groupedCentsText(working.bonusQuickDeduction),
+                          groupedCentsText(tax.bonusTax));
+    }
+    return lines;
 }
 
 QString taxProblemText(const TaxProblem &problem, int year)

@@ -1,9 +1,11 @@
 #ifndef INCOMETAX_H
 #define INCOMETAX_H
 
+#include "money.h"
 #include "recordpricing.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <array>
 #include <optional>
@@ -17,17 +19,6 @@
 // employer: the caller gives the months of the year it has (each priced as
 // the window shows it, recordpricing.h) and the year's settings, and gets the
 // tax of each month, or why it cannot be worked out.
-
-using Cents = qint64;
-
-// An exact amount from a text of the window: "1629", "-455.80", "7159.86".
-// std::nullopt for a text that is no such amount (more than two decimals, no
-// digits, or too large for cents).
-std::optional<Cents> centsOf(const QString &text);
-// Two decimals, "-1234.50".
-QString centsText(Cents amount);
-// Two decimals with the thousands grouped, "24,945.00".
-QString groupedCentsText(Cents amount);
 
 // The deduction fields of a month; the order of MonthField's deductions.
 enum class PretaxField
@@ -103,10 +94,32 @@ struct TaxProblem
     int month = 0; // the month the problem is in
 };
 
+// How a month's tax was worked out, line by line as an employer's
+// withholding report gives it: the year's cumulative figures up to and with
+// the month, the yearly table's row they fall in, and the annual bonus taxed
+// apart in its month.
+struct TaxWorking
+{
+    Cents income = 0;               // 累计收入
+    Cents basicDeduction = 0;       // 累计减除费用
+    Cents specialDeductions = 0;    // 累计专项扣除 (the pre-tax deductions)
+    Cents additionalDeductions = 0; // 累计专项附加扣除及其他扣除
+    Cents taxable = 0;              // 累计应纳税所得额
+    int percent = 0;                // 税率
+    Cents quickDeduction = 0;       // 速算扣除数
+    Cents cumulativeTax = 0;        // 累计应纳税额
+    Cents withheldBefore = 0;       // 已预缴税额
+    bool bonusApart = false;        // the month's 其他奖 is the annual bonus
+    Cents bonus = 0;                // the annual bonus
+    int bonusPercent = 0;           // its rate by the monthly table
+    Cents bonusQuickDeduction = 0;  // and its quick deduction
+};
+
 // The tax of one month, or why there is none.
 struct MonthTax
 {
     std::optional<TaxProblem> problem;
+    TaxWorking working; // when computed
     Cents wageTax = 0;  // the cumulative method's share of the month
     Cents bonusTax = 0; // the annual bonus's, in its month
     Cents tax = 0;      // the two together
@@ -126,6 +139,12 @@ std::array<MonthTax, 12> yearTax(int year, const TaxSettings &settings, const Ta
 Cents annualBonusTax(Cents bonus);
 // The cumulative tax of a year's taxable income by the yearly table.
 Cents cumulativeTax(int year, Cents taxable);
+
+// The working of a computed month's tax, a line each as the window, its
+// dialogs and the pay slip show it: "累计收入 90,000.00", … "税率 10 %", …
+// "本月应预缴 1,850.00", and in the annual bonus's month
+// "年终奖 36,000.00 单独计税：税率 3 %，速算扣除数 0，应纳税额 1,080.00".
+QStringList taxWorkingLines(const MonthTax &tax);
 
 // Short texts of a problem, for the window (Chinese) and salary-record (English).
 QString taxProblemText(const TaxProblem &problem, int year);

@@ -22,7 +22,7 @@ qint64 roundedCents(qint64 numerator, qint64 denominator)
 // Money below in units of 1 / 34800 yuan: W × h, with W = base / 174 and h
 // in halves, is base × halves × 100 of them, and every percentage of it an
 // integer too.
-constexpr qint64 hourUnits = 2 * 174 * 100;
+constexpr qint64 hourUnits = 2 * monthlyWorkHours * 100;
 
 qint64 sickDeductionUnits(int baseSalary, qint64 halves, const LeaveRules &rules)
 {

@@ -80,7 +80,8 @@ UnsavedWork unsavedWork(const MonthRecord &shown, const MonthRecord *saved,
         work.amounts = numberValue(fields.at(field)) !=
                        loadedFieldValue(MonthField(field), referenceFields.at(field));
     }
-    work.amounts = work.amounts || loadedOvertimeBase(shown) != loadedOvertimeBase(reference);
+    work.amounts = work.amounts || loadedOvertimeBase(shown) != loadedOvertimeBase(reference) ||
+                   loadedEmployerSlip(shown) != loadedEmployerSlip(reference);
     return work;
 }
 
@@ -199,7 +200,8 @@ MonthLeave loadedLeave(const MonthRecord &record, int days)
     return leave;
 }
 
-void insertMonthExtras(MonthRecord *record, int overtimeBase, const MonthLeave &leave)
+void insertMonthExtras(MonthRecord *record, int overtimeBase, const MonthLeave &leave,
+                       const EmployerSlip &slip)
 {
     if (overtimeBase != 0)
         record->insert(overtimeBaseKey, {qint64(overtimeBase)});
@@ -211,6 +213,8 @@ void insertMonthExtras(MonthRecord *record, int overtimeBase, const MonthLeave &
         record->insert(leaveHoursKey, hours);
         record->insert(leaveKindsKey, leave.kinds);
     }
+    if (slip.any())
+        record->insert(paySlipKey, slipNumbers(slip));
 }
 
 YearMonth recordMonth(const MonthRecord &record)

@@ -1,6 +1,7 @@
 #ifndef MONTHFIELDS_H
 #define MONTHFIELDS_H
 
+#include "employerslip.h"
 #include "monthrecord.h"
 
 #include <QString>
@@ -17,11 +18,13 @@ const QString fieldsKey = QStringLiteral("spinBox");
 const QString hoursKey = QStringLiteral("workingHoursList");
 const QString kindsKey = QStringLiteral("holidayInfo");
 // Keys a month holds only when it has something in them, after the three
-// above: the overtime base when it is not the base salary, and the leave
-// when any day has some (leave.h), one entry a day like the hours and kinds.
+// above: the overtime base when it is not the base salary, the leave when
+// any day has some (leave.h), one entry a day like the hours and kinds, and
+// the employer's slip when a figure of it is entered (employerslip.h).
 const QString overtimeBaseKey = QStringLiteral("overtimeBase");
 const QString leaveHoursKey = QStringLiteral("leaveHoursList");
 const QString leaveKindsKey = QStringLiteral("leaveInfo");
+const QString paySlipKey = QStringLiteral("paySlip");
 
 // The ten fields of a record, in the order "spinBox" holds them.
 enum class MonthField
@@ -114,7 +117,7 @@ NumberList defaultDayKinds(int year, int month);
 struct UnsavedWork
 {
     bool grid = false;    // an hour, a day's kind or a day's leave
-    bool amounts = false; // the base salary, a bonus, a deduction or the overtime base
+    bool amounts = false; // the base salary, a bonus, a deduction, the overtime base or the slip
     bool any() const { return grid || amounts; }
 };
 
@@ -163,9 +166,11 @@ MonthLeave noLeave(int days);
 // keeps it: no leave without the keys, where a list ends, and on a day whose
 // kind is no leave kind or whose hours are 0.
 MonthLeave loadedLeave(const MonthRecord &record, int days);
-// Adds the keys of the overtime base and of the leave to `record`, each only
-// when it holds something, so a month without either is written as before.
-void insertMonthExtras(MonthRecord *record, int overtimeBase, const MonthLeave &leave);
+// Adds the keys of the overtime base, of the leave and of the employer's
+// slip to `record`, each only when it holds something, so a month without
+// them is written as before.
+void insertMonthExtras(MonthRecord *record, int overtimeBase, const MonthLeave &leave,
+                       const EmployerSlip &slip = EmployerSlip());
 
 // How many hours `record` holds past the last day of its month, as the
 // window's load sees the month: the load leaves them out, and says so.

@@ -2,13 +2,6 @@
 
 #include "numbertext.h"
 
-namespace {
-
-// A month's base salary pays this many hours.
-constexpr double monthlyHours = 174;
-
-} // namespace
-
 double overtimeMultiplier(DayKind kind)
 {
     switch (kind) {
@@ -34,7 +27,7 @@ std::optional<DayKind> dayKindOf(const RecordNumber &entry)
 QString rateText(int baseSalary, DayKind kind)
 {
     // The division comes first, then one multiplication per kind.
-    const double hourly = double(baseSalary) / monthlyHours;
+    const double hourly = double(baseSalary) / double(monthlyWorkHours);
     return fixedText(hourly * overtimeMultiplier(kind), 2);
 }
 

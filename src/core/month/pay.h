@@ -25,6 +25,9 @@ constexpr std::array<DayKind, 3> dayKinds{DayKind::Single, DayKind::Double, DayK
 // The kind an entry of a month's kinds names; a loaded record may hold other numbers.
 std::optional<DayKind> dayKindOf(const RecordNumber &entry);
 
+// A month's base salary pays this many hours: its hour is the base / 174.
+constexpr int monthlyWorkHours = 174;
+
 // How many times the hourly base rate an overtime hour of `kind` is paid.
 double overtimeMultiplier(DayKind kind);
 
