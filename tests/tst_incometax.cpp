@@ -82,6 +82,8 @@ private slots:
     void cumulativeWithholding_data();
     void cumulativeWithholding();
     void takeHomeIsTotalLessTax();
+    void taxWorking_data();
+    void taxWorking();
     void annualBonusAlone_data();
     void annualBonusAlone();
     void roundingHalvesUp();
@@ -225,6 +227,74 @@ void TestIncomeTax::takeHomeIsTotalLessTax()
     QCOMPARE(groupedCentsText(-99999), QString("-999.99"));
     QCOMPARE(groupedCentsText(100000), QString("1,000.00"));
     QCOMPARE(groupedCentsText(-123456789012), QString("-1,234,567,890.12"));
+}
+
+// The working as an employer's withholding report gives it, for the month
+// asked of each row.
+void TestIncomeTax::taxWorking_data()
+{
+    QTest::addColumn<TaxSettings>("settings");
+    QTest::addColumn<QList<MonthSpec>>("months");
+    QTest::addColumn<QStringList>("lines"); // of the last month of `months`
+
+    const TaxSettings example = published();
+    const QStringList march{"累计收入 90,000.00",         "累计减除费用 15,000.00",
+                            "累计专项扣除 13,500.00",     "累计专项附加扣除及其他扣除 6,000.00",
+                            "累计应纳税所得额 55,500.00", "税率 10 %",
+                            "速算扣除数 2,520.00",        "累计应纳税额 3,030.00",
+                            "已预缴税额 1,180.00",        "本月应预缴 1,850.00"};
+    QTest::newRow("published example, March") << example << publishedMonths(1, 3) << march;
+
+    TaxSettings prior = example;
+    prior.firstRecordMonth = 3;
+    prior.priorIncome = 60000 * 100;
+    prior.priorPretax = 9000 * 100;
+    prior.priorTax = 1180 * 100;
+    QTest::newRow("January and February as prior sums") << prior << publishedMonths(3, 3) << march;
+
+    QTest::newRow("a month below what was withheld withholds nothing")
+        << example << QList<MonthSpec>{{1}, {2, 1000, 0, 0, 0}}
+        << QStringList{"累计收入 31,000.00",
+                       "累计减除费用 10,000.00",
+                       "累计专项扣除 4,500.00",
+                       "累计专项附加扣除及其他扣除 4,000.00",
+                       "累计应纳税所得额 12,500.00",
+                       "税率 3 %",
+                       "速算扣除数 0.00",
+                       "累计应纳税额 375.00",
+                       "已预缴税额 555.00",
+                       "本月应预缴 0.00"};
+
+    TaxSettings bonus = example;
+    bonus.annualBonusMonth = 1;
+    QTest::newRow("annual bonus taxed on its own line")
+        << bonus << QList<MonthSpec>{{1, 30000, 36001}}
+        << QStringList{
+               "累计收入 30,000.00",
+               "累计减除费用 5,000.00",
+               "累计专项扣除 4,500.00",
+               "累计专项附加扣除及其他扣除 2,000.00",
+               "累计应纳税所得额 18,500.00",
+               "税率 3 %",
+               "速算扣除数 0.00",
+               "累计应纳税额 555.00",
+               "已预缴税额 0.00",
+               "本月应预缴 555.00",
+               "年终奖 36,001.00 单独计税：税率 10 %，速算扣除数 210.00，应纳税额 3,390.10"};
+
+    QTest::newRow("no working without a tax")
+        << example << QList<MonthSpec>{{1, 0, 0, 0, 0, 0, TaxMonthInput::NoRecord}}
+        << QStringList();
+}
+
+void TestIncomeTax::taxWorking()
+{
+    QFETCH(TaxSettings, settings);
+    QFETCH(QList<MonthSpec>, months);
+    QFETCH(QStringList, lines);
+
+    const auto taxes = yearTax(2025, settings, yearInput(2025, months));
+    QCOMPARE(taxWorkingLines(taxes.at(std::size_t(months.last().month - 1))), lines);
 }
 
 void TestIncomeTax::annualBonusAlone_data()
