@@ -29,6 +29,7 @@ private slots:
 };
 
 Q_DECLARE_METATYPE(EmployerSlip)
+Q_DECLARE_METATYPE(MonthRecord)
 Q_DECLARE_METATYPE(NumberList)
 
 namespace {
