@@ -93,6 +93,11 @@ private slots:
     void badPaySettingsAreNamed_data();
     void badPaySettingsAreNamed();
     void summaryCsvCarriesTheLeave();
+    void summaryCsvCarriesTheSlip_data();
+    void summaryCsvCarriesTheSlip();
+    void payShowsTheSlip_data();
+    void payShowsTheSlip();
+    void payShowsTheOvertimeBaseASlipImplies();
 
 private:
     Run run(const QStringList &arguments, const QByteArray &input = QByteArray(),
@@ -714,17 +719,18 @@ QByteArray secondExampleIn(int month)
 const QByteArray summaryHeader =
     "year,month,file,base,single_hours,double_hours,triple_hours,single_pay,double_pay,"
     "triple_pay,bonuses,deductions,total,counted,tax,net,overtime_base,personal_leave_hours,"
-    "sick_leave_hours,time_off_hours,annual_leave_hours,leave_deduction\n";
+    "sick_leave_hours,time_off_hours,annual_leave_hours,leave_deduction,slip_gross,slip_overtime,"
+    "slip_tax,slip_net,net_difference\n";
 
 // CSV rows of months without leave or an overtime base of their own, which
 // end at `net`, with the columns that follow it: the base salary as the
-// overtime base, no hours of leave and no deduction.
+// overtime base, no hours of leave and no deduction, and no employer's slip.
 QByteArray withoutLeave(const QByteArray &rows)
 {
     QList<QByteArray> lines = rows.split('\n');
     for (QByteArray &line : lines) {
         if (!line.isEmpty())
-            line += ',' + line.split(',').at(3) + ",0,0,0,0,0.00";
+            line += ',' + line.split(',').at(3) + ",0,0,0,0,0.00,,,,,";
     }
     return lines.join('\n');
 }
@@ -864,8 +870,8 @@ void TestSalaryRecord::summaryWritesTheXlsx()
     const QByteArray sheet = unzip.readAllStandardOutput();
     // Header, thirteen files and the totals: rows 1 to 15, numbers as numbers;
     // counted in N, tax and net in O and P, the overtime base and the leave
-    // in Q to V.
-    QVERIFY2(sheet.contains("<dimension ref=\"A1:V15\"/>"), sheet.constData());
+    // in Q to V, the employer's slip in W to AA.
+    QVERIFY2(sheet.contains("<dimension ref=\"A1:AA15\"/>"), sheet.constData());
     QVERIFY(
         sheet.contains("<c r=\"O2\" s=\"2\"><v>0</v></c><c r=\"P2\" s=\"2\"><v>1286.25</v></c>"));
     QVERIFY(sheet.contains("<c r=\"D2\"><v>1000</v></c><c r=\"E2\"><v>7.5</v></c>"));
@@ -1221,13 +1227,13 @@ void TestSalaryRecord::paySettingsComeFromTheFolderOrTheOption_data()
         << QByteArray("\nleave deduction: -100.00\ntotal: 2075.00\n") << QByteArray();
     QTest::newRow("summary: pay.ini beside tax.ini")
         << QStringList{"summary", "--csv", "-", "data"} << "data/pay.ini" << 0
-        << QByteArray(",2080.43,1,,,2175,8.0,0,0,0,-94.57\n") << QByteArray();
+        << QByteArray(",2080.43,1,,,2175,8.0,0,0,0,-94.57,,,,,\n") << QByteArray();
     QTest::newRow("summary: --pay-settings names the file")
         << QStringList{"summary", "--pay-settings", "mine.ini", "--csv", "-", "data"} << "mine.ini"
-        << 0 << QByteArray(",2080.43,1,,,2175,8.0,0,0,0,-94.57\n") << QByteArray();
+        << 0 << QByteArray(",2080.43,1,,,2175,8.0,0,0,0,-94.57,,,,,\n") << QByteArray();
     QTest::newRow("summary: a missing --pay-settings file is an error")
         << QStringList{"summary", "--pay-settings", "none.ini", "--csv", "-", "data"}
-        << "data/pay.ini" << 1 << QByteArray(",2075.00,1,,,2175,8.0,0,0,0,-100.00\n")
+        << "data/pay.ini" << 1 << QByteArray(",2075.00,1,,,2175,8.0,0,0,0,-100.00,,,,,\n")
         << QByteArray("salary-record: cannot read none.ini: there is no such file\n");
 }
 
@@ -1292,9 +1298,154 @@ void TestSalaryRecord::summaryCsvCarriesTheLeave()
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.out, summaryHeader +
                              "2025,7,data/2025-07.gbd,2175,0.0,0.0,0,0,0,0,0.00,0.00,2075.00,1,,,"
-                             "2175,8.0,0,0,0,-100.00\n"
+                             "2175,8.0,0,0,0,-100.00,,,,,\n"
                              "2025,8,data/2025-08.gbd,2175,1.0,0.0,0,30,0,0,0.00,0.00,2205.00,1,,,"
-                             "3480,0,0,8.0,4.0,0.00\n");
+                             "3480,0,0,8.0,4.0,0.00,,,,,\n");
+}
+
+namespace {
+
+// `file` with the employer's slip: gross, overtime, tax and net, -1 for a
+// figure not entered.
+QByteArray withSlip(const QByteArray &file, const QList<double> &figures)
+{
+    auto record = cryption::decryption(file);
+    NumberList slip;
+    for (double figure : figures)
+        slip << figure;
+    record->insert("paySlip", slip);
+    return cryption::encryption(*record);
+}
+
+// The published months in data/: January without a slip, February's net as
+// the program's, March's 78.33 short of it; tax.ini holds `taxSettings`.
+void writePublishedWithSlips(const std::function<void(const QString &, const QByteArray &)> &write,
+                             const QByteArray &taxSettings)
+{
+    write("data/2025-01.gbd", publishedMonth(1));
+    write("data/2025-02.gbd", withSlip(publishedMonth(2), {-1, -1, -1, 24875}));
+    write("data/2025-03.gbd", withSlip(publishedMonth(3), {30000, -1, 1850, 23571.67}));
+    write("data/tax.ini", taxSettings);
+}
+
+} // namespace
+
+void TestSalaryRecord::summaryCsvCarriesTheSlip_data()
+{
+    QTest::addColumn<QByteArray>("taxSettings");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("csv");
+
+    const QByteArray months =
+        "2025,1,data/2025-01.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,%1,30000,0,0,0,0,"
+        "0.00,,,,,\n"
+        "2025,2,data/2025-02.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,%2,30000,0,0,0,0,"
+        "0.00,,,,24875.00,%4\n"
+        "2025,3,data/2025-03.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,%3,30000,0,0,0,0,"
+        "0.00,30000.00,,1850.00,23571.67,%5\n";
+    QTest::newRow("net as the program's, and 78.33 short")
+        << QByteArray("[2025]\nspecial_deductions=2000\n") << 0
+        << summaryHeader +
+               QString::fromUtf8(months)
+                   .arg("555.00,24945.00", "625.00,24875.00", "1850.00,23650.00", "0.00", "-78.33")
+                   .toUtf8();
+    QTest::newRow("no tax worked out: the slip without a difference")
+        << QByteArray("[2025]\nspecial_deductions=lots\n") << 1
+        << summaryHeader + QString::fromUtf8(months).arg(",", ",", ",", "", "").toUtf8();
+}
+
+void TestSalaryRecord::summaryCsvCarriesTheSlip()
+{
+    QFETCH(QByteArray, taxSettings);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, csv);
+    QVERIFY(QDir(m_dir->path()).mkdir("data"));
+    writePublishedWithSlips(
+        [this](const QString &name, const QByteArray &bytes) { writeFile(name, bytes); },
+        taxSettings);
+    const Run result = run({"summary", "--csv", "-", "data"});
+    QCOMPARE(result.exitCode, exitCode);
+    QCOMPARE(result.out, csv);
+
+    // The table has the slip's columns once a month has a slip.
+    const Run table = run({"summary", "data"});
+    const QList<QByteArray> lines = table.out.split('\n');
+    QVERIFY2(lines.at(0).simplified().endsWith(
+                 " leave_deduction slip_gross slip_overtime slip_tax slip_net net_difference file"),
+             lines.at(0).constData());
+    QVERIFY2(lines.at(3).simplified().endsWith(QByteArray(" 0.00 30000.00 1850.00 23571.67 ") +
+                                               (exitCode == 0 ? "-78.33 " : "") +
+                                               "data/2025-03.gbd"),
+             lines.at(3).constData());
+}
+
+void TestSalaryRecord::payShowsTheSlip_data()
+{
+    QTest::addColumn<QByteArray>("taxSettings"); // of data/
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("tail");
+
+    const QByteArray good = "[2025]\nspecial_deductions=2000\n";
+    QTest::newRow("net 78.33 short") << good << "data/2025-03.gbd"
+                                     << QByteArray("total: 25500.00\n"
+                                                   "slip gross: 30000.00 (difference 0.00)\n"
+                                                   "slip tax: 1850.00 (difference 0.00)\n"
+                                                   "slip net: 23571.67 (difference -78.33)\n");
+    QTest::newRow("net as the program's") << good << "data/2025-02.gbd"
+                                          << QByteArray("total: 25500.00\n"
+                                                        "slip net: 24875.00 (difference 0.00)\n");
+    QTest::newRow("no slip: as before")
+        << good << "data/2025-01.gbd" << QByteArray("pay: 0 0 0\ntotal: 25500.00\n");
+    QTest::newRow("settings that cannot be used say why")
+        << QByteArray("[2025]\nspecial_deductions=lots\n") << "data/2025-03.gbd"
+        << QByteArray("total: 25500.00\n"
+                      "slip gross: 30000.00 (difference 0.00)\n"
+                      "slip tax: 1850.00 (no tax worked out: the tax of 2025 is not computed: "
+                      "its tax settings are not valid)\n"
+                      "slip net: 23571.67 (no tax worked out: the tax of 2025 is not computed: "
+                      "its tax settings are not valid)\n");
+}
+
+// The month's tax comes from the months of its folder, as in the window.
+void TestSalaryRecord::payShowsTheSlip()
+{
+    QFETCH(QByteArray, taxSettings);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, tail);
+    QVERIFY(QDir(m_dir->path()).mkdir("data"));
+    writePublishedWithSlips(
+        [this](const QString &name, const QByteArray &bytes) { writeFile(name, bytes); },
+        taxSettings);
+    const Run result = run({"pay", file});
+    QCOMPARE(result.err, QByteArray());
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.out.startsWith("file: " + file.toUtf8() + "\nmonth: "), result.out.constData());
+    QVERIFY2(result.out.endsWith(tail), result.out.constData());
+}
+
+// 10 hours of a working day on a base of 4000 are paid 345; the slip's
+// 301.72 pays them on 3500, and says so.
+void TestSalaryRecord::payShowsTheOvertimeBaseASlipImplies()
+{
+    writeFile("july.gbd", withSlip(julyFile(4000, {}, {{1, 10.0}}), {-1, 301.72, -1, -1}));
+    const Run result = run({"pay", "july.gbd"});
+    QCOMPARE(result.err, QByteArray());
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.out.endsWith("pay: 345 0 0\n"
+                                 "total: 4345.00\n"
+                                 "slip overtime: 301.72 (difference -43.28)\n"
+                                 "implied overtime base: 3500 (priced on 4000)\n"),
+             result.out.constData());
+
+    // Read from standard input the month has no folder, so no tax: the
+    // figures the program has are compared all the same.
+    writeFile("net.gbd", withSlip(julyFile(4000, {}, {{1, 10.0}}), {4345, -1, -1, 4300}));
+    const Run piped = run({"pay", "-"}, readFile("net.gbd"));
+    QCOMPARE(piped.exitCode, 0);
+    QVERIFY2(piped.out.endsWith("total: 4345.00\n"
+                                "slip gross: 4345.00 (difference 0.00)\n"
+                                "slip net: 4300.00\n"),
+             piped.out.constData());
 }
 
 QTEST_GUILESS_MAIN(TestSalaryRecord)

@@ -40,6 +40,10 @@ private slots:
     void annualLeaveIsANoteOfTheYear_data();
     void annualLeaveIsANoteOfTheYear();
     void unusableSettingsAreNamed();
+    void slipStandsBesideTheTakeHome_data();
+    void slipStandsBesideTheTakeHome();
+    void slipTotalsAddTheCountedMonths();
+    void exportsCarryTheSlip();
 };
 
 namespace {
@@ -147,10 +151,13 @@ LeaveRules sickPay(int percent, int minimumWage = 0)
     return rules;
 }
 
-// The columns of a row from the base on, as the command's CSV has them.
+// The columns of a row from the base to the leave deduction, as the
+// command's CSV has them.
 QString rowFromBase(const SummaryRow &row)
 {
-    return summaryRowTexts(row).mid(int(SummaryColumn::Base)).join(u',');
+    return summaryRowTexts(row)
+        .mid(int(SummaryColumn::Base), int(SummaryColumn::SlipGross) - int(SummaryColumn::Base))
+        .join(u',');
 }
 
 QStringList paths(const YearSummary &summary)
@@ -169,6 +176,32 @@ QVector<PricedFile> aYear()
             priced("old.gbd", month(2023, 7, 2000, {1.0})),
             priced("a/march.gbd", month(2024, 3, 3500, {1.0})),
             priced("january.gbd", month(2024, 1, 1000, {}))};
+}
+
+// The published example of cumulative withholding, without special
+// deductions: 30,000 a month less 4,500 of social insurance, whose tax by
+// the default settings is 615.00, 965.00 and 2,050.00, leaving 24,885.00,
+// 24,535.00 and 23,450.00 to take home.
+MonthRecord publishedMonth(int monthNumber)
+{
+    return month(2025, monthNumber, 30000, {}, {0, 0, 0, 0, 0, -4500, 0});
+}
+
+// `record` with the employer's slip: gross, overtime, tax and net, -1 for a
+// figure not entered.
+MonthRecord withSlip(MonthRecord record, const QList<double> &figures)
+{
+    NumberList slip;
+    for (double figure : figures)
+        slip << figure;
+    record.insert(paySlipKey, slip);
+    return record;
+}
+
+// The texts of the slip's columns, from slip_gross to net_difference.
+QStringList slipTexts(const QStringList &texts)
+{
+    return texts.mid(int(SummaryColumn::SlipGross));
 }
 
 } // namespace
@@ -322,13 +355,14 @@ void TestYearSummary::csvOfTheCommand()
              QByteArray("year,month,file,base,single_hours,double_hours,triple_hours,"
                         "single_pay,double_pay,triple_pay,bonuses,deductions,total,counted,tax,net,"
                         "overtime_base,personal_leave_hours,sick_leave_hours,time_off_hours,"
-                        "annual_leave_hours,leave_deduction\n"
+                        "annual_leave_hours,leave_deduction,slip_gross,slip_overtime,slip_tax,"
+                        "slip_net,net_difference\n"
                         "2024,1,1.gbd,1000,7.5,8.0,0,65,92,0,600.00,-470.75,1286.25,1,,,"
-                        "1000,0,0,0,0,0.00\n"
+                        "1000,0,0,0,0,0.00,,,,,\n"
                         "2024,2,2.gbd,4500,5.5,18.0,4.5,213,931,349,350.00,-768.14,5574.86,0,,,"
-                        "4500,0,0,0,0,0.00\n"
+                        "4500,0,0,0,0,0.00,,,,,\n"
                         "2024,2,dup.gbd,4500,5.5,18.0,4.5,213,931,349,350.00,-768.14,5574.86,0,,,"
-                        "4500,0,0,0,0,0.00\n"));
+                        "4500,0,0,0,0,0.00,,,,,\n"));
 }
 
 // Summing the exported totals of the rows marked 是 gives the totals row, and
@@ -340,10 +374,10 @@ void TestYearSummary::csvOfTheDialog()
                          priced("/home/u/elsewhere/dup.gbd", secondExample(2))});
     summary.countRow(1);
     SummaryExport format;
-    format.header = QStringList{"年份", "月份",       "文件",       "底薪",       "单倍", "双倍",
-                                "三倍", "单倍加班费", "双倍加班费", "三倍加班费", "奖",   "减项",
-                                "合计", "计入",       "个税",       "实发",       "基数", "事",
-                                "病",   "休",         "年",         "请假"};
+    format.header = QStringList{
+        "年份",       "月份", "文件", "底薪", "单倍", "双倍", "三倍", "单倍加班费", "双倍加班费",
+        "三倍加班费", "奖",   "减项", "合计", "计入", "个税", "实发", "基数",       "事",
+        "病",         "休",   "年",   "请假", "应发", "加班", "税",   "工资条实发", "差额"};
     format.byteOrderMark = true;
     format.totalsLabel = QStringLiteral("合计");
     format.countedText = QStringLiteral("是");
@@ -355,15 +389,15 @@ void TestYearSummary::csvOfTheDialog()
     QCOMPARE(lines.size(), 6);
     QCOMPARE(lines.at(0), format.header.join(u','));
     QCOMPARE(lines.at(1), QStringLiteral("2024,1,1.gbd,1000,7.5,8.0,0,65,92,0,600.00,-470.75,"
-                                         "1286.25,是,,,1000,0,0,0,0,0.00"));
+                                         "1286.25,是,,,1000,0,0,0,0,0.00,,,,,"));
     QCOMPARE(lines.at(2), QStringLiteral("2024,2,2.gbd,4500,5.5,18.0,4.5,213,931,349,350.00,"
-                                         "-768.14,5574.86,是,,,4500,0,0,0,0,0.00"));
+                                         "-768.14,5574.86,是,,,4500,0,0,0,0,0.00,,,,,"));
     QCOMPARE(lines.at(3), QStringLiteral("2024,2,../elsewhere/dup.gbd,4500,5.5,18.0,4.5,213,931,"
-                                         "349,350.00,-768.14,5574.86,否,,,4500,0,0,0,0,0.00"));
+                                         "349,350.00,-768.14,5574.86,否,,,4500,0,0,0,0,0.00,,,,,"));
     // Without tax settings the summary has no tax, and its totals none
-    // either; the overtime bases are no amount to add.
+    // either; the overtime bases are no amount to add, and no month has a slip.
     QCOMPARE(lines.at(4), QStringLiteral("合计,,,5500,13.0,26.0,4.5,278,1023,349,950.00,-1238.89,"
-                                         "6861.11,,,,,0.0,0.0,0.0,0.0,0.00"));
+                                         "6861.11,,,,,0.0,0.0,0.0,0.0,0.00,,,,,"));
     QCOMPARE(lines.at(5), QString());
 }
 
@@ -546,7 +580,9 @@ void TestYearSummary::totalsAddTheLeave()
     QCOMPARE(totals.leaveDeduction, QStringLiteral("-181.25"));
     // The totals are after the deduction, as each month's is.
     QCOMPARE(totals.total, QStringLiteral("4168.75"));
-    QCOMPARE(summaryTotalsTexts(totals, "total").mid(int(SummaryColumn::OvertimeBase)),
+    QCOMPARE(summaryTotalsTexts(totals, "total")
+                 .mid(int(SummaryColumn::OvertimeBase),
+                      int(SummaryColumn::SlipGross) - int(SummaryColumn::OvertimeBase)),
              (QStringList{"", "12.5", "4.0", "2.0", "8.0", "-181.25"}));
 }
 
@@ -661,6 +697,138 @@ void TestYearSummary::unusableSettingsAreNamed()
     summary.setPaySettings(everyYear(LeaveRules()));
     QVERIFY(summary.payNotes().isEmpty());
     QCOMPARE(summary.annualLeave().size(), 2);
+}
+
+void TestYearSummary::slipStandsBesideTheTakeHome_data()
+{
+    QTest::addColumn<QList<double>>("slip"); // of March; empty for none
+    QTest::addColumn<bool>("taxed");
+    QTest::addColumn<QStringList>("texts");
+
+    QTest::newRow("no slip") << QList<double>() << true << QStringList{"", "", "", "", ""};
+    QTest::newRow("net as the program's")
+        << QList<double>{-1, -1, -1, 23450} << true << QStringList{"", "", "", "23450.00", "0.00"};
+    QTest::newRow("net a cent short") << QList<double>{-1, -1, -1, 23449.99} << true
+                                      << QStringList{"", "", "", "23449.99", "-0.01"};
+    QTest::newRow("every figure, net 50 short")
+        << QList<double>{30000, 120.5, 2050, 23400} << true
+        << QStringList{"30000.00", "120.50", "2050.00", "23400.00", "-50.00"};
+    QTest::newRow("net more than the program's") << QList<double>{-1, -1, -1, 23528.33} << true
+                                                 << QStringList{"", "", "", "23528.33", "78.33"};
+    QTest::newRow("no tax worked out: no difference")
+        << QList<double>{-1, -1, 2050, 23400} << false
+        << QStringList{"", "", "2050.00", "23400.00", ""};
+    QTest::newRow("a net not entered: no difference")
+        << QList<double>{30000, -1, -1, -1} << true << QStringList{"30000.00", "", "", "", ""};
+}
+
+// The slip's figures follow the leave, and the net's difference is slip −
+// take-home; with March the only month of a slip, the totals are its own.
+void TestYearSummary::slipStandsBesideTheTakeHome()
+{
+    QFETCH(QList<double>, slip);
+    QFETCH(bool, taxed);
+    QFETCH(QStringList, texts);
+    const MonthRecord march =
+        slip.isEmpty() ? publishedMonth(3) : withSlip(publishedMonth(3), slip);
+    YearSummary summary({priced("1.gbd", publishedMonth(1)), priced("2.gbd", publishedMonth(2)),
+                         priced("3.gbd", march)});
+    if (taxed)
+        summary.setTaxSettings(TaxSettingsFile());
+    const QStringList row = summaryRowTexts(summary.rows().at(2));
+    QCOMPARE(row.size(), summaryColumnCount);
+    QCOMPARE(row.at(int(SummaryColumn::Net)), taxed ? QString("23450.00") : QString());
+    QCOMPARE(slipTexts(row), texts);
+    for (int month : {0, 1})
+        QCOMPARE(slipTexts(summaryRowTexts(summary.rows().at(month))),
+                 QStringList({"", "", "", "", ""}));
+    QCOMPARE(slipTexts(summaryTotalsTexts(summary.totals(), "total")), texts);
+    // Priced again with the year's leave settings, the slip stays.
+    summary.setPaySettings(everyYear(LeaveRules()));
+    QCOMPARE(slipTexts(summaryRowTexts(summary.rows().at(2))), texts);
+}
+
+// Each figure adds up where it is entered; a file left out of the totals
+// has no tax, so no difference, and none of its figures counts.
+void TestYearSummary::slipTotalsAddTheCountedMonths()
+{
+    YearSummary summary({priced("1.gbd", withSlip(publishedMonth(1), {-1, -1, 615, 24885})),
+                         priced("2.gbd", withSlip(publishedMonth(2), {30000, -1, -1, 24500})),
+                         priced("2-copy.gbd", withSlip(publishedMonth(2), {1, 1, 1, 1})),
+                         priced("3.gbd", withSlip(publishedMonth(3), {30000, 0, 2050, 23449.99}))});
+    summary.countRow(2);
+    summary.setTaxSettings(TaxSettingsFile());
+    QCOMPARE(summary.rows().at(1).path, QString("2-copy.gbd"));
+    QCOMPARE(slipTexts(summaryRowTexts(summary.rows().at(1))),
+             QStringList({"1.00", "1.00", "1.00", "1.00", ""}));
+    QCOMPARE(slipTexts(summaryRowTexts(summary.rows().at(2))),
+             QStringList({"30000.00", "", "", "24500.00", "-35.00"}));
+    const SummaryTotals totals = summary.totals();
+    QCOMPARE(totals.slip,
+             (std::array<QString, slipFigureCount>{"60000.00", "0.00", "2665.00", "72834.99"}));
+    // 0.00, -35.00 and -0.01.
+    QCOMPARE(totals.netDifference, QString("-35.01"));
+
+    // Without any slip, the totals of the slip are empty, as the tax's are
+    // without a tax.
+    YearSummary plain({priced("1.gbd", publishedMonth(1))});
+    plain.setTaxSettings(TaxSettingsFile());
+    QCOMPARE(slipTexts(summaryTotalsTexts(plain.totals(), "total")),
+             QStringList({"", "", "", "", ""}));
+}
+
+// The dialog leaves the slip's gross, overtime and tax out of its exports:
+// the CSV and the workbook hold the columns that are left, the workbook's
+// sums over their own letters.
+void TestYearSummary::exportsCarryTheSlip()
+{
+    YearSummary summary({priced("1.gbd", publishedMonth(1)),
+                         priced("2.gbd", withSlip(publishedMonth(2), {-1, -1, -1, 24535})),
+                         priced("3.gbd", withSlip(publishedMonth(3), {30000, -1, 2050, 23400}))});
+    summary.setTaxSettings(TaxSettingsFile());
+    QVERIFY2(summaryCsv(summary).endsWith(
+                 "2025,3,3.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,2050.00,23450.00,"
+                 "30000,0,0,0,0,0.00,30000.00,,2050.00,23400.00,-50.00\n"),
+             summaryCsv(summary).constData());
+
+    SummaryExport format;
+    format.totalsLabel = QStringLiteral("total");
+    format.leftOut = {SummaryColumn::SlipGross, SummaryColumn::SlipOvertime,
+                      SummaryColumn::SlipTax};
+    const QStringList lines = QString::fromUtf8(summaryCsv(summary, format)).split(u'\n');
+    QCOMPARE(lines.size(), 6);
+    QVERIFY2(lines.at(0).endsWith(",leave_deduction,slip_net,net_difference"),
+             qPrintable(lines.at(0)));
+    QVERIFY(lines.at(1).endsWith(",0.00,,"));
+    QVERIFY(lines.at(2).endsWith(",0.00,24535.00,0.00"));
+    QVERIFY(lines.at(3).endsWith(",0.00,23400.00,-50.00"));
+    QVERIFY2(lines.at(4).endsWith(",0.00,47935.00,-50.00"), qPrintable(lines.at(4)));
+    for (int line = 0; line < 5; ++line)
+        QCOMPARE(int(lines.at(line).count(u',')), summaryColumnCount - 3 - 1);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = QDir(folder.path()).filePath("year.xlsx");
+    QString error;
+    QVERIFY2(writeSummaryXlsx(summary, path, format, &error), qPrintable(error));
+    QByteArray sheet = unzipped(path, "xl/worksheets/sheet1.xml");
+    // The slip's net in W and its difference in X, as numbers of two
+    // decimals; a month without a slip leaves its cells out.
+    QVERIFY2(sheet.contains("<dimension ref=\"A1:X5\"/>"), sheet.constData());
+    QVERIFY(sheet.contains("<c r=\"W4\" s=\"2\"><v>23400</v></c>"
+                           "<c r=\"X4\" s=\"2\"><v>-50</v></c>"));
+    QVERIFY(!sheet.contains("<c r=\"W2\""));
+    QVERIFY(sheet.contains("<f>SUM(W2:W4)</f><v>47935</v>"));
+    QVERIFY(sheet.contains("<f>SUM(X2:X4)</f><v>-50</v>"));
+
+    // Every column: the slip's in W to AA.
+    format.leftOut.clear();
+    QVERIFY2(writeSummaryXlsx(summary, path, format, &error), qPrintable(error));
+    sheet = unzipped(path, "xl/worksheets/sheet1.xml");
+    QVERIFY2(sheet.contains("<dimension ref=\"A1:AA5\"/>"), sheet.constData());
+    QVERIFY(sheet.contains("<c r=\"W4\" s=\"2\"><v>30000</v></c>"));
+    QVERIFY(sheet.contains("<c r=\"AA4\" s=\"2\"><v>-50</v></c>"));
+    QVERIFY(sheet.contains("<f>SUM(AA2:AA4)</f><v>-50</v>"));
 }
 
 QTEST_GUILESS_MAIN(TestYearSummary)

@@ -1,4 +1,6 @@
 #include "charts.h"
+#include "money.h"
+#include "monthfields.h"
 #include "recordcommand.h"
 #include "recordfiles.h"
 #include "windowtest.h"
@@ -17,6 +19,7 @@
 #include <QSpinBox>
 #include <QStackedBarSeries>
 #include <QTableWidget>
+#include <QTimer>
 
 // The year dialog over a folder of record files: a year of months, a second
 // file for March, a file that is no record and a file of another year, with
@@ -45,6 +48,12 @@ private slots:
     void leaveHasColumnsTotalsAndANote();
     void leaveIsExported();
     void badPaySettingsAreNamed();
+    void slipNetAndItsDifferenceAreColumns();
+    void slipIsExported_data();
+    void slipIsExported();
+    void everyAmountIsShownOneWay();
+    void enterInTheYearAppliesIt_data();
+    void enterInTheYearAppliesIt();
 
 private:
     YearSummaryDialog *openDialog();
@@ -54,6 +63,7 @@ private:
     QString totalsCell(SummaryColumn column) const;
     double sumOfCountedTotals() const;
     void answerFileDialog(const QString &path, bool folder = false);
+    Cents enterSlips();
 
     std::unique_ptr<WorkingDirectory> m_directory;
     std::unique_ptr<WindowMain> m_window;
@@ -77,6 +87,33 @@ MonthSample sampleMonth(int year, int month)
 }
 
 const QString shownYear = QStringLiteral("2024");
+
+// The cents of an amount as the dialog shows it, "4,100.00".
+Cents shownCents(const QString &text)
+{
+    return centsOf(QString(text).remove(u',')).value_or(Cents(1) << 60);
+}
+
+double shownValue(const QString &text)
+{
+    return double(shownCents(text)) / 100;
+}
+
+// `record` with the employer's slip: gross, overtime, tax and net, -1 for a
+// figure not entered.
+MonthRecord withSlip(MonthRecord record, const QList<double> &figures)
+{
+    NumberList slip;
+    for (double figure : figures)
+        slip << figure;
+    record.insert(paySlipKey, slip);
+    return record;
+}
+
+bool isRed(const QColor &color)
+{
+    return color.red() >= 0xA0 && color.green() < 0x40 && color.blue() < 0x40;
+}
 
 // June of the folder with 8 h of 事假 on the 3rd, 4 h of 年假 on the 4th and 2 h
 // of 调休 on the 5th: 4600 / 174 × 8 = 211.49 off its total.
@@ -172,7 +209,7 @@ double TestYearSummaryDialog::sumOfCountedTotals() const
     double sum = 0;
     for (int row = 0; row < monthRows(); ++row)
         if (!mark(row).contains("未计入"))
-            sum += cell(row, SummaryColumn::Total).toDouble();
+            sum += shownValue(cell(row, SummaryColumn::Total));
     return sum;
 }
 
@@ -201,19 +238,20 @@ void TestYearSummaryDialog::monthsInOrderWithTotals()
     }
     QCOMPARE(months, QStringList({"1", "2", "3", "3", "4", "5", "6", "7", "8", "9", "10", "11"}));
     QCOMPARE(cell(0, SummaryColumn::File), QString("2024-01.gbd"));
-    QCOMPARE(cell(0, SummaryColumn::Base), QString("4100"));
+    QCOMPARE(cell(0, SummaryColumn::Base), QString("4,100.00"));
 
     // Each row says what the window shows for its file.
     const int may = 5;
     m_window->loadRecordFile(m_directory->filePath("data/2024-05.gbd"));
     m_window->getResultButton->click();
-    QCOMPARE(cell(may, SummaryColumn::Total), m_window->resultLabel->text());
-    QCOMPARE(cell(may, SummaryColumn::TriplePay), m_window->threeSalaryLineEdit->text());
+    QCOMPARE(cell(may, SummaryColumn::Total), shownAmount(m_window->resultLabel->text()));
+    QCOMPARE(cell(may, SummaryColumn::TriplePay),
+             shownAmount(m_window->threeSalaryLineEdit->text()));
     QCOMPARE(cell(may, SummaryColumn::SingleHours), m_window->singleHoursLineEdit->text());
 
     QCOMPARE(m_dialog->findChild<QTableWidget *>("totalsTable")->item(0, 0)->text(),
              QString("合计"));
-    QVERIFY(qAbs(totalsCell(SummaryColumn::Total).toDouble() - sumOfCountedTotals()) < 0.005);
+    QVERIFY(qAbs(shownValue(totalsCell(SummaryColumn::Total)) - sumOfCountedTotals()) < 0.005);
 }
 
 // Guards against a month counted twice, or once silently, in the year's total.
@@ -235,7 +273,7 @@ void TestYearSummaryDialog::sharedMonthWaitsUntilOneIsPicked()
     QVERIFY(line);
     QCOMPARE(line->count(), 10); // no March yet, no December
 
-    const double before = totalsCell(SummaryColumn::Total).toDouble();
+    const double before = shownValue(totalsCell(SummaryColumn::Total));
     QVERIFY(qAbs(before - sumOfCountedTotals()) < 0.005);
 
     table->setCurrentCell(1, 2);
@@ -247,20 +285,20 @@ void TestYearSummaryDialog::sharedMonthWaitsUntilOneIsPicked()
     QCOMPARE(mark(second), QString("同月多个文件 · 已计入"));
     QCOMPARE(mark(first), QString("同月多个文件 · 未计入"));
     QVERIFY(!m_dialog->findChild<QLabel *>("noteLabel")->isVisible());
-    const double after = totalsCell(SummaryColumn::Total).toDouble();
-    QVERIFY(qAbs(after - before - cell(second, SummaryColumn::Total).toDouble()) < 0.005);
+    const double after = shownValue(totalsCell(SummaryColumn::Total));
+    QVERIFY(qAbs(after - before - shownValue(cell(second, SummaryColumn::Total))) < 0.005);
     line = qobject_cast<QLineSeries *>(
         m_dialog->findChild<QChartView *>("chartView")->chart()->series().constLast());
     QCOMPARE(line->count(), 11);
     QCOMPARE(line->at(2).x(), 2.0);
-    QCOMPARE(line->at(2).y(), cell(second, SummaryColumn::Total).toDouble());
+    QCOMPARE(line->at(2).y(), shownValue(cell(second, SummaryColumn::Total)));
 
     // The other file of March, picked in turn, takes its place.
     table->setCurrentCell(first, 2);
     QTest::mouseClick(count, Qt::LeftButton);
     QCOMPARE(mark(first), QString("同月多个文件 · 已计入"));
     QCOMPARE(mark(second), QString("同月多个文件 · 未计入"));
-    QVERIFY(qAbs(totalsCell(SummaryColumn::Total).toDouble() - sumOfCountedTotals()) < 0.005);
+    QVERIFY(qAbs(shownValue(totalsCell(SummaryColumn::Total)) - sumOfCountedTotals()) < 0.005);
 }
 
 // The choice outlives the dialog: reopened, and salary-record over the same
@@ -294,13 +332,13 @@ void TestYearSummaryDialog::pickedFileIsKeptInTheFolder()
              int(RecordCommandFailed)); // notes.gbd is no record file
     const QString csv = QString::fromUtf8(out.data());
     // The counted mark, then the tax and the take-home pay, then the overtime
-    // base and the leave of a month without any.
+    // base and the leave of a month without any, and no slip.
     QVERIFY2(
         csv.contains(QRegularExpression("\n2024,3,[^\n]*/2024-03\\.gbd,[^\n]*,1,[^,\n]*,[^,\n]*,"
-                                        "4300,0,0,0,0,0\\.00\n")),
+                                        "4300,0,0,0,0,0\\.00,,,,,\n")),
         qPrintable(csv));
     QVERIFY(csv.contains(QRegularExpression("\n2024,3,[^\n]*/2024-03-corrected\\.gbd,[^\n]*,0,,,"
-                                            "9000,0,0,0,0,0\\.00\n")));
+                                            "9000,0,0,0,0,0\\.00,,,,,\n")));
     QVERIFY(out.seek(0));
     QCOMPARE(runRecordCommand({"summary", "--year", "2024", data}, {in, out, err}),
              int(RecordCommandFailed));
@@ -308,7 +346,8 @@ void TestYearSummaryDialog::pickedFileIsKeptInTheFolder()
         QString::fromUtf8(out.data()).split('\n').filter(QRegularExpression("^total "));
     QCOMPARE(lines.size(), 1);
     const QString totalsLine = lines.constFirst().simplified();
-    QVERIFY2(totalsLine.startsWith("total ") && totalsLine.contains(" " + total + " "),
+    QVERIFY2(totalsLine.startsWith("total ") &&
+                 totalsLine.contains(" " + centsText(shownCents(total)) + " "),
              qPrintable(totalsLine));
 }
 
@@ -385,7 +424,7 @@ void TestYearSummaryDialog::doubleClickedMonthOpensInTheWindow()
     QCOMPARE(m_window->monthSpinBox->value(), 7);
     QCOMPARE(m_window->baseSpinBox->value(), 4700);
     m_window->getResultButton->click();
-    QCOMPARE(m_window->resultLabel->text(), shownTotal);
+    QCOMPARE(shownAmount(m_window->resultLabel->text()), shownTotal);
 }
 
 // A folder large enough to take more than half a second: the progress shows,
@@ -458,7 +497,8 @@ void TestYearSummaryDialog::exportButtonsWriteTheTable()
         double counted = 0;
         for (int line = 1; line <= 12; ++line) {
             const QStringList fields = lines.at(line).split(',');
-            QCOMPARE(fields.size(), summaryColumnCount);
+            // The slip's gross, overtime and tax are not the dialog's columns.
+            QCOMPARE(fields.size(), summaryColumnCount - 3);
             if (fields.at(countedColumn) == "是")
                 counted += fields.at(int(SummaryColumn::Total)).toDouble();
             else
@@ -466,10 +506,12 @@ void TestYearSummaryDialog::exportButtonsWriteTheTable()
         }
         const QStringList totals = lines.constLast().split(',');
         QCOMPARE(totals.constFirst(), QString("合计"));
-        QCOMPARE(totals.at(int(SummaryColumn::Total)), totalsCell(SummaryColumn::Total));
+        // The file keeps plain numbers; the dialog shows the same amounts.
+        QCOMPARE(shownAmount(totals.at(int(SummaryColumn::Total))),
+                 totalsCell(SummaryColumn::Total));
         QVERIFY(qAbs(totals.at(int(SummaryColumn::Total)).toDouble() - counted) < 0.005);
-        QCOMPARE(totals.at(int(SummaryColumn::Tax)), totalsCell(SummaryColumn::Tax));
-        QCOMPARE(totals.at(int(SummaryColumn::Net)), totalsCell(SummaryColumn::Net));
+        QCOMPARE(shownAmount(totals.at(int(SummaryColumn::Tax))), totalsCell(SummaryColumn::Tax));
+        QCOMPARE(shownAmount(totals.at(int(SummaryColumn::Net))), totalsCell(SummaryColumn::Net));
     } else {
         // The dialog's own titles and totals label, and the totals as formulas.
         QVERIFY(bytes.startsWith("PK\x03\x04"));
@@ -506,12 +548,12 @@ void TestYearSummaryDialog::taxFollowsTheCountedMonths()
     for (int row : {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11}) {
         const QString tax = cell(row, SummaryColumn::Tax);
         QVERIFY2(!tax.isEmpty(), qPrintable(QString::number(row)));
-        QCOMPARE(centsOf(cell(row, SummaryColumn::Net)).value(),
-                 centsOf(cell(row, SummaryColumn::Total)).value() - centsOf(tax).value());
-        taxes += tax.toDouble();
+        QCOMPARE(shownCents(cell(row, SummaryColumn::Net)),
+                 shownCents(cell(row, SummaryColumn::Total)) - shownCents(tax));
+        taxes += shownValue(tax);
     }
     QVERIFY(taxes > 0);
-    QVERIFY(qAbs(totalsCell(SummaryColumn::Tax).toDouble() - taxes) < 0.005);
+    QVERIFY(qAbs(shownValue(totalsCell(SummaryColumn::Tax)) - taxes) < 0.005);
 
     const QList<QAbstractSeries *> series =
         m_dialog->findChild<QChartView *>("chartView")->chart()->series();
@@ -519,7 +561,7 @@ void TestYearSummaryDialog::taxFollowsTheCountedMonths()
     QVERIFY(net);
     QCOMPARE(net->name(), QString("实发"));
     QCOMPARE(net->count(), 11);
-    QCOMPARE(net->at(2).y(), cell(3, SummaryColumn::Net).toDouble());
+    QCOMPARE(net->at(2).y(), shownValue(cell(3, SummaryColumn::Net)));
 }
 
 void TestYearSummaryDialog::badTaxSettingsAreNamed()
@@ -583,7 +625,7 @@ void TestYearSummaryDialog::leaveHasColumnsTotalsAndANote()
 
     const int june = 6; // January, February, March twice, April, May, June
     QCOMPARE(cell(june, SummaryColumn::Month), QString("6"));
-    QCOMPARE(cell(june, SummaryColumn::OvertimeBase), QString("4600"));
+    QCOMPARE(cell(june, SummaryColumn::OvertimeBase), QString("4,600.00"));
     QCOMPARE(cell(june, SummaryColumn::PersonalLeaveHours), QString("8.0"));
     QCOMPARE(cell(june, SummaryColumn::SickLeaveHours), QString("0"));
     QCOMPARE(cell(june, SummaryColumn::TimeOffHours), QString("2.0"));
@@ -595,7 +637,7 @@ void TestYearSummaryDialog::leaveHasColumnsTotalsAndANote()
     QCOMPARE(totalsCell(SummaryColumn::LeaveDeduction), QString("-211.49"));
     // The bases of the months are no amount to add.
     QCOMPARE(totalsCell(SummaryColumn::OvertimeBase), QString());
-    QVERIFY(qAbs(totalsCell(SummaryColumn::Total).toDouble() - sumOfCountedTotals()) < 0.005);
+    QVERIFY(qAbs(shownValue(totalsCell(SummaryColumn::Total)) - sumOfCountedTotals()) < 0.005);
 
     const QList<QAbstractSeries *> series =
         m_dialog->findChild<QChartView *>("chartView")->chart()->series();
@@ -612,7 +654,7 @@ void TestYearSummaryDialog::leaveHasColumnsTotalsAndANote()
     QCOMPARE(note->textFormat(), Qt::PlainText);
     QVERIFY(note->isVisible());
     QCOMPARE(note->text(), QString("2024年年假：已休 0.5 天（全年 5 天），未休 4.5 天；未休的天数按"
-                                   "全年平均基本工资另付 200%，共 1915.86 元（不计入合计）。"));
+                                   "全年平均基本工资另付 200%，共 1,915.86 元（不计入合计）。"));
     // Another year has its own note.
     m_dialog->findChild<QSpinBox *>("yearSpinBox")->setValue(2023);
     QVERIFY(note->text().startsWith("2023年"));
@@ -630,11 +672,11 @@ void TestYearSummaryDialog::leaveIsExported()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(file.readAll().mid(3)).split('\n');
-    QVERIFY2(lines.at(0).endsWith(",实发,加班基数,事假时数,病假时数,调休时数,年假时数,请假扣款"),
+    QVERIFY2(lines.at(0).contains(",实发,加班基数,事假时数,病假时数,调休时数,年假时数,请假扣款,"),
              qPrintable(lines.at(0)));
     QVERIFY2(lines.at(7).startsWith("2024,6,2024-06.gbd,4600,"), qPrintable(lines.at(7)));
-    QVERIFY2(lines.at(7).endsWith(",4600,8.0,0,2.0,4.0,-211.49"), qPrintable(lines.at(7)));
-    QVERIFY2(lines.at(13).endsWith(",,8.0,0.0,2.0,4.0,-211.49"), qPrintable(lines.at(13)));
+    QVERIFY2(lines.at(7).contains(",4600,8.0,0,2.0,4.0,-211.49,"), qPrintable(lines.at(7)));
+    QVERIFY2(lines.at(13).contains(",,8.0,0.0,2.0,4.0,-211.49,"), qPrintable(lines.at(13)));
 
     const QString workbook = m_directory->filePath("year.xlsx");
     answerFileDialog(workbook);
@@ -661,6 +703,203 @@ void TestYearSummaryDialog::badPaySettingsAreNamed()
     QVERIFY2(note.contains("pay.ini") && note.contains("2024") && note.contains("plenty"),
              qPrintable(note));
     QVERIFY(!m_dialog->findChild<QLabel *>("annualLeaveLabel")->isVisible());
+}
+
+// The slips of January (78.33 short of the program's net) and February (as
+// the program's), written into the folder the open dialog reads again;
+// January's slip net.
+Cents TestYearSummaryDialog::enterSlips()
+{
+    const Cents january = shownCents(cell(0, SummaryColumn::Net));
+    const Cents february = shownCents(cell(1, SummaryColumn::Net));
+    if (january <= 7833 || february <= 0)
+        return 0;
+    const Cents slip = january - 7833;
+    if (!writeRecordFile(
+            m_directory->filePath("data/2024-01.gbd"),
+            withSlip(monthRecord(sampleMonth(2024, 1)), {-1, -1, -1, double(slip) / 100})) ||
+        !writeRecordFile(
+            m_directory->filePath("data/2024-02.gbd"),
+            withSlip(monthRecord(sampleMonth(2024, 2)), {5000, 100, -1, double(february) / 100})))
+        return 0;
+    m_dialog->readFoldersAgain();
+    return slip;
+}
+
+// The slip's net and its difference from the take-home pay close the row,
+// the difference red when there is one, and add up in the totals; the
+// slip's other figures are no column of the year.
+void TestYearSummaryDialog::slipNetAndItsDifferenceAreColumns()
+{
+    openDialog();
+    const Cents february = shownCents(cell(1, SummaryColumn::Net));
+    const Cents slip = enterSlips();
+    QVERIFY(slip > 0);
+    auto *table = m_dialog->findChild<QTableWidget *>("monthTable");
+    auto *totals = m_dialog->findChild<QTableWidget *>("totalsTable");
+    const auto column = [](SummaryColumn summaryColumn) { return 1 + int(summaryColumn); };
+    QCOMPARE(table->horizontalHeaderItem(column(SummaryColumn::SlipNet))->text(),
+             QString("工资条实发"));
+    QCOMPARE(table->horizontalHeaderItem(column(SummaryColumn::NetDifference))->text(),
+             QString("差额"));
+    QCOMPARE(table->columnCount(), column(SummaryColumn::NetDifference) + 1);
+    for (SummaryColumn hidden :
+         {SummaryColumn::SlipGross, SummaryColumn::SlipOvertime, SummaryColumn::SlipTax}) {
+        QVERIFY(table->isColumnHidden(column(hidden)));
+        QVERIFY(totals->isColumnHidden(column(hidden)));
+    }
+    for (SummaryColumn shown : {SummaryColumn::SlipNet, SummaryColumn::NetDifference}) {
+        QVERIFY(!table->isColumnHidden(column(shown)));
+        QVERIFY(!totals->isColumnHidden(column(shown)));
+    }
+
+    QCOMPARE(cell(0, SummaryColumn::SlipNet), groupedCentsText(slip));
+    QCOMPARE(cell(0, SummaryColumn::NetDifference), QString("-78.33"));
+    QVERIFY(isRed(table->item(0, column(SummaryColumn::NetDifference))->foreground().color()));
+    QCOMPARE(cell(1, SummaryColumn::SlipNet), groupedCentsText(february));
+    QCOMPARE(cell(1, SummaryColumn::NetDifference), QString("0.00"));
+    QVERIFY(!isRed(table->item(1, column(SummaryColumn::NetDifference))->foreground().color()));
+    QVERIFY(!isRed(table->item(0, column(SummaryColumn::Net))->foreground().color()));
+    // A month without a slip leaves both empty.
+    QCOMPARE(cell(4, SummaryColumn::Month), QString("4"));
+    QCOMPARE(cell(4, SummaryColumn::SlipNet), QString());
+    QCOMPARE(cell(4, SummaryColumn::NetDifference), QString());
+
+    QCOMPARE(totalsCell(SummaryColumn::SlipNet), groupedCentsText(slip + february));
+    QCOMPARE(totalsCell(SummaryColumn::NetDifference), QString("-78.33"));
+    QVERIFY(isRed(totals->item(0, column(SummaryColumn::NetDifference))->foreground().color()));
+}
+
+void TestYearSummaryDialog::slipIsExported_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("CSV") << "exportCsvButton"
+                         << "year.csv";
+    QTest::newRow("xlsx") << "exportXlsxButton"
+                          << "year.xlsx";
+}
+
+// The exports hold the columns the dialog shows, in plain numbers.
+void TestYearSummaryDialog::slipIsExported()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, name);
+    openDialog();
+    const Cents slip = enterSlips();
+    QVERIFY(slip > 0);
+    const QString path = m_directory->filePath(name);
+    answerFileDialog(path);
+    QTest::mouseClick(m_dialog->findChild<QPushButton *>(button), Qt::LeftButton);
+    QCOMPARE(m_dialog->findChild<QLabel *>("messageLabel")->text(), "已导出：" + path);
+    if (name.endsWith(".csv")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll().mid(3)).split('\n');
+        QVERIFY2(lines.at(0).endsWith(",请假扣款,工资条实发,差额"), qPrintable(lines.at(0)));
+        QVERIFY2(lines.at(1).endsWith(",0.00," + centsText(slip) + ",-78.33"),
+                 qPrintable(lines.at(1)));
+        QVERIFY2(lines.at(3).endsWith(",0.00,,"), qPrintable(lines.at(3)));
+        QVERIFY2(lines.at(5).endsWith(",0.00,,"), qPrintable(lines.at(5)));
+        QVERIFY2(lines.at(13).startsWith("合计,") && lines.at(13).endsWith(",-78.33"),
+                 qPrintable(lines.at(13)));
+    } else {
+        const QString strings = QString::fromUtf8(unzipped(path, "xl/sharedStrings.xml"));
+        QVERIFY(strings.contains("<t>工资条实发</t>") && strings.contains("<t>差额</t>"));
+        QVERIFY(!strings.contains("工资条个税"));
+        // January is row 2: its difference in X, after the slip's net in W.
+        const QByteArray sheet = unzipped(path, "xl/worksheets/sheet1.xml");
+        QVERIFY2(sheet.contains("<c r=\"X2\" s=\"2\"><v>-78.33</v></c>"), sheet.constData());
+        QVERIFY(sheet.contains("<c r=\"X3\" s=\"2\"><v>0</v></c>"));
+        QVERIFY(sheet.contains("</f><v>-78.33</v>"));
+    }
+}
+
+// Money is written one way wherever the dialog shows it: two decimals, the
+// thousands grouped; hours, months and marks are no money.
+void TestYearSummaryDialog::everyAmountIsShownOneWay()
+{
+    QVERIFY(writeRecordFile(m_directory->filePath("data/2024-06.gbd"), juneWithLeave()));
+    openDialog();
+    QVERIFY(enterSlips() > 0);
+    const QRegularExpression amount("^-?\\d{1,3}(,\\d{3})*\\.\\d\\d$");
+    const auto check = [&amount](const QString &text, int column) {
+        if (text.isEmpty())
+            return true;
+        if (isAmountColumn(column))
+            return amount.match(text).hasMatch();
+        return column == int(SummaryColumn::File) || !text.contains(u',');
+    };
+    int grouped = 0;
+    for (int row = 0; row < monthRows(); ++row) {
+        for (int column = 0; column < summaryColumnCount; ++column) {
+            const QString text = cell(row, SummaryColumn(column));
+            const QString where = QString("row %1, column %2: %3").arg(row).arg(column).arg(text);
+            QVERIFY2(check(text, column), qPrintable(where));
+            grouped += text.contains(u',') ? 1 : 0;
+        }
+    }
+    for (int column = 1; column < summaryColumnCount; ++column) {
+        const QString text = totalsCell(SummaryColumn(column));
+        QVERIFY2(check(text, column), qPrintable(text));
+    }
+    QVERIFY(grouped > 0);
+    QCOMPARE(cell(0, SummaryColumn::SingleHours), QString("4.5"));
+    QVERIFY2(m_dialog->findChild<QLabel *>("annualLeaveLabel")->text().contains("共 1,"),
+             qPrintable(m_dialog->findChild<QLabel *>("annualLeaveLabel")->text()));
+}
+
+void TestYearSummaryDialog::enterInTheYearAppliesIt_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("another year, Return") << "2023" << int(Qt::Key_Return) << 2023 << 1;
+    QTest::newRow("another year, keypad Enter") << "2023" << int(Qt::Key_Enter) << 2023 << 1;
+    QTest::newRow("the same year") << "2024" << int(Qt::Key_Return) << 2024 << 12;
+    QTest::newRow("a year without files") << "2026" << int(Qt::Key_Return) << 2026 << 0;
+    QTest::newRow("half a year goes back") << "20" << int(Qt::Key_Return) << 2024 << 12;
+}
+
+// Enter in 年份 is the end of typing a year: it shows that year, and never
+// asks for a folder (添加文件夹… is the dialog's default button).
+void TestYearSummaryDialog::enterInTheYearAppliesIt()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QFETCH(int, year);
+    QFETCH(int, rows);
+    openDialog();
+    m_dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_dialog));
+    auto *yearBox = m_dialog->findChild<QSpinBox *>("yearSpinBox");
+    yearBox->setFocus();
+    yearBox->selectAll();
+    QTest::keyClicks(yearBox, typed);
+
+    // A folder picker that opens is the fault: closed at once, and noted.
+    bool pickerOpened = false;
+    QTimer guard;
+    connect(&guard, &QTimer::timeout, [&pickerOpened] {
+        if (auto *picker = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            pickerOpened = true;
+            picker->reject();
+        }
+    });
+    guard.start(10);
+    QTest::keyClick(yearBox, Qt::Key(key));
+    guard.stop();
+    QVERIFY(!pickerOpened);
+    QVERIFY(m_dialog->isVisible());
+    QCOMPARE(yearBox->value(), year);
+    QCOMPARE(yearBox->text(), QString::number(year));
+    QCOMPARE(monthRows(), rows);
+    QCOMPARE(m_dialog->folders(), QStringList(m_window->dataDirectory));
+    QVERIFY(m_dialog->findChild<QChartView *>("chartView")
+                ->chart()
+                ->title()
+                .startsWith(QString::number(year)));
 }
 
 QTEST_MAIN(TestYearSummaryDialog)

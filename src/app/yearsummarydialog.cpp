@@ -2,6 +2,7 @@
 
 #include "atomicwrite.h"
 #include "charts.h"
+#include "money.h"
 #include "nativename.h"
 #include "numbertext.h"
 #include "recordfile.h"
@@ -17,6 +18,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineSeries>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -48,6 +50,13 @@ constexpr int labelRoom = 18;
 const QColor sharedMonthColor(0xFF, 0xF0, 0xB3);
 const QColor totalsColor(0xE4, 0xE4, 0xE4);
 const QColor uncountedTextColor(0x80, 0x80, 0x80);
+const QColor differenceColor(0xC0, 0x00, 0x00);
+
+// The table holds the slip's net pay and its difference, what a year is
+// checked by; the slip's other figures are the month's to check, in the
+// window, and are neither shown nor exported here.
+const QList<SummaryColumn> slipFiguresLeftOut{SummaryColumn::SlipGross, SummaryColumn::SlipOvertime,
+                                              SummaryColumn::SlipTax};
 
 QString markText(const SummaryRow &row)
 {
@@ -68,6 +77,18 @@ QTableWidgetItem *cellItem(const QString &text, bool number)
 bool isNumberColumn(int column)
 {
     return column >= tableColumn(SummaryColumn::Base);
+}
+
+// A cell of the summary's `column`: its amounts written as every amount is
+// shown, "9,322.50", a difference of the slip red when it is not nothing.
+QTableWidgetItem *summaryItem(const QString &text, int column)
+{
+    const bool amount = isAmountColumn(column);
+    QTableWidgetItem *item =
+        cellItem(amount ? shownAmount(text) : text, isNumberColumn(firstSummaryColumn + column));
+    if (column == int(SummaryColumn::NetDifference) && centsOf(text).value_or(0) != 0)
+        item->setForeground(differenceColor);
+    return item;
 }
 
 // The leave hours of each kind, then the deduction.
@@ -94,7 +115,14 @@ const QStringList &columnTitles()
             QStringLiteral("个税"),       QStringLiteral("实发"),
             QStringLiteral("加班基数"),
         } +
-        leaveTitles();
+        leaveTitles() +
+        QStringList{
+            QStringLiteral("工资条") + slipFigureName(SlipFigure::Gross),
+            QStringLiteral("工资条") + slipFigureName(SlipFigure::Overtime),
+            QStringLiteral("工资条") + slipFigureName(SlipFigure::Tax),
+            QStringLiteral("工资条实发"),
+            QStringLiteral("差额"),
+        };
     return titles;
 }
 
@@ -108,11 +136,14 @@ YearSummaryDialog::YearSummaryDialog(QWidget *parent)
     ui->monthTable->setColumnCount(firstSummaryColumn + summaryColumnCount);
     ui->monthTable->setHorizontalHeaderLabels(QStringList(QStringLiteral("标记")) + columnTitles());
     ui->monthTable->setColumnHidden(tableColumn(SummaryColumn::Year), true);
+    for (SummaryColumn column : slipFiguresLeftOut)
+        ui->monthTable->setColumnHidden(tableColumn(column), true);
     ui->monthTable->verticalHeader()->hide();
     ui->monthTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     ui->buttonBox->button(QDialogButtonBox::Close)->setText(QStringLiteral("关闭"));
     ui->monthTable->horizontalHeader()->setStretchLastSection(false);
     ui->monthTable->viewport()->installEventFilter(this);
+    ui->yearSpinBox->installEventFilter(this);
     setUpTotalsRow();
     ui->chartView->setRenderHint(QPainter::Antialiasing);
     ui->problemList->hide();
@@ -219,8 +250,7 @@ void YearSummaryDialog::fillTable()
         const QStringList texts = summaryRowTexts(summaryRow, exportFormat());
         table->setItem(row, markColumn, cellItem(markText(summaryRow), false));
         for (int column = 0; column < texts.size(); ++column)
-            table->setItem(row, firstSummaryColumn + column,
-                           cellItem(texts.at(column), isNumberColumn(firstSummaryColumn + column)));
+            table->setItem(row, firstSummaryColumn + column, summaryItem(texts.at(column), column));
         QTableWidgetItem *file = table->item(row, tableColumn(SummaryColumn::File));
         file->setText(displayPath(QFileInfo(summaryRow.path).fileName()));
         file->setToolTip(displayPath(summaryRow.path));
@@ -244,9 +274,8 @@ void YearSummaryDialog::fillTable()
     const QStringList totals = summaryTotalsTexts(m_summary.totals(), totalsLabel);
     totalsTable->setItem(0, markColumn, cellItem(totalsLabel, false));
     for (int column = 0; column < totals.size(); ++column)
-        totalsTable->setItem(
-            0, firstSummaryColumn + column,
-            cellItem(totals.at(column), isNumberColumn(firstSummaryColumn + column)));
+        totalsTable->setItem(0, firstSummaryColumn + column,
+                             summaryItem(totals.at(column), column));
     QFont bold = totalsTable->font();
     bold.setBold(true);
     for (int column = 0; column < totalsTable->columnCount(); ++column) {
@@ -283,6 +312,8 @@ void YearSummaryDialog::setUpTotalsRow()
     totals->setFixedHeight(totals->verticalHeader()->defaultSectionSize() +
                            2 * totals->frameWidth());
     totals->setColumnHidden(tableColumn(SummaryColumn::Year), true);
+    for (SummaryColumn column : slipFiguresLeftOut)
+        totals->setColumnHidden(tableColumn(column), true);
     connect(months->horizontalHeader(), &QHeaderView::sectionResized, totals,
             [totals](int column, int, int width) { totals->setColumnWidth(column, width); });
     connect(months->horizontalScrollBar(), &QScrollBar::valueChanged, totals->horizontalScrollBar(),
@@ -323,6 +354,16 @@ bool YearSummaryDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ui->monthTable->viewport() && event->type() == QEvent::Resize)
         widenFileColumn();
+    // Enter in the year applies the year typed; left to the dialog, it
+    // would press the default button and ask for a folder.
+    if (watched == ui->yearSpinBox && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            ui->yearSpinBox->interpretText();
+            ui->yearSpinBox->selectAll();
+            return true;
+        }
+    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -382,7 +423,7 @@ QString YearSummaryDialog::annualLeaveNote() const
                      .arg(QString::number(leave.year), shortestText(leave.balance.daysTaken),
                           QString::number(leave.entitledDays),
                           shortestText(leave.balance.daysUnused),
-                          centsText(leave.balance.owedCents));
+                          groupedCentsText(leave.balance.owedCents));
     }
     return lines.join(u'\n');
 }
@@ -578,6 +619,7 @@ SummaryExport YearSummaryDialog::exportFormat() const
     // Names from the data folder: the same file has the same name wherever
     // the export is read, and a file of the data folder is named by itself.
     format.filesRelativeTo = m_folders.value(0);
+    format.leftOut = slipFiguresLeftOut;
     return format;
 }
 

@@ -9,10 +9,13 @@
 // - addFolder, 添加文件夹… -> readFolders: every record file of the folders is
 //   priced once (yearsummary.h), with a progress dialog; cancelling it leaves
 //   the folder out and the table as it was.
-// - yearSpinBox changed -> showYear: the table, the chart and the list of
-//   unreadable files are rebuilt from the priced files, without reading again.
+// - yearSpinBox changed, or Enter pressed in it -> showYear: the table, the
+//   chart and the list of unreadable files are rebuilt from the priced files,
+//   without reading again.
 //   Each counted month carries its income tax and take-home pay, by tax.ini
 //   of the first folder (read with the files); a note says why a month has none.
+//   A month with the employer's slip shows the slip's net pay and its
+//   difference from the take-home pay, red when there is one.
 //   Each month is priced with its year's leave settings, pay.ini of the first
 //   folder, read with tax.ini; a note under the table gives the year's unused
 //   annual leave, and another names settings that cannot be used.

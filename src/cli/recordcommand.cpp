@@ -4,6 +4,7 @@
 #include "boundedread.h"
 #include "countedfiles.h"
 #include "datafolder.h"
+#include "employerslip.h"
 #include "holidaycalendar.h"
 #include "monthfields.h"
 #include "monthrecord.h"
@@ -16,6 +17,7 @@
 #include "recordfilepricing.h"
 #include "recordpricing.h"
 #include "recordproblems.h"
+#include "slipcheck.h"
 #include "taxsettings.h"
 #include "yearsummary.h"
 
@@ -66,7 +68,11 @@ const Command commands[] = {
      "total. A month with an overtime base other than its base salary shows\n"
      "it; a month with leave shows its leave hours (personal, sick, time off,\n"
      "annual), the time off beyond the rest-day hours when there is some, and\n"
-     "the leave deduction, which the total has subtracted. The leave settings\n"
+     "the leave deduction, which the total has subtracted. A month that holds\n"
+     "the employer's pay slip shows each figure entered (gross, overtime, tax,\n"
+     "net) with its difference, slip less program, and the overtime base the\n"
+     "slip's overtime pay implies; the tax and the take-home pay are worked out\n"
+     "with the record files and tax.ini of the FILE's folder. The leave settings\n"
      "come from --pay-settings FILE, else from pay.ini in the folder of the\n"
      "first FILE. With several files, the sum of their totals follows. FILE\n"
      "\"-\" is standard input.",
@@ -83,16 +89,21 @@ const Command commands[] = {
      "Prints the months of the record files side by side, in month order:\n"
      "base pay, hours and pay of each kind, bonuses, deductions and total,\n"
      "the income tax withheld and the take-home pay, the overtime base, the\n"
-     "leave hours of each kind and the leave deduction, then their totals. A\n"
+     "leave hours of each kind and the leave deduction, and, when a month\n"
+     "holds the employer's pay slip, its gross, overtime, tax and net pay and\n"
+     "the difference of its net from the take-home pay; then their totals. A\n"
      "folder PATH gives its .gbd files. --year keeps the months of one year.\n"
      "--csv or --xlsx writes the table to FILE (\"-\" is standard output)\n"
      "instead; the CSV is UTF-8 with the header\n"
      "year,month,file,base,single_hours,double_hours,triple_hours,\n"
      "single_pay,double_pay,triple_pay,bonuses,deductions,total,counted,tax,net,\n"
      "overtime_base,personal_leave_hours,sick_leave_hours,time_off_hours,\n"
-     "annual_leave_hours,leave_deduction\n"
+     "annual_leave_hours,leave_deduction,slip_gross,slip_overtime,slip_tax,\n"
+     "slip_net,net_difference\n"
      "and no totals row; counted is 1 for a file in the totals, else 0;\n"
-     "double_hours are the rest-day hours paid, less the time off. The\n"
+     "double_hours are the rest-day hours paid, less the time off; the slip's\n"
+     "figures are empty where not entered, and net_difference (slip_net less\n"
+     "net) where either is missing. The\n"
      "tax settings come from --tax-settings FILE, else from tax.ini in the\n"
      "folder of the first PATH (the PATH itself when it is a folder); tax and\n"
      "net are empty where they cannot be worked out, and a note says why.\n"
@@ -368,6 +379,63 @@ QString settingsBeside(const QString &path, const QString &fileName)
     return QDir(folder).filePath(fileName);
 }
 
+// The month's tax as the window works it out for a record of its data
+// folder: the year's other months from the record files beside it (the
+// ones counted), the month itself as `pay`, by tax.ini beside it; with the
+// reason when there is none. A month read from standard input has no folder,
+// and no tax.
+std::optional<MonthTax> taxBeside(const QString &path, const MonthPay &pay,
+                                  const PaySettingsFile &paySettings)
+{
+    const std::optional<TaxMonthFigures> figures = taxFiguresOf(pay);
+    if (isStandardStream(path) || !figures || pay.month < 1 || pay.month > 12)
+        return std::nullopt;
+    const YearTaxSettings settings =
+        readTaxSettings(settingsBeside(path, taxSettingsFileName), pay.year);
+    if (!settings.problems.isEmpty()) {
+        MonthTax tax;
+        tax.problem = TaxProblem{TaxProblem::SettingsInvalid, 0};
+        return tax;
+    }
+    YearSummary folder = countedYearSummary({QFileInfo(path).path()}, pay.year);
+    folder.setPaySettings(paySettings);
+    TaxYearInput months = folder.taxInput(pay.year);
+    months.at(std::size_t(pay.month - 1)) = {TaxMonthInput::Counted, *figures};
+    return yearTax(pay.year, settings.settings, months, pay.month).at(std::size_t(pay.month - 1));
+}
+
+// The employer's slip of a month beside the program's figures, a line per
+// figure entered, with the overtime base its overtime pay implies; empty
+// without a slip.
+QString slipBlock(const EmployerSlip &slip, const MonthPay &pay, const std::optional<MonthTax> &tax)
+{
+    if (!slip.any())
+        return QString();
+    static const std::array<QString, slipFigureCount> labels{
+        QStringLiteral("slip gross: "), QStringLiteral("slip overtime: "),
+        QStringLiteral("slip tax: "), QStringLiteral("slip net: ")};
+    const SlipComparison comparison = compareSlip(slip, pay, tax ? &*tax : nullptr);
+    QString text;
+    for (std::size_t figure = 0; figure < labels.size(); ++figure) {
+        const SlipLine &line = comparison.lines.at(figure);
+        if (!line.slip)
+            continue;
+        text += labels.at(figure) + centsText(*line.slip);
+        if (line.difference)
+            text += QStringLiteral(" (difference ") + centsText(*line.difference) + u')';
+        else if (tax && tax->problem)
+            text += QStringLiteral(" (no tax worked out: ") +
+                    taxProblemEnglish(*tax->problem, pay.year) + u')';
+        text += u'\n';
+        if (SlipFigure(figure) == SlipFigure::Overtime && comparison.impliedOvertimeBase)
+            text += QStringLiteral("implied overtime base: ") +
+                    fixedText(double(*comparison.impliedOvertimeBase), 0) +
+                    QStringLiteral(" (priced on ") + fixedText(comparison.overtimeBase, 0) +
+                    QStringLiteral(")\n");
+    }
+    return text;
+}
+
 // The settings file a run reads; std::nullopt, and the reason named, when the
 // file named with --pay-settings is not there.
 std::optional<PaySettingsFile> readPaySettings(const PaySettingsSource &source,
@@ -480,7 +548,10 @@ int runPay(const QStringList &arguments, const Streams &streams)
             continue;
         }
         const QString separator = priced++ > 0 ? QStringLiteral("\n") : QString();
-        if (!write(streams.out, (separator + payBlock(path, *pay)).toUtf8()))
+        const EmployerSlip slip = loadedEmployerSlip(*record);
+        const QString slipLines =
+            slip.any() ? slipBlock(slip, *pay, taxBeside(path, *pay, *settings)) : QString();
+        if (!write(streams.out, (separator + payBlock(path, *pay) + slipLines).toUtf8()))
             return failedOutput(streams);
         sum += textValue(pay->total);
     }
@@ -687,13 +758,17 @@ QStringList annualLeaveNotes(const YearSummary &summary)
 
 // The summary as a table for the terminal: one line per file, numbers
 // aligned on the right, the file last; then the totals, and a note on the
-// months that more than one file holds.
+// months that more than one file holds. The slip's columns are there when a
+// month has a slip, so that a year without one reads as it always did.
 QString summaryTable(const YearSummary &summary)
 {
     constexpr int fileColumn = int(SummaryColumn::File);
-    const auto line = [](const QStringList &texts, const QString &month) {
+    const bool slips = std::any_of(summary.rows().begin(), summary.rows().end(),
+                                   [](const SummaryRow &row) { return row.slip.any(); });
+    const int end = slips ? summaryColumnCount : int(SummaryColumn::SlipGross);
+    const auto line = [end](const QStringList &texts, const QString &month) {
         QStringList cells{month};
-        for (int column = int(SummaryColumn::Base); column < summaryColumnCount; ++column)
+        for (int column = int(SummaryColumn::Base); column < end; ++column)
             cells << texts.at(column);
         cells << texts.at(fileColumn);
         return cells;
@@ -731,7 +806,7 @@ QString summaryTable(const YearSummary &summary)
         }
         QString line = padded.join(QStringLiteral("  "));
         while (line.endsWith(u' '))
-            line.chop(1); // the totals' empty tax and net
+            line.chop(1); // the totals' empty cells at the end
         text += line + u'\n';
     }
     if (shared)

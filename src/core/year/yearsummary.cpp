@@ -63,6 +63,11 @@ QList<int> yearsOf(const QVector<PricedFile> &files)
     return QList<int>(years.begin(), years.end());
 }
 
+SlipComparison slipComparisonOf(const SummaryRow &row)
+{
+    return compareSlip(row.slip, row.pay, row.tax ? &*row.tax : nullptr);
+}
+
 bool sameMonth(const SummaryRow &a, const SummaryRow &b)
 {
     return a.pay.year == b.pay.year && a.pay.month == b.pay.month;
@@ -73,8 +78,12 @@ YearSummary::YearSummary(const QVector<PricedFile> &files, std::optional<int> ye
     for (const PricedFile &file : files) {
         if (!file.pay)
             m_unreadable << file;
-        else if (!year || file.pay->year == *year)
-            m_rows << SummaryRow{file.path, *file.pay, false, true, std::nullopt, file.record};
+        if (!file.pay || (year && file.pay->year != *year))
+            continue;
+        SummaryRow row{file.path, *file.pay, false, true, std::nullopt, file.record, {}};
+        if (file.record)
+            row.slip = loadedEmployerSlip(*file.record);
+        m_rows << row;
     }
     std::stable_sort(m_rows.begin(), m_rows.end(), [](const SummaryRow &a, const SummaryRow &b) {
         return std::tie(a.pay.year, a.pay.month, a.path) <
@@ -250,6 +259,12 @@ SummaryTotals YearSummary::totals() const
     bool taxed = false;
     std::array<double, 4> leaveHours{};
     double leaveDeduction = 0;
+    std::array<std::optional<Cents>, slipFigureCount> slip;
+    std::optional<Cents> netDifference;
+    const auto add = [](std::optional<Cents> &sum, const std::optional<Cents> &amount) {
+        if (amount)
+            sum = sum.value_or(0) + *amount;
+    };
     SummaryTotals totals;
     for (const SummaryRow &row : m_rows) {
         if (!row.counted)
@@ -271,6 +286,10 @@ SummaryTotals YearSummary::totals() const
             tax += row.tax->tax;
             net += row.tax->takeHome;
         }
+        const SlipComparison comparison = slipComparisonOf(row);
+        for (std::size_t figure = 0; figure < slip.size(); ++figure)
+            add(slip[figure], comparison.lines[figure].slip);
+        add(netDifference, comparison.line(SlipFigure::Net).difference);
     }
     totals.basePay = fixedText(basePay, 0);
     for (std::size_t kind = 0; kind < 3; ++kind) {
@@ -287,6 +306,9 @@ SummaryTotals YearSummary::totals() const
     for (std::size_t kind = 0; kind < leaveHours.size(); ++kind)
         totals.leaveHours[kind] = fixedText(leaveHours[kind], 1);
     totals.leaveDeduction = fixedText(leaveDeduction, 2);
+    for (std::size_t figure = 0; figure < slip.size(); ++figure)
+        totals.slip[figure] = slip[figure] ? centsText(*slip[figure]) : QString();
+    totals.netDifference = netDifference ? centsText(*netDifference) : QString();
     return totals;
 }
 
@@ -296,9 +318,39 @@ bool isSummedColumn(int column)
            column != int(SummaryColumn::OvertimeBase);
 }
 
+bool isAmountColumn(int column)
+{
+    switch (SummaryColumn(column)) {
+    case SummaryColumn::Year:
+    case SummaryColumn::Month:
+    case SummaryColumn::File:
+    case SummaryColumn::SingleHours:
+    case SummaryColumn::DoubleHours:
+    case SummaryColumn::TripleHours:
+    case SummaryColumn::Counted:
+    case SummaryColumn::PersonalLeaveHours:
+    case SummaryColumn::SickLeaveHours:
+    case SummaryColumn::TimeOffHours:
+    case SummaryColumn::AnnualLeaveHours:
+        return false;
+    default:
+        return column >= 0 && column < summaryColumnCount;
+    }
+}
+
+namespace {
+
+QString optionalCentsText(const std::optional<Cents> &amount)
+{
+    return amount ? centsText(*amount) : QString();
+}
+
+} // namespace
+
 QStringList summaryRowTexts(const SummaryRow &row, const SummaryExport &format)
 {
     const MonthPay &pay = row.pay;
+    const SlipComparison slip = slipComparisonOf(row);
     return {QString::number(pay.year),
             QString::number(pay.month),
             displayPath(format.filesRelativeTo.isEmpty()
@@ -322,7 +374,12 @@ QStringList summaryRowTexts(const SummaryRow &row, const SummaryExport &format)
             pay.leaveHours[1],
             pay.leaveHours[2],
             pay.leaveHours[3],
-            pay.leaveDeduction};
+            pay.leaveDeduction,
+            optionalCentsText(slip.line(SlipFigure::Gross).slip),
+            optionalCentsText(slip.line(SlipFigure::Overtime).slip),
+            optionalCentsText(slip.line(SlipFigure::Tax).slip),
+            optionalCentsText(slip.line(SlipFigure::Net).slip),
+            optionalCentsText(slip.line(SlipFigure::Net).difference)};
 }
 
 QStringList summaryTotalsTexts(const SummaryTotals &totals, const QString &label)
@@ -348,7 +405,12 @@ QStringList summaryTotalsTexts(const SummaryTotals &totals, const QString &label
             totals.leaveHours[1],
             totals.leaveHours[2],
             totals.leaveHours[3],
-            totals.leaveDeduction};
+            totals.leaveDeduction,
+            totals.slip[0],
+            totals.slip[1],
+            totals.slip[2],
+            totals.slip[3],
+            totals.netDifference};
 }
 
 const QStringList &summaryColumnNames()
@@ -374,7 +436,12 @@ const QStringList &summaryColumnNames()
                                    QStringLiteral("sick_leave_hours"),
                                    QStringLiteral("time_off_hours"),
                                    QStringLiteral("annual_leave_hours"),
-                                   QStringLiteral("leave_deduction")};
+                                   QStringLiteral("leave_deduction"),
+                                   QStringLiteral("slip_gross"),
+                                   QStringLiteral("slip_overtime"),
+                                   QStringLiteral("slip_tax"),
+                                   QStringLiteral("slip_net"),
+                                   QStringLiteral("net_difference")};
     return names;
 }
 
@@ -390,11 +457,22 @@ QString csvField(const QString &text)
     return u'"' + quoted + u'"';
 }
 
-QString csvLine(const QStringList &fields)
+// The summary columns an export writes, in order.
+QList<int> exportedColumns(const SummaryExport &format)
+{
+    QList<int> columns;
+    for (int column = 0; column < summaryColumnCount; ++column) {
+        if (!format.leftOut.contains(SummaryColumn(column)))
+            columns << column;
+    }
+    return columns;
+}
+
+QString csvLine(const QStringList &fields, const QList<int> &columns)
 {
     QStringList quoted;
-    for (const QString &field : fields)
-        quoted << csvField(field);
+    for (int column : columns)
+        quoted << csvField(fields.value(column));
     return quoted.join(u',') + u'\n';
 }
 
@@ -402,11 +480,12 @@ QString csvLine(const QStringList &fields)
 
 QByteArray summaryCsv(const YearSummary &summary, const SummaryExport &format)
 {
-    QString text = csvLine(format.header);
+    const QList<int> columns = exportedColumns(format);
+    QString text = csvLine(format.header, columns);
     for (const SummaryRow &row : summary.rows())
-        text += csvLine(summaryRowTexts(row, format));
+        text += csvLine(summaryRowTexts(row, format), columns);
     if (format.totalsLabel)
-        text += csvLine(summaryTotalsTexts(summary.totals(), *format.totalsLabel));
+        text += csvLine(summaryTotalsTexts(summary.totals(), *format.totalsLabel), columns);
     QByteArray bytes = format.byteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray();
     return bytes + text.toUtf8();
 }
@@ -424,16 +503,18 @@ bool isTwoDecimalColumn(int column)
 {
     return (column >= int(SummaryColumn::Bonuses) && column <= int(SummaryColumn::Net) &&
             isSummedColumn(column)) ||
-           column == int(SummaryColumn::LeaveDeduction);
+           column >= int(SummaryColumn::LeaveDeduction);
 }
 
-// "A".."Z", then "AA"...; the sheet has fewer than 27 columns.
+// "A".."Z", then "AA"..."ZZ": the sheet has far fewer columns.
 QByteArray columnLetter(int column)
 {
-    return QByteArray(1, char('A' + column));
+    constexpr int letters = 26;
+    const QByteArray last(1, char('A' + column % letters));
+    return column < letters ? last : QByteArray(1, char('A' + column / letters - 1)) + last;
 }
 
-// =SUM over the counted rows of `column`, as runs of adjacent rows
+// =SUM over the counted rows of the sheet's `column`, as runs of adjacent rows
 // ("D2:D5,D7:D13"); rows are counted from `firstRow` (0-based sheet rows).
 QByteArray sumFormula(const QVector<SummaryRow> &rows, int column, int firstRow)
 {
@@ -546,26 +627,30 @@ bool writeXlsxFile(const YearSummary &summary, const QByteArray &fileName,
         if (status == LXW_NO_ERROR)
             status = result;
     };
-    for (int column = 0; column < summaryColumnCount; ++column)
-        keep(x->worksheet_write_string(sheet, 0, lxw_col_t(column),
-                                       format.header.value(column).toUtf8().constData(), bold));
+    // Each summary column at its place among the columns written.
+    const QList<int> columns = exportedColumns(format);
+    for (int at = 0; at < columns.size(); ++at)
+        keep(x->worksheet_write_string(sheet, 0, lxw_col_t(at),
+                                       format.header.value(columns.at(at)).toUtf8().constData(),
+                                       bold));
 
     const QVector<SummaryRow> &rows = summary.rows();
     constexpr int firstRow = 1;
     for (int i = 0; i < rows.size(); ++i) {
         const QStringList texts = summaryRowTexts(rows.at(i), format);
         const auto row = lxw_row_t(firstRow + i);
-        for (int column = 0; column < summaryColumnCount; ++column) {
+        for (int at = 0; at < columns.size(); ++at) {
+            const int column = columns.at(at);
             const QByteArray text = texts.at(column).toUtf8();
             if (text.isEmpty() && !isTextColumn(column))
-                continue; // a month without a tax
+                continue; // a month without a tax or a slip
             bool number = false;
             text.toDouble(&number);
             if (isTextColumn(column) || !number)
-                keep(x->worksheet_write_string(sheet, row, lxw_col_t(column), text.constData(),
+                keep(x->worksheet_write_string(sheet, row, lxw_col_t(at), text.constData(),
                                                nullptr));
             else
-                keep(x->worksheet_write_number(sheet, row, lxw_col_t(column), text.toDouble(),
+                keep(x->worksheet_write_number(sheet, row, lxw_col_t(at), text.toDouble(),
                                                isTwoDecimalColumn(column) ? twoDecimals : nullptr));
         }
     }
@@ -574,21 +659,23 @@ bool writeXlsxFile(const YearSummary &summary, const QByteArray &fileName,
         const auto row = lxw_row_t(firstRow + rows.size());
         const QStringList texts = summaryTotalsTexts(summary.totals(), *format.totalsLabel);
         keep(x->worksheet_write_string(sheet, row, 0, texts.at(0).toUtf8().constData(), bold));
-        for (int column = int(SummaryColumn::Base); column < summaryColumnCount; ++column) {
+        for (int at = 0; at < columns.size(); ++at) {
+            const int column = columns.at(at);
             if (!isSummedColumn(column))
                 continue;
             lxw_format *look = isTwoDecimalColumn(column) ? boldTwoDecimals : bold;
             const double value = textValue(texts.at(column));
-            const QByteArray formula = sumFormula(rows, column, firstRow);
+            const QByteArray formula = sumFormula(rows, at, firstRow);
             if (formula.size() < longestFormula)
-                keep(x->worksheet_write_formula_num(sheet, row, lxw_col_t(column),
-                                                    formula.constData(), look, value));
+                keep(x->worksheet_write_formula_num(sheet, row, lxw_col_t(at), formula.constData(),
+                                                    look, value));
             else
-                keep(x->worksheet_write_number(sheet, row, lxw_col_t(column), value, look));
+                keep(x->worksheet_write_number(sheet, row, lxw_col_t(at), value, look));
         }
     }
-    keep(x->worksheet_set_column(sheet, int(SummaryColumn::File), int(SummaryColumn::File), 30,
-                                 nullptr));
+    const auto fileColumn = lxw_col_t(columns.indexOf(int(SummaryColumn::File)));
+    if (columns.contains(int(SummaryColumn::File)))
+        keep(x->worksheet_set_column(sheet, fileColumn, fileColumn, 30, nullptr));
 
     // The library names a failed write of the zip file only by its own
     // code; the system's reason (a full disk) is left in errno.

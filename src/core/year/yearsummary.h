@@ -1,9 +1,11 @@
 #ifndef YEARSUMMARY_H
 #define YEARSUMMARY_H
 
+#include "employerslip.h"
 #include "paysettings.h"
 #include "recordfile.h"
 #include "recordpricing.h"
+#include "slipcheck.h"
 #include "taxsettings.h"
 
 #include <QList>
@@ -29,6 +31,9 @@
 // Given the leave settings (pay.ini), each month is priced again with its
 // year's rules, and each year gets its annual leave balance: a note, never
 // part of a total.
+//
+// A month whose record holds the employer's slip (employerslip.h) carries its
+// figures, and the difference of its net pay from the take-home pay.
 
 // The record files of `paths`: a folder gives its *.gbd files (not those of
 // its subfolders), by name, listed by recordFilesOf() (folderlisting.h) with
@@ -72,7 +77,12 @@ struct SummaryRow
     // its problem says why it has none.
     std::optional<MonthTax> tax;
     std::optional<MonthRecord> record; // as PricedFile keeps it
+    EmployerSlip slip;                 // the record's, none without one
 };
+
+// The row's slip beside the row's pay and tax: the difference of the net pay
+// is there only when the row's tax is worked out.
+SlipComparison slipComparisonOf(const SummaryRow &row);
 
 // Whether `a` and `b` are files of the same month.
 bool sameMonth(const SummaryRow &a, const SummaryRow &b);
@@ -96,6 +106,11 @@ struct SummaryTotals
     // (two decimals, negative).
     std::array<QString, 4> leaveHours;
     QString leaveDeduction;
+    // Of the counted rows whose slip gives the figure (in the order of
+    // SlipFigure), and of those whose net pay has a difference: two decimals,
+    // empty when there is none.
+    std::array<QString, slipFigureCount> slip;
+    QString netDifference;
 };
 
 // Why some of a year's counted rows have no tax.
@@ -183,7 +198,9 @@ private:
 // month's income tax and take-home pay (two decimals, empty when the row has
 // no tax); then the overtime base the rates came from, the leave hours of
 // each kind ("0" where none) and the leave deduction (two decimals, negative
-// like the deductions, "0.00" without one).
+// like the deductions, "0.00" without one); then the employer's slip, gross,
+// overtime, tax and net (two decimals, empty where not entered), and the net
+// pay's difference, slip − take-home (empty where either is missing).
 enum class SummaryColumn
 {
     Year,
@@ -207,19 +224,28 @@ enum class SummaryColumn
     SickLeaveHours,
     TimeOffHours,
     AnnualLeaveHours,
-    LeaveDeduction
+    LeaveDeduction,
+    SlipGross,
+    SlipOvertime,
+    SlipTax,
+    SlipNet,
+    NetDifference
 };
-constexpr int summaryColumnCount = 22;
+constexpr int summaryColumnCount = 27;
 
 // Whether the totals row adds up `column`: the amounts and hours, not the
 // month, the file, the Counted mark or the overtime base.
 bool isSummedColumn(int column);
+// Whether `column` holds an amount of money: the hours, the year, the month,
+// the file and the Counted mark do not.
+bool isAmountColumn(int column);
 
 // The header of salary-record's CSV: "year,month,file,base,single_hours,
 // double_hours,triple_hours,single_pay,double_pay,triple_pay,bonuses,
 // deductions,total,counted,tax,net,overtime_base,personal_leave_hours,
-// sick_leave_hours,time_off_hours,annual_leave_hours,leave_deduction" as
-// twenty-two names.
+// sick_leave_hours,time_off_hours,annual_leave_hours,leave_deduction,
+// slip_gross,slip_overtime,slip_tax,slip_net,net_difference" as twenty-seven
+// names.
 const QStringList &summaryColumnNames();
 
 // How an export looks. The command writes the column names, the paths as
@@ -236,20 +262,23 @@ struct SummaryExport
     QString uncountedText = QStringLiteral("0");
     // When set, each file is named by its path from this folder.
     QString filesRelativeTo;
+    // The columns the export leaves out; the others keep their order.
+    QList<SummaryColumn> leftOut;
 };
 
-// The texts of a row, one per column.
+// The texts of a row, one per column (left-out columns included).
 QStringList summaryRowTexts(const SummaryRow &row, const SummaryExport &format = {});
 // The totals as a row: `label` in the Year column, Month, File, Counted and
 // the overtime base empty.
 QStringList summaryTotalsTexts(const SummaryTotals &totals, const QString &label);
 
-// The rows as CSV, UTF-8: a header line, one line per row (files that share
-// a month included), then the totals line when asked for; fields holding a
-// comma, a quote or a line break are quoted; lines end in "\n".
+// The rows as CSV, UTF-8, without the left-out columns: a header line, one line per row (files that
+// share a month included), then the totals line when asked for; fields holding a comma, a quote or
+// a line break are quoted; lines end in "\n".
 QByteArray summaryCsv(const YearSummary &summary, const SummaryExport &format = {});
 
-// The rows as the bytes of an .xlsx workbook of one sheet: the header, then
+// The rows as the bytes of an .xlsx workbook of one sheet, without the
+// left-out columns: the header, then
 // one row per file with numbers as numbers, then, when asked for, the totals
 // row as SUM formulas over the counted rows (with their values, for readers
 // that do not compute). std::nullopt on failure, with `error` saying why.
