@@ -146,12 +146,12 @@ void TestPaySlip::exportedSlipIsOnePageWithTheMonth()
     const QString pdf = m_directory->filePath("slip.pdf");
     exportThroughMenu(pdf);
     QCOMPARE(m_window->statusbar->currentMessage(), QString("工资单导出成功"));
-    QCOMPARE(m_window->resultLabel->text(), QString("5574.86"));
+    QCOMPARE(m_window->resultLabel->text(), QString("5,574.86"));
 
     QCOMPARE(pageCount(pdf), 1);
     const QString text = QString::fromUtf8(run("pdftotext", {"-layout", pdf, "-"}));
     for (const char *expected :
-         {"2024年10月工资单", "5574.86", "38.79", "51.72", "77.59", "4.5", "18.0", "213", "931",
+         {"2024年10月工资单", "5,574.86", "38.79", "51.72", "77.59", "4.5", "18.0", "213", "931",
           "349", "伙食费", "-455.80", "-12.34", "计算结果", "星期一",
           // Under the total, the tax, here why there is none: only October is in data/.
           "个税", "2024年1月没有记录文件"})
@@ -324,7 +324,7 @@ void TestPaySlip::printDialogPrintsTheSlip()
     QVERIFY(asked);
     QCOMPARE(m_window->statusbar->currentMessage(), QString("工资单已送往打印机"));
     QCOMPARE(pageCount(pdf), 1);
-    QVERIFY(QString::fromUtf8(run("pdftotext", {pdf, "-"})).contains("5574.86"));
+    QVERIFY(QString::fromUtf8(run("pdftotext", {pdf, "-"})).contains("5,574.86"));
 }
 
 void TestPaySlip::leaveOnTheSlip_data()

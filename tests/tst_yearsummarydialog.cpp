@@ -1,4 +1,5 @@
 #include "charts.h"
+#include "money.h"
 #include "recordcommand.h"
 #include "recordfiles.h"
 #include "windowtest.h"
@@ -207,8 +208,10 @@ void TestYearSummaryDialog::monthsInOrderWithTotals()
     const int may = 5;
     m_window->loadRecordFile(m_directory->filePath("data/2024-05.gbd"));
     m_window->getResultButton->click();
-    QCOMPARE(cell(may, SummaryColumn::Total), m_window->resultLabel->text());
-    QCOMPARE(cell(may, SummaryColumn::TriplePay), m_window->threeSalaryLineEdit->text());
+    // The window shows money in its one form, whatever form the table has.
+    QCOMPARE(shownAmount(cell(may, SummaryColumn::Total)), m_window->resultLabel->text());
+    QCOMPARE(shownAmount(cell(may, SummaryColumn::TriplePay)),
+             m_window->threeSalaryLineEdit->text());
     QCOMPARE(cell(may, SummaryColumn::SingleHours), m_window->singleHoursLineEdit->text());
 
     QCOMPARE(m_dialog->findChild<QTableWidget *>("totalsTable")->item(0, 0)->text(),
@@ -385,7 +388,7 @@ void TestYearSummaryDialog::doubleClickedMonthOpensInTheWindow()
     QCOMPARE(m_window->monthSpinBox->value(), 7);
     QCOMPARE(m_window->baseSpinBox->value(), 4700);
     m_window->getResultButton->click();
-    QCOMPARE(m_window->resultLabel->text(), shownTotal);
+    QCOMPARE(m_window->resultLabel->text(), shownAmount(shownTotal));
 }
 
 // A folder large enough to take more than half a second: the progress shows,
