@@ -733,10 +733,11 @@ void WindowMain::openYearSummary()
 PaySlip WindowMain::paySlip()
 {
     getResult();
-    return paySlipOf(
-        *this, {tableWidget->hours(), tableWidget->leave(),
-                priceMonth(shownValues(), m_payRules->rules(yearSpinBox->value())).timeOffBeyond,
-                &calendar(), m_takeHome->shownTax(), m_takeHome->problem()});
+    const MonthPay pay = priceMonth(shownValues(), m_payRules->rules(yearSpinBox->value()));
+    // The window holds no employer's slip yet: the slip check stays off the page.
+    return paySlipOf(*this,
+                     {tableWidget->hours(), tableWidget->leave(), pay.timeOffBeyond, &calendar(),
+                      m_takeHome->shownTax(), m_takeHome->problem(), pay, EmployerSlip()});
 }
 
 void WindowMain::selectPaySlipFileName()
