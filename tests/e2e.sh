@@ -18,7 +18,7 @@
 #      closes at once, with no prompt, and changes no file.
 #   8. A third start reopens March; the title names march.gbd. Month 10 is
 #      typed (March is in its file, so nothing is asked): October's overtime
-#      pay shows 0 at once, copied from its displays through the clipboard,
+#      pay shows 0.00 at once, copied from its displays through the clipboard,
 #      and the title names no file. 6.5 hours on October 8, an ordinary
 #      working day (1 to 7 October are the holidays the calendar marks), mark
 #      the title modified; October 9 is given a day of 事假 from the keyboard
@@ -284,15 +284,15 @@ type_over 10
 click_at "$main" 1 $(grid_cell 1 0)
 wait_for "the title to name no file" title_is "工资计算"
 # March's 7.5 and 8 hours are gone with March: its pay must not stay on screen.
-[ "$(display_text $single_pay_display)" = 0 ] ||
-    fail "单倍加班费 shows '$(display_text $single_pay_display)' after the month change, expected 0"
-[ "$(display_text $triple_pay_display)" = 0 ] ||
-    fail "三倍加班费 shows '$(display_text $triple_pay_display)' after the month change, expected 0"
+[ "$(display_text $single_pay_display)" = 0.00 ] ||
+    fail "单倍加班费 shows '$(display_text $single_pay_display)' after the month change, expected 0.00"
+[ "$(display_text $triple_pay_display)" = 0.00 ] ||
+    fail "三倍加班费 shows '$(display_text $triple_pay_display)' after the month change, expected 0.00"
 click_at "$main" 1 $(grid_cell 3 1)
 type_over 6.5
 wait_for "the title's modified mark" title_is "工资计算*"
-[ "$(display_text $single_pay_display)" = 56 ] || # 6.5 x 8.62 = 56.03
-    fail "单倍加班费 shows '$(display_text $single_pay_display)' for 6.5 hours, expected 56"
+[ "$(display_text $single_pay_display)" = 56.00 ] || # 6.5 x 8.62 = 56.03
+    fail "单倍加班费 shows '$(display_text $single_pay_display)' for 6.5 hours, expected 56.00"
 # October 9, a Wednesday, is in row 2, column 2: its hours cell is in row 3.
 click_at "$main" 1 $(grid_cell 3 2)
 xdotool key Menu
@@ -364,8 +364,8 @@ type_over 11
 xdotool key Return
 wait_for "November again, from its file and unmodified" title_is "november.gbd - 工资计算"
 # 4.5 hours on the 1st and 8 on the 4th, working days: 12.5 x 8.62 = 107.75.
-[ "$(display_text $single_pay_display)" = 108 ] ||
-    fail "单倍加班费 shows '$(display_text $single_pay_display)' back in November, expected 108"
+[ "$(display_text $single_pay_display)" = 108.00 ] ||
+    fail "单倍加班费 shows '$(display_text $single_pay_display)' back in November, expected 108.00"
 wait_for "the title still without the modified mark" title_is "november.gbd - 工资计算"
 check_month_file "$november" 11 1=4.5 2=8.0 4=8.0
 

@@ -366,13 +366,13 @@ void TestAppearance::resultFitsInItsPlace_data()
     QTest::addColumn<QString>("total");
 
     QTest::newRow("a short total keeps the form's font")
-        << Fields{2024, 10, 1000, 0, 0, 0, 0, 0, 0, 0} << "1000.00";
+        << Fields{2024, 10, 1000, 0, 0, 0, 0, 0, 0, 0} << "1,000.00";
     QTest::newRow("the largest total")
         << Fields{2024, 10, 1000000, 1000000, 1000000, 1000000, 1000000000, 0, 0, 0}
-        << "1004000000.00";
+        << "1,004,000,000.00";
     QTest::newRow("the smallest total keeps its minus sign")
         << Fields{2024, 10, 1000, 0, 0, 0, 0, -9999999999, -9999999999, -9999999999}
-        << "-29999998997.00";
+        << "-29,999,998,997.00";
 }
 
 // A long total once pushed the result under the calculate button and cut its
@@ -421,7 +421,7 @@ void TestAppearance::resultFitsWhenReopenedAtStart()
     m_window = std::make_unique<WindowMain>();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QCOMPARE(m_window->resultLabel->text(), "-29999998997.00");
+    QCOMPARE(m_window->resultLabel->text(), "-29,999,998,997.00");
     QCOMPARE(labelProblem(m_window->resultLabel), QString());
     QVERIFY(m_window->resultLabel->font().pointSize() < m_window->label_15->font().pointSize());
     // Not shrunk further than the room it has once shown.

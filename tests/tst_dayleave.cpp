@@ -166,16 +166,16 @@ void TestDayLeave::leaveFromTheKeyboard_data()
         << menuKey << none << QStringList{leave, sick, fullDay} << "病8"
         << "病假 8 小时"
         << "0.00"
-        << "1017.00";
+        << "1,017.00";
     QTest::newRow("调休 without rest-day work changes no pay")
         << shiftF10 << shift << QStringList{leave, timeOff, halfDay} << "休4"
         << "调休 4 小时"
         << "0.00"
-        << "1017.00";
+        << "1,017.00";
     QTest::newRow("年假 is paid") << menuKey << none << QStringList{leave, annual, fullDay} << "年8"
                                   << "年假 8 小时"
                                   << "0.00"
-                                  << "1017.00";
+                                  << "1,017.00";
 }
 
 // The whole way without the mouse: the key on the day's hours cell, the
@@ -279,7 +279,7 @@ void TestDayLeave::cancelLeave()
     QCOMPARE(markOf(*m_window, 4), QString());
     QCOMPARE(dayItem(*m_window, 4)->data(Qt::AccessibleTextRole).toString(), "2026年3月4日 工作日");
     QCOMPARE(m_window->leaveDeductionLineEdit->text(), "0.00");
-    QCOMPARE(m_window->resultLabel->text(), "1000.00");
+    QCOMPARE(m_window->resultLabel->text(), "1,000.00");
     QVERIFY(!m_window->tableWidget->leave().any());
     // Back to the month as it was: nothing left to save.
     QTRY_VERIFY(!m_window->isWindowModified());

@@ -127,8 +127,8 @@ void TestDayMenu::holidayMovesHoursToTriple()
     QCOMPARE(m_window->holidayInfo().at(0), RecordNumber(qint64(3)));
     QCOMPARE(m_window->doubleHoursLineEdit->text(), "0.0");
     QCOMPARE(m_window->threeHoursLineEdit->text(), "8.0");
-    QCOMPARE(m_window->threeSalaryLineEdit->text(), "138"); // 17.24 x 8 = 137.92
-    QCOMPARE(m_window->resultLabel->text(), "1138.00");
+    QCOMPARE(m_window->threeSalaryLineEdit->text(), "138.00"); // 17.24 x 8 = 137.92
+    QCOMPARE(m_window->resultLabel->text(), "1,138.00");
 }
 
 void TestDayMenu::singleOnSaturday()
@@ -142,7 +142,7 @@ void TestDayMenu::singleOnSaturday()
              m_window->tableWidget->colorOf(DayKind::Single));
     QCOMPARE(m_window->holidayInfo().at(saturday - 1), RecordNumber(qint64(1)));
     QCOMPARE(m_window->singleHoursLineEdit->text(), "2.0");
-    QCOMPARE(m_window->singleSalaryLineEdit->text(), "17");
+    QCOMPARE(m_window->singleSalaryLineEdit->text(), "17.00");
 }
 
 void TestDayMenu::escapeChangesNothing()

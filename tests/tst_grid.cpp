@@ -39,11 +39,11 @@ void TestGrid::opensOnToday()
     QVERIFY(window.dataFileName().isEmpty());
     QVERIFY(window.statusbar->currentMessage().isEmpty());
     // The month is shown worked out from the start, as the calculate button would.
-    QCOMPARE(window.resultLabel->text(), "1000.00");
-    QCOMPARE(window.singleSalaryLineEdit->text(), "0");
+    QCOMPARE(window.resultLabel->text(), "1,000.00");
+    QCOMPARE(window.singleSalaryLineEdit->text(), "0.00");
     QCOMPARE(window.singleHoursLineEdit->text(), "0.0");
     QCOMPARE(window.singleLineEdit->text(), "8.62");
-    QCOMPARE(window.baseSalaryLineEdit->text(), "1000");
+    QCOMPARE(window.baseSalaryLineEdit->text(), "1,000.00");
     const QStringList shown = displayTexts(window);
     window.getResultButton->click();
     QCOMPARE(displayTexts(window), shown);
@@ -148,7 +148,7 @@ void TestGrid::monthChangeResetsTheGrid()
     window.menuActionChange(dayItem(window, 1), window.tableWidget->colorOf(DayKind::Triple),
                             DayKind::Triple);
     const QString totalBefore = window.resultLabel->text();
-    QCOMPARE(window.singleSalaryLineEdit->text(), "34");
+    QCOMPARE(window.singleSalaryLineEdit->text(), "34.00");
     QCOMPARE(window.singleHoursLineEdit->text(), "4.0");
 
     window.monthSpinBox->setValue(4);
@@ -163,8 +163,8 @@ void TestGrid::monthChangeResetsTheGrid()
     QCOMPARE(window.singleHoursLineEdit->text(), "0.0");
     QCOMPARE(window.doubleHoursLineEdit->text(), "0.0");
     QCOMPARE(window.threeHoursLineEdit->text(), "0");
-    QCOMPARE(window.singleSalaryLineEdit->text(), "0");
-    QCOMPARE(window.resultLabel->text(), "1000.00");
+    QCOMPARE(window.singleSalaryLineEdit->text(), "0.00");
+    QCOMPARE(window.resultLabel->text(), "1,000.00");
     QVERIFY(totalBefore != window.resultLabel->text());
 }
 

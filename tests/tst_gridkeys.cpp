@@ -292,8 +292,8 @@ void TestGridKeys::aWholeMonthByKeyboard()
     // October 2024 starts on a Tuesday: its Saturdays and Sundays hold 19.5 hours.
     QCOMPARE(m_window->singleHoursLineEdit->text(), "72.0");
     QCOMPARE(m_window->doubleHoursLineEdit->text(), "19.5");
-    QCOMPARE(m_window->singleSalaryLineEdit->text(), "2793"); // 38.79 x 72 = 2792.88
-    QCOMPARE(m_window->doubleSalaryLineEdit->text(), "1009"); // 51.72 x 19.5 = 1008.54
+    QCOMPARE(m_window->singleSalaryLineEdit->text(), "2,793.00"); // 38.79 x 72 = 2792.88
+    QCOMPARE(m_window->doubleSalaryLineEdit->text(), "1,009.00"); // 51.72 x 19.5 = 1008.54
 }
 
 QTEST_MAIN(TestGridKeys)

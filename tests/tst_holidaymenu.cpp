@@ -145,10 +145,10 @@ void TestHolidayMenu::markingOctober2025ThroughTheMenu()
     QCOMPARE(m_window->singleHoursLineEdit->text(), "3.0");
     QCOMPARE(m_window->doubleHoursLineEdit->text(), "4.0");
     QCOMPARE(m_window->threeHoursLineEdit->text(), "8.0");
-    QCOMPARE(m_window->singleSalaryLineEdit->text(), "26");
-    QCOMPARE(m_window->doubleSalaryLineEdit->text(), "46");
-    QCOMPARE(m_window->threeSalaryLineEdit->text(), "138");
-    QCOMPARE(m_window->resultLabel->text(), "1210.00");
+    QCOMPARE(m_window->singleSalaryLineEdit->text(), "26.00");
+    QCOMPARE(m_window->doubleSalaryLineEdit->text(), "46.00");
+    QCOMPARE(m_window->threeSalaryLineEdit->text(), "138.00");
+    QCOMPARE(m_window->resultLabel->text(), "1,210.00");
     QCOMPARE(m_window->statusbar->currentMessage(),
              QStringLiteral("已按法定节假日标记10月的31天：法定假日4天，休息日9天，工作日18天"));
     QCOMPARE(toolTip(1), QStringLiteral("国庆节 · 法定假日 · 3倍"));

@@ -1,3 +1,4 @@
+#include "money.h"
 #include "numbertext.h"
 #include "recordfiles.h"
 #include "windowtest.h"
@@ -69,41 +70,46 @@ void TestPay::displays_data()
     const QList<double> none = {0, 0, 0, 0, 0, 0, 0};
     QTest::newRow("worked example 1")
         << 1000 << "S2.0 S2.5 S3.0 D8.0" << QList<double>{100, 200, 300, 0, -150.50, -320.25, 0}
-        << QStringList{"8.62", "11.49", "17.24", "7.5", "8.0", "0", "65", "92", "0", "1286.25"};
-    QTest::newRow("worked example 2") << 4500 << "S3.5 S2.0 D10.0 D8.0 T4.5"
-                                      << QList<double>{200, 0, 100, 50, -300.00, -455.80, -12.34}
-                                      << QStringList{"38.79", "51.72", "77.59", "5.5", "18.0",
-                                                     "4.5",   "213",   "931",   "349", "5574.86"};
+        << QStringList{"8.62", "11.49", "17.24", "7.5",  "8.0",
+                       "0",    "65.00", "92.00", "0.00", "1,286.25"};
+    QTest::newRow("worked example 2")
+        << 4500 << "S3.5 S2.0 D10.0 D8.0 T4.5"
+        << QList<double>{200, 0, 100, 50, -300.00, -455.80, -12.34}
+        << QStringList{"38.79", "51.72",  "77.59",  "5.5",    "18.0",
+                       "4.5",   "213.00", "931.00", "349.00", "5,574.86"};
     QTest::newRow("near tie: 8.62 x 25 lies below 215.5")
         << 1000 << "S2.5 S2.5 S2.5 S2.5 S2.5 S2.5 S2.5 S2.5 S2.5 S2.5" << none
-        << QStringList{"8.62", "11.49", "17.24", "25.0", "0.0", "0", "215", "0", "0", "1215.00"};
+        << QStringList{"8.62", "11.49",  "17.24", "25.0", "0.0",
+                       "0",    "215.00", "0.00",  "0.00", "1,215.00"};
     QTest::newRow("near tie: 17.24 x 12.5 lies below 215.5")
         << 1000 << "T6.0 T6.5" << none
-        << QStringList{"8.62", "11.49", "17.24", "0.0", "0.0", "12.5", "0", "0", "215", "1215.00"};
+        << QStringList{"8.62", "11.49", "17.24", "0.0",    "0.0",
+                       "12.5", "0.00",  "0.00",  "215.00", "1,215.00"};
     QTest::newRow("exact tie 10.5 goes to even 10")
-        << 1218 << "S1.0" << none
-        << QStringList{"10.50", "14.00", "21.00", "1.0", "0.0", "0", "10", "0", "0", "1228.00"};
+        << 1218 << "S1.0" << none << QStringList{"10.50", "14.00", "21.00", "1.0",  "0.0",
+                                                 "0",     "10.00", "0.00",  "0.00", "1,228.00"};
     QTest::newRow("exact tie 31.5 goes to even 32")
-        << 1218 << "S3.0" << none
-        << QStringList{"10.50", "14.00", "21.00", "3.0", "0.0", "0", "32", "0", "0", "1250.00"};
+        << 1218 << "S3.0" << none << QStringList{"10.50", "14.00", "21.00", "3.0",  "0.0",
+                                                 "0",     "32.00", "0.00",  "0.00", "1,250.00"};
     QTest::newRow("exact tie 10.5 at the triple rate")
-        << 1218 << "T0.5" << none
-        << QStringList{"10.50", "14.00", "21.00", "0.0", "0.0", "0.5", "0", "0", "10", "1228.00"};
+        << 1218 << "T0.5" << none << QStringList{"10.50", "14.00", "21.00", "0.0",   "0.0",
+                                                 "0.5",   "0.00",  "0.00",  "10.00", "1,228.00"};
     QTest::newRow("hours add up unrounded: 0.1 + 0.2")
         << 1000 << "S0.1 S0.2" << none
-        << QStringList{"8.62", "11.49", "17.24",  "0.30000000000000004", "0.0", "0", "3",
-                       "0",    "0",     "1003.00"};
+        << QStringList{"8.62", "11.49", "17.24",   "0.30000000000000004", "0.0", "0", "3.00",
+                       "0.00", "0.00",  "1,003.00"};
     QTest::newRow("hours add up in day order: 0.1 + 0.2 + 0.3")
         << 1000 << "S0.1 S0.2 S0.3" << none
-        << QStringList{"8.62", "11.49", "17.24",  "0.6000000000000001", "0.0", "0", "5",
-                       "0",    "0",     "1005.00"};
+        << QStringList{"8.62", "11.49", "17.24",   "0.6000000000000001", "0.0", "0", "5.00",
+                       "0.00", "0.00",  "1,005.00"};
     QTest::newRow("hours add up in day order: 0.3 + 0.2 + 0.1")
         << 1000 << "S0.3 S0.2 S0.1" << none
-        << QStringList{"8.62", "11.49", "17.24", "0.6", "0.0", "0", "5", "0", "0", "1005.00"};
+        << QStringList{"8.62", "11.49", "17.24", "0.6",  "0.0",
+                       "0",    "5.00",  "0.00",  "0.00", "1,005.00"};
     QTest::newRow("largest base salary")
         << 1000000 << "" << none
-        << QStringList{"8620.69", "11494.25", "17241.38", "0.0", "0.0",
-                       "0",       "0",        "0",        "0",   "1000000.00"};
+        << QStringList{"8,620.69", "11,494.25", "17,241.38", "0.0",  "0.0",
+                       "0",        "0.00",      "0.00",      "0.00", "1,000,000.00"};
 }
 
 void TestPay::displays()
@@ -129,7 +135,7 @@ void TestPay::displays()
     QTest::mouseClick(window.getResultButton, Qt::LeftButton);
 
     QCOMPARE(displayTexts(window), shown);
-    QCOMPARE(window.baseSalaryLineEdit->text(), QString::number(base));
+    QCOMPARE(window.baseSalaryLineEdit->text(), groupedCentsText(Cents(base) * 100));
 }
 
 void TestPay::calculateTwiceGivesTheSame()
@@ -154,15 +160,15 @@ void TestPay::baseSalaryChangeRenewsTheTotal()
     window.yearSpinBox->setValue(2024);
     window.monthSpinBox->setValue(1);
     enterHours(window, "S2.0");
-    QCOMPARE(window.resultLabel->text(), "1017.00");
+    QCOMPARE(window.resultLabel->text(), "1,017.00");
 
     window.baseSpinBox->setValue(2000);
     QCOMPARE(window.singleLineEdit->text(), "17.24");
     QCOMPARE(window.doubleLineEdit->text(), "22.99");
     QCOMPARE(window.threeLineEdit->text(), "34.48");
-    QCOMPARE(window.baseSalaryLineEdit->text(), "2000");
-    QCOMPARE(window.singleSalaryLineEdit->text(), "34");
-    QCOMPARE(window.resultLabel->text(), "2034.00");
+    QCOMPARE(window.baseSalaryLineEdit->text(), "2,000.00");
+    QCOMPARE(window.singleSalaryLineEdit->text(), "34.00");
+    QCOMPARE(window.resultLabel->text(), "2,034.00");
 
     const QStringList shown = displayTexts(window);
     QTest::mouseClick(window.getResultButton, Qt::LeftButton);
@@ -220,7 +226,7 @@ void TestPay::calculateChangesNothingAfter()
     window.fullWorkSpinBox->setValue(100);
     window.boardExpensesDoubleBox->setValue(-50);
     const QStringList before = displayTexts(window);
-    QCOMPARE(before.at(9), "1159.00"); // 17 + 92 + 1000 + 100 - 50
+    QCOMPARE(before.at(9), "1,159.00"); // 17 + 92 + 1000 + 100 - 50
 
     const auto byKey = [&](QSpinBox *field, Qt::Key key) {
         answerBox(nullptr, clicking(QMessageBox::Discard));
@@ -325,7 +331,7 @@ void TestPay::deductionTypedAsPeopleWriteIt()
     QCOMPARE(box->value(), value);
     QVERIFY(!std::signbit(box->value()) || value != 0);
     QCOMPARE(box->text(), shown);
-    QCOMPARE(window.resultLabel->text(), fixedText(1000 + value, 2));
+    QCOMPARE(window.resultLabel->text(), shownAmount(fixedText(1000 + value, 2)));
     QCOMPARE(window.saveData().find("spinBox")->at(window.sDSpinBoxs.indexOf(box)),
              RecordNumber(value));
 }

@@ -368,9 +368,9 @@ void TestPaySettings::overtimeBaseWarning_data()
     QTest::addColumn<QString>("warning");
 
     QTest::newRow("below the minimum wage")
-        << 2000 << 2690 << QStringLiteral("加班基数 2000 低于当地最低工资 2690");
+        << 2000 << 2690 << QStringLiteral("加班基数 2,000.00 低于当地最低工资 2,690.00");
     QTest::newRow("one yuan below")
-        << 2689 << 2690 << QStringLiteral("加班基数 2689 低于当地最低工资 2690");
+        << 2689 << 2690 << QStringLiteral("加班基数 2,689.00 低于当地最低工资 2,690.00");
     QTest::newRow("at the minimum wage") << 2690 << 2690 << QString();
     QTest::newRow("above it") << 3000 << 2690 << QString();
     QTest::newRow("no minimum wage set") << 1000 << 0 << QString();

@@ -1,4 +1,5 @@
 #include "atomicwrite.h"
+#include "money.h"
 #include "monthfields.h"
 #include "recordcodec.h"
 #include "recordfilepricing.h"
@@ -265,12 +266,15 @@ WindowPay windowPay(const MonthRecord &record)
     return pay;
 }
 
+// The core's texts as the window shows them: the amounts in the one form of
+// money, the hours as they are.
 QStringList coreTexts(const MonthPay &pay)
 {
-    return payTexts(pay.year, pay.month, pay.basePay,
-                    {pay.rates[0], pay.rates[1], pay.rates[2], pay.hours[0], pay.hours[1],
-                     pay.hours[2], pay.pay[0], pay.pay[1], pay.pay[2], pay.total,
-                     pay.leaveDeduction});
+    return payTexts(pay.year, pay.month, shownAmount(pay.basePay),
+                    {shownAmount(pay.rates[0]), shownAmount(pay.rates[1]),
+                     shownAmount(pay.rates[2]), pay.hours[0], pay.hours[1], pay.hours[2],
+                     shownAmount(pay.pay[0]), shownAmount(pay.pay[1]), shownAmount(pay.pay[2]),
+                     shownAmount(pay.total), shownAmount(pay.leaveDeduction)});
 }
 
 } // namespace

@@ -261,7 +261,7 @@ void TestSaveLoad::loadThroughDialog()
     QCOMPARE(seen.filters, QStringList("text(*.gbd)"));
     QCOMPARE(m_window->dataFileName(), path);
     QCOMPARE(m_window->monthSpinBox->value(), 3);
-    QCOMPARE(m_window->baseSalaryLineEdit->text(), "2000");
+    QCOMPARE(m_window->baseSalaryLineEdit->text(), "2,000.00");
 }
 
 void TestSaveLoad::loadCancelled()
@@ -446,7 +446,7 @@ void TestSaveLoad::loadOtherMonthWithHoliday()
              m_window->tableWidget->colorOf(DayKind::Triple));
     QCOMPARE(m_window->holidayInfo().at(0), RecordNumber(qint64(3)));
     QCOMPARE(m_window->threeHoursLineEdit->text(), "8.0");
-    QCOMPARE(m_window->threeSalaryLineEdit->text(), "138");
+    QCOMPARE(m_window->threeSalaryLineEdit->text(), "138.00");
     QVERIFY(m_window->statusbar->currentMessage().isEmpty());
 }
 
@@ -532,7 +532,7 @@ void TestSaveLoad::emptyHoursPaintTheKinds()
     QCOMPARE(dayItem(*m_window, 7)->background().color(),
              m_window->tableWidget->colorOf(DayKind::Double));
     QCOMPARE(m_window->threeHoursLineEdit->text(), "0.0");
-    QCOMPARE(m_window->resultLabel->text(), "1100.00");
+    QCOMPARE(m_window->resultLabel->text(), "1,100.00");
 }
 
 // A record from elsewhere whose lists are shorter than its month: the days

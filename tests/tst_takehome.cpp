@@ -129,7 +129,7 @@ void TestTakeHome::loadedMonthShowsItsTax()
             path = written;
     }
     m_window->loadRecordFile(path);
-    QCOMPARE(m_window->resultLabel->text(), QString("25500.00"));
+    QCOMPARE(m_window->resultLabel->text(), QString("25,500.00"));
     QCOMPARE(line(), expected);
 }
 
@@ -158,7 +158,7 @@ void TestTakeHome::typedHourMovesTheLineWithTheTotal()
     QCOMPARE(parts.size(), 2);
     const Cents tax = centsOf(parts.at(0).mid(3).remove(',')).value();
     const Cents net = centsOf(parts.at(1).mid(3).remove(',')).value();
-    QCOMPARE(tax + net, centsOf(m_window->resultLabel->text()).value());
+    QCOMPARE(tax + net, centsOf(m_window->resultLabel->text().remove(',')).value());
     // 8 hours at 258.62 pay 2069 more, taxed at 10 %.
     QCOMPARE(tax, Cents(185000 + 20690));
 }
@@ -420,7 +420,7 @@ void TestTakeHome::changeFromOutsideRenewsTheLine()
     const QString slipTax = m_window->paySlip().takeHome.constFirst().value;
     QVERIFY2(expected.contains(slipTax), qPrintable(slipTax));
     // What the shown month holds is the window's own and stays.
-    QCOMPARE(m_window->resultLabel->text(), QString("25500.00"));
+    QCOMPARE(m_window->resultLabel->text(), QString("25,500.00"));
 }
 
 // The line keeps the year's months: a save reads the one file it wrote, not

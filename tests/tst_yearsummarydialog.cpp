@@ -244,9 +244,8 @@ void TestYearSummaryDialog::monthsInOrderWithTotals()
     const int may = 5;
     m_window->loadRecordFile(m_directory->filePath("data/2024-05.gbd"));
     m_window->getResultButton->click();
-    QCOMPARE(cell(may, SummaryColumn::Total), shownAmount(m_window->resultLabel->text()));
-    QCOMPARE(cell(may, SummaryColumn::TriplePay),
-             shownAmount(m_window->threeSalaryLineEdit->text()));
+    QCOMPARE(cell(may, SummaryColumn::Total), m_window->resultLabel->text());
+    QCOMPARE(cell(may, SummaryColumn::TriplePay), m_window->threeSalaryLineEdit->text());
     QCOMPARE(cell(may, SummaryColumn::SingleHours), m_window->singleHoursLineEdit->text());
 
     QCOMPARE(m_dialog->findChild<QTableWidget *>("totalsTable")->item(0, 0)->text(),
@@ -424,7 +423,7 @@ void TestYearSummaryDialog::doubleClickedMonthOpensInTheWindow()
     QCOMPARE(m_window->monthSpinBox->value(), 7);
     QCOMPARE(m_window->baseSpinBox->value(), 4700);
     m_window->getResultButton->click();
-    QCOMPARE(shownAmount(m_window->resultLabel->text()), shownTotal);
+    QCOMPARE(m_window->resultLabel->text(), shownTotal);
 }
 
 // A folder large enough to take more than half a second: the progress shows,

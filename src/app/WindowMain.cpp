@@ -6,6 +6,7 @@
 #include "failurebox.h"
 #include "holidaycalendar.h"
 #include "holidaymarking.h"
+#include "money.h"
 #include "monthfieldinput.h"
 #include "monthfields.h"
 #include "monthfiles.h"
@@ -425,17 +426,19 @@ void WindowMain::getResult()
                                         threeHoursLineEdit};
     QLineEdit *const payDisplays[] = {singleSalaryLineEdit, doubleSalaryLineEdit,
                                       threeSalaryLineEdit};
+    // The pricing's texts are the files' plain numbers; the amounts among
+    // them are shown in the one form of money, the hours as they are.
     for (std::size_t kind = 0; kind < dayKinds.size(); ++kind) {
-        showText(rateDisplays[kind], pay.rates.at(kind));
+        showText(rateDisplays[kind], shownAmount(pay.rates.at(kind)));
         showText(hoursDisplays[kind], pay.hours.at(kind));
-        showText(payDisplays[kind], pay.pay.at(kind));
+        showText(payDisplays[kind], shownAmount(pay.pay.at(kind)));
     }
-    showText(baseSalaryLineEdit, pay.basePay);
-    showText(leaveDeductionLineEdit, pay.leaveDeduction);
+    showText(baseSalaryLineEdit, shownAmount(pay.basePay));
+    showText(leaveDeductionLineEdit, shownAmount(pay.leaveDeduction));
     const QString doubleHoursTip = doubleHoursToolTip(pay);
     if (doubleHoursLineEdit->toolTip() != doubleHoursTip)
         doubleHoursLineEdit->setToolTip(doubleHoursTip);
-    showResult(pay.total);
+    showResult(shownAmount(pay.total));
     showPayRulesProblem(m_payRules->problem(year));
     showOvertimeBaseWarning(overtimeBaseWarning(pay.overtimeBase, rules));
     m_takeHome->show(pay);
@@ -730,10 +733,11 @@ void WindowMain::openYearSummary()
 PaySlip WindowMain::paySlip()
 {
     getResult();
-    return paySlipOf(
-        *this, {tableWidget->hours(), tableWidget->leave(),
-                priceMonth(shownValues(), m_payRules->rules(yearSpinBox->value())).timeOffBeyond,
-                &calendar(), m_takeHome->shownTax(), m_takeHome->problem()});
+    const MonthPay pay = priceMonth(shownValues(), m_payRules->rules(yearSpinBox->value()));
+    // The window holds no employer's slip yet: the slip check stays off the page.
+    return paySlipOf(*this,
+                     {tableWidget->hours(), tableWidget->leave(), pay.timeOffBeyond, &calendar(),
+                      m_takeHome->shownTax(), m_takeHome->problem(), pay, EmployerSlip()});
 }
 
 void WindowMain::selectPaySlipFileName()

@@ -89,10 +89,7 @@ public:
         if (index.data(kindRole).toLongLong() != qint64(DayKind::Triple))
             return;
         painter->save();
-        QPen pen{QColor(statutoryFrameColor)};
-        pen.setWidth(statutoryFrameWidth);
-        pen.setJoinStyle(Qt::MiterJoin);
-        painter->setPen(pen);
+        painter->setPen(MonthGridWidget::frameOf(DayKind::Triple));
         painter->setBrush(Qt::NoBrush);
         const int inset = statutoryFrameWidth / 2 + 1;
         painter->drawRect(option.rect.adjusted(inset, inset, -inset - 1, -inset - 1));
@@ -290,6 +287,16 @@ QColor MonthGridWidget::colorOf(DayKind kind)
         return QColor(tripleColor);
     }
     return {};
+}
+
+QPen MonthGridWidget::frameOf(DayKind kind)
+{
+    if (kind != DayKind::Triple)
+        return QPen(Qt::NoPen);
+    QPen pen{QColor(statutoryFrameColor)};
+    pen.setWidth(statutoryFrameWidth);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
 }
 
 // Each caption carries its kind's shade, and the statutory holiday's also

@@ -19,6 +19,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QPen>
 #include <QTableWidget>
 #include <functional>
 #include <optional>
@@ -74,6 +75,10 @@ public:
     // The shade the cell of `day` shows, white when it has none.
     QColor dayColor(int day) const;
     static QColor colorOf(DayKind kind);
+    // The frame a day of `kind` is drawn with over its shade, so that a
+    // statutory holiday is told from a rest day without telling red from
+    // pink; Qt::NoPen for the other kinds. The pay slip draws the same.
+    static QPen frameOf(DayKind kind);
     // The captions of the hours of each kind become the legend of the shades.
     static void styleLegend(QLabel *single, QLabel *twice, QLabel *triple);
 

@@ -5,10 +5,12 @@
 #include "dayleave.h"
 #include "failurebox.h"
 #include "holidaycalendar.h"
+#include "money.h"
 #include "monthfields.h"
 #include "monthgrid.h"
 #include "monthgridwidget.h"
 #include "numbertext.h"
+#include "slipcheck.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -22,6 +24,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPicture>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSpinBox>
@@ -53,6 +56,37 @@ QFont fontOf(int pixels, bool bold = false)
     font.setPixelSize(pixels);
     font.setBold(bold);
     return font;
+}
+
+// The frame inside `cell`, over its shade, as the window's grid draws it.
+void drawFrame(QPainter &painter, const QRect &cell, const QPen &frame)
+{
+    if (frame.style() == Qt::NoPen)
+        return;
+    painter.save();
+    painter.setPen(frame);
+    painter.setBrush(Qt::NoBrush);
+    const int inset = frame.width() / 2 + 1;
+    painter.drawRect(cell.adjusted(inset, inset, -inset - 1, -inset - 1));
+    painter.restore();
+}
+
+// The font of the painter made smaller until `text` fits `width`: a figure
+// of a hundred million yuan in a column of the slip check, say.
+QFont fittedFont(const QFont &font, const QString &text, int width)
+{
+    QFont fitted = font;
+    while (fitted.pixelSize() > 8 && QFontMetrics(fitted).horizontalAdvance(text) > width)
+        fitted.setPixelSize(fitted.pixelSize() - 1);
+    return fitted;
+}
+
+void drawFitted(QPainter &painter, const QRect &room, int alignment, const QString &text)
+{
+    const QFont font = painter.font();
+    painter.setFont(fittedFont(font, text, room.width()));
+    painter.drawText(room, alignment, text);
+    painter.setFont(font);
 }
 
 // Returns the y below what it drew.
@@ -101,6 +135,7 @@ int drawGrid(QPainter &painter, const PaySlip &slip, int y)
         const GridCell place = dayCell(slip.year, slip.month, day.day);
         const QRect cell = columnRect(place.column, y + place.row / 2 * dayHeight, dayHeight);
         painter.fillRect(cell, day.color);
+        drawFrame(painter, cell, day.frame);
         painter.setFont(dayFont);
         painter.drawText(cell.adjusted(8, 4, -8, -4), Qt::AlignLeft | Qt::AlignTop,
                          QString::number(day.day));
@@ -132,6 +167,7 @@ int drawLegend(QPainter &painter, const PaySlip &slip, int y)
         painter.setPen(QPen(rule, 1));
         painter.drawRect(QRect(x, y + 4, 28, 20));
         painter.setPen(ink);
+        drawFrame(painter, QRect(x, y + 4, 28, 20), kind.frame);
         const int width = painter.fontMetrics().horizontalAdvance(kind.caption);
         painter.drawText(QRect(x + 36, y, width + 4, 28), Qt::AlignLeft | Qt::AlignVCenter,
                          kind.caption);
@@ -162,11 +198,42 @@ int drawSection(QPainter &painter, const PaySlipSection &section, int left, int 
     painter.setPen(ink);
     y += 4;
     painter.setFont(fontOf(20));
-    for (const PaySlipLine &line : section.lines) {
-        const QRect row(left, y, width, lineHeight);
-        painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter, line.caption);
-        painter.drawText(row, Qt::AlignRight | Qt::AlignVCenter, line.value);
+    // A section that compares figures gives its captions three tenths of the
+    // width and each column of figures an equal share of the rest.
+    const int captionWidth = section.columnTitles.isEmpty() ? width : width * 3 / 10;
+    const int columns = int(section.columnTitles.size());
+    auto columnRect = [&](int column, int top, int height) {
+        const int share = (width - captionWidth) / std::max(columns, 1);
+        return QRect(left + captionWidth + column * share, top, share, height);
+    };
+    if (columns > 0) {
+        painter.setPen(faint);
+        for (int column = 0; column < columns; ++column)
+            drawFitted(painter, columnRect(column, y, lineHeight).adjusted(8, 0, 0, 0),
+                       Qt::AlignRight | Qt::AlignVCenter, section.columnTitles.at(column));
+        painter.setPen(ink);
         y += lineHeight;
+    }
+    for (const PaySlipLine &line : section.lines) {
+        QRect row(left, y, width, lineHeight);
+        drawFitted(painter, QRect(left, y, captionWidth, lineHeight),
+                   Qt::AlignLeft | Qt::AlignVCenter, line.caption);
+        for (int column = 0; column < std::min(columns, int(line.columns.size())); ++column)
+            drawFitted(painter, columnRect(column, y, lineHeight).adjusted(8, 0, 0, 0),
+                       Qt::AlignRight | Qt::AlignVCenter, line.columns.at(column));
+        const QFontMetrics metrics = painter.fontMetrics();
+        if (metrics.horizontalAdvance(line.caption + line.value) + 16 <= width) {
+            painter.drawText(row, Qt::AlignRight | Qt::AlignVCenter, line.value);
+        } else {
+            // A value too long for the caption's row goes under it, wrapped
+            // and set off to the right, rather than drawn over the caption.
+            const QRect room(left + 40, y + lineHeight, width - 40, 400);
+            const QRect used =
+                painter.boundingRect(room, Qt::AlignRight | Qt::TextWordWrap, line.value);
+            painter.drawText(room, Qt::AlignRight | Qt::TextWordWrap, line.value);
+            row.setHeight(lineHeight + used.height() + 4);
+        }
+        y += row.height();
         painter.setPen(QPen(QColor(0xD0, 0xD0, 0xD0), 1));
         painter.drawLine(left, y, left + width, y);
         painter.setPen(ink);
@@ -181,7 +248,8 @@ int drawColumn(QPainter &painter, const QList<PaySlipSection> &sections, int lef
     return y;
 }
 
-void drawTotal(QPainter &painter, const PaySlip &slip, int y)
+// Returns the y below what it drew.
+int drawTotal(QPainter &painter, const PaySlip &slip, int y)
 {
     painter.setPen(QPen(ink, 3));
     painter.drawLine(margin, y, margin + contentWidth, y);
@@ -198,9 +266,42 @@ void drawTotal(QPainter &painter, const PaySlip &slip, int y)
             line.value, Qt::ElideRight,
             contentWidth - painter.fontMetrics().horizontalAdvance(line.caption) - 40);
         painter.drawText(lineRow, Qt::AlignLeft | Qt::AlignVCenter, line.caption);
-        painter.drawText(lineRow, Qt::AlignRight | Qt::AlignVCenter, value);
+        // A line without a caption, why there is no tax, reads from the left.
+        painter.drawText(
+            lineRow, (line.caption.isEmpty() ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
+            value);
         y += 40;
     }
+    return y + sectionGap;
+}
+
+// One section takes the width of the page, two stand side by side.
+int drawClosing(QPainter &painter, const QList<PaySlipSection> &sections, int y)
+{
+    if (sections.size() == 1)
+        return drawSection(painter, sections.constFirst(), margin, contentWidth, y);
+    const int columnWidth = (contentWidth - columnGap) / 2;
+    int bottom = y;
+    for (int index = 0; index < sections.size(); ++index)
+        bottom = std::max(bottom, drawSection(painter, sections.at(index),
+                                              margin + index % 2 * (columnWidth + columnGap),
+                                              columnWidth, y));
+    return bottom;
+}
+
+// Draws the whole slip on the sheet's units; returns the y below it.
+int drawSheet(QPainter &painter, const PaySlip &slip)
+{
+    painter.setPen(ink);
+    int y = drawTitle(painter, slip, margin);
+    y = drawGrid(painter, slip, y);
+    y = drawLegend(painter, slip, y);
+    const int columnWidth = (contentWidth - columnGap) / 2;
+    const int leftEnd = drawColumn(painter, slip.leftSections, margin, columnWidth, y);
+    const int rightEnd =
+        drawColumn(painter, slip.rightSections, margin + columnWidth + columnGap, columnWidth, y);
+    y = drawTotal(painter, slip, std::max(leftEnd, rightEnd));
+    return drawClosing(painter, slip.closingSections, y);
 }
 
 bool drawOn(QPagedPaintDevice &device, const PaySlip &slip)
@@ -216,23 +317,23 @@ bool drawOn(QPagedPaintDevice &device, const PaySlip &slip)
 
 void drawPaySlip(QPainter &painter, const QRect &page, const PaySlip &slip)
 {
+    // The slip is drawn once aside to learn its height: the tax's working and
+    // the slip check make it longer than A4 holds at the sheet's scale, and
+    // a pay slip stays one page.
+    QPicture measured;
+    int height = sheetHeight;
+    {
+        QPainter measuring(&measured);
+        height = std::max(height, drawSheet(measuring, slip) + margin);
+    }
     painter.save();
     // Keep A4's proportions inside whatever page the device offers.
     const double scale =
-        std::min(double(page.width()) / sheetWidth, double(page.height()) / sheetHeight);
+        std::min(double(page.width()) / sheetWidth, double(page.height()) / height);
     painter.translate(page.x() + (page.width() - sheetWidth * scale) / 2, page.y());
     painter.scale(scale, scale);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(ink);
-
-    int y = drawTitle(painter, slip, margin);
-    y = drawGrid(painter, slip, y);
-    y = drawLegend(painter, slip, y);
-    const int columnWidth = (contentWidth - columnGap) / 2;
-    const int leftEnd = drawColumn(painter, slip.leftSections, margin, columnWidth, y);
-    const int rightEnd =
-        drawColumn(painter, slip.rightSections, margin + columnWidth + columnGap, columnWidth, y);
-    drawTotal(painter, slip, std::max(leftEnd, rightEnd));
+    drawSheet(painter, slip);
     painter.restore();
 }
 
@@ -292,14 +393,30 @@ QString captionOf(const QLabel *label)
     return caption;
 }
 
-// What a field of the form shows, with the number texts of the displays.
+// What a field of the form shows: a display's text as it stands (the window
+// writes its amounts in the one form of money already, its hours as hours);
+// the fields one types into are all amounts, written in that form too.
 QString shownValue(const QWidget *field)
 {
     if (auto *display = qobject_cast<const QLineEdit *>(field))
         return display->text();
     if (auto *whole = qobject_cast<const QSpinBox *>(field))
-        return fixedText(whole->value(), 0);
-    return fixedText(static_cast<const QDoubleSpinBox *>(field)->value(), 2);
+        return groupedCentsText(Cents(whole->value()) * 100);
+    return shownAmount(fixedText(static_cast<const QDoubleSpinBox *>(field)->value(), 2));
+}
+
+// "累计收入 90,000.00" as its caption and its value.
+PaySlipLine workingLine(const QString &line)
+{
+    const int space = int(line.indexOf(u' '));
+    if (space < 0)
+        return {line, QString()};
+    return {line.left(space), line.mid(space + 1)};
+}
+
+QString comparedText(const std::optional<Cents> &amount)
+{
+    return amount ? groupedCentsText(*amount) : QStringLiteral("—");
 }
 
 // A field that shows its special value (加班基数 同基本工资) says nothing of
@@ -333,21 +450,25 @@ PaySlip paySlipOf(const WindowMain &window, const PaySlipFacts &facts)
     slip.year = window.yearSpinBox->value();
     slip.month = window.monthSpinBox->value();
     slip.title = QStringLiteral("%1年%2月工资单").arg(slip.year).arg(slip.month);
+    // The file's name says which record it is; its folder would be cut short
+    // on the page and tell a reader of the slip nothing.
     if (!window.dataFileName().isEmpty())
-        slip.source = QStringLiteral("记录文件：") + window.dataFileName();
+        slip.source = QStringLiteral("记录文件：") + QFileInfo(window.dataFileName()).fileName();
     for (int column = 0; column < window.tableWidget->columnCount(); ++column)
         slip.weekdays << window.tableWidget->horizontalHeaderItem(column)->text();
     for (int day = 1; day <= facts.hours.size(); ++day) {
         const double hours = facts.hours.at(day - 1);
         const DayLeave leave = dayLeaveOf(facts.leave, day);
+        const std::optional<DayKind> kind = dayKindOf(window.holidayInfo().value(day - 1));
         slip.days << PaySlipDay{day, window.tableWidget->dayColor(day),
-                                hours > 0 ? fixedText(hours, 1) : QString(), dayLeaveMark(leave)};
+                                hours > 0 ? fixedText(hours, 1) : QString(), dayLeaveMark(leave),
+                                kind ? MonthGridWidget::frameOf(*kind) : QPen(Qt::NoPen)};
         if (leave.any())
             slip.leave << QString::number(slip.month) + QStringLiteral("月") +
                               QString::number(day) + QStringLiteral("日 ") + dayLeaveText(leave);
         // A statutory holiday priced as another kind is said on the slip, as
         // its tooltip says it.
-        if (const std::optional<DayKind> kind = dayKindOf(window.holidayInfo().value(day - 1))) {
+        if (kind) {
             const QString note =
                 holidayPricedAsNote(facts.calendar->day(QDate(slip.year, slip.month, day)), *kind);
             if (!note.isEmpty())
@@ -357,9 +478,12 @@ PaySlip paySlipOf(const WindowMain &window, const PaySlipFacts &facts)
     }
     if (facts.timeOffBeyond != QLatin1String("0"))
         slip.leave << timeOffBeyondNote(facts.timeOffBeyond);
-    slip.legend = {{captionOf(window.label_11), MonthGridWidget::colorOf(DayKind::Single)},
-                   {captionOf(window.label_16), MonthGridWidget::colorOf(DayKind::Double)},
-                   {captionOf(window.label_17), MonthGridWidget::colorOf(DayKind::Triple)}};
+    const std::pair<const QLabel *, DayKind> legend[] = {{window.label_11, DayKind::Single},
+                                                         {window.label_16, DayKind::Double},
+                                                         {window.label_17, DayKind::Triple}};
+    for (const auto &[caption, kind] : legend)
+        slip.legend << PaySlipKind{captionOf(caption), MonthGridWidget::colorOf(kind),
+                                   MonthGridWidget::frameOf(kind)};
     slip.leftSections = {slipSection(window.baseSalaryGbox, window.formLayout),
                          slipSection(window.groupBox, window.formLayout_4)};
     slip.rightSections = {slipSection(window.groupBox_2, window.formLayout_2),
@@ -369,8 +493,48 @@ PaySlip paySlipOf(const WindowMain &window, const PaySlipFacts &facts)
         slip.takeHome = {{QStringLiteral("个税"), groupedCentsText(facts.tax->tax)},
                          {QStringLiteral("实发"), groupedCentsText(facts.tax->takeHome)}};
     else if (!facts.taxProblem.isEmpty())
-        slip.takeHome = {{QStringLiteral("个税"), facts.taxProblem}};
+        slip.takeHome = {{QString(), facts.taxProblem}};
+    slip.closingSections = paySlipClosingSections(facts);
     return slip;
+}
+
+QList<PaySlipSection> paySlipClosingSections(const PaySlipFacts &facts)
+{
+    QList<PaySlipSection> sections;
+    const MonthTax *tax = facts.tax && facts.tax->computed() ? &*facts.tax : nullptr;
+    if (tax) {
+        PaySlipSection working{QStringLiteral("个税计算"), {}};
+        for (const QString &line : taxWorkingLines(*tax))
+            working.lines << workingLine(line);
+        sections << working;
+    }
+    if (!facts.pay || !facts.employerSlip.any())
+        return sections;
+    const SlipComparison comparison = compareSlip(facts.employerSlip, *facts.pay, tax);
+    PaySlipSection check{
+        QStringLiteral("工资条核对"),
+        {},
+        {QStringLiteral("工资条"), QStringLiteral("本程序"), QStringLiteral("差额")}};
+    for (int figure = 0; figure < slipFigureCount; ++figure) {
+        const SlipLine &line = comparison.line(SlipFigure(figure));
+        if (line.slip)
+            check.lines << PaySlipLine{slipFigureName(SlipFigure(figure)),
+                                       QString(),
+                                       {comparedText(line.slip), comparedText(line.program),
+                                        comparedText(line.difference)}};
+    }
+    // A different base is the most common cause of a wrong 加班费: the base
+    // the slip's figure implies stands beside the one the program used.
+    if (comparison.impliedOvertimeBase) {
+        const Cents implied = Cents(*comparison.impliedOvertimeBase) * 100;
+        const Cents used = Cents(comparison.overtimeBase) * 100;
+        check.lines << PaySlipLine{
+            QStringLiteral("推算加班基数"),
+            QString(),
+            {groupedCentsText(implied), groupedCentsText(used), groupedCentsText(implied - used)}};
+    }
+    sections << check;
+    return sections;
 }
 
 PaySlipCommands::PaySlipCommands(WindowMain *window) : QObject(window), m_window(window) {}

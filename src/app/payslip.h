@@ -5,13 +5,16 @@
 // window fills a PaySlip with the texts and colours it shows; the drawing
 // knows nothing of the window, so the slip says exactly what the window says.
 
+#include "employerslip.h"
 #include "incometax.h"
 #include "monthfields.h"
+#include "recordpricing.h"
 
 #include <QByteArray>
 #include <QColor>
 #include <QList>
 #include <QObject>
+#include <QPen>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -26,12 +29,18 @@ struct PaySlipLine
 {
     QString caption;
     QString value;
+    // In a section with columns, the line's figure of each column; `value`
+    // is then empty.
+    QStringList columns = {};
 };
 
 struct PaySlipSection
 {
     QString title;
     QList<PaySlipLine> lines;
+    // The titles of the figures' columns, for a section that compares
+    // figures; empty for a section of captions and values.
+    QStringList columnTitles = {};
 };
 
 struct PaySlipDay
@@ -40,18 +49,24 @@ struct PaySlipDay
     QColor color;
     QString hours; // empty for a day without overtime
     QString leave; // the day cell's mark, "事8"; empty for a day without leave
+    // Drawn over the shade as the window's grid draws it: the statutory
+    // holiday's frame, Qt::NoPen for the other days.
+    QPen frame = QPen(Qt::NoPen);
 };
 
 struct PaySlipKind
 {
     QString caption;
     QColor color;
+    QPen frame = QPen(Qt::NoPen); // as the kind's days have it
 };
 
 struct PaySlip
 {
     QString title;
-    QString source; // a line naming the record file, empty when the month has none
+    // A line naming the record file by its file name, empty when the month
+    // has none.
+    QString source;
     int year = 2000;
     int month = 1;
     QStringList weekdays; // the grid's column titles, Monday first
@@ -66,8 +81,12 @@ struct PaySlip
     QList<PaySlipSection> leftSections;
     QList<PaySlipSection> rightSections;
     PaySlipLine total;
-    // Under the total: the income tax and the take-home pay, or why there is none.
+    // Under the total: the income tax and the take-home pay, or why there is
+    // none (a line without a caption: the reason names the tax itself).
     QList<PaySlipLine> takeHome;
+    // Last, side by side under them: the tax's working, and the employer's
+    // slip beside the program's figures when one is entered.
+    QList<PaySlipSection> closingSections;
 };
 
 // Draws the slip to fill `page` (in the painter's device coordinates) as far
@@ -97,7 +116,17 @@ struct PaySlipFacts
     const HolidayCalendar *calendar = nullptr;
     std::optional<MonthTax> tax;
     QString taxProblem; // why there is no tax, when there is none
+    // The month priced, and what the employer's slip of it says: the slip
+    // is checked against the pay and the tax above.
+    std::optional<MonthPay> pay = std::nullopt;
+    EmployerSlip employerSlip = {};
 };
+
+// The slip's last sections: the tax's working when the tax is worked out,
+// then, with a figure of the employer's slip entered, each entered figure
+// beside the program's and the difference, and the overtime base the slip's
+// 加班费 implies.
+QList<PaySlipSection> paySlipClosingSections(const PaySlipFacts &facts);
 
 // The slip of the month `window` shows, with the texts and colours it shows
 // them in; the window recomputes the month first.

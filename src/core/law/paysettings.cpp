@@ -1,5 +1,6 @@
 #include "paysettings.h"
 
+#include "money.h"
 #include "yearini.h"
 
 namespace {
@@ -212,6 +213,6 @@ QString overtimeBaseWarning(int baseUsed, const LeaveRules &rules)
 {
     if (rules.minimumWage <= 0 || baseUsed >= rules.minimumWage)
         return QString();
-    return QStringLiteral("加班基数 ") + QString::number(baseUsed) +
-           QStringLiteral(" 低于当地最低工资 ") + QString::number(rules.minimumWage);
+    return QStringLiteral("加班基数 ") + groupedCentsText(Cents(baseUsed) * 100) +
+           QStringLiteral(" 低于当地最低工资 ") + groupedCentsText(Cents(rules.minimumWage) * 100);
 }

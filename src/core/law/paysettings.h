@@ -117,7 +117,7 @@ QString unusablePaySettingsText(const QList<PaySettingProblem> &problems);
 
 // What the overtime base field says when the base the rates come from
 // (`baseUsed`: the overtime base, or the base salary when that is 0) is
-// below the minimum wage `rules` set: "加班基数 2000 低于当地最低工资 2690".
+// below the minimum wage `rules` set: "加班基数 2,000.00 低于当地最低工资 2,690.00".
 // Empty when it is not, or when no minimum wage is set.
 QString overtimeBaseWarning(int baseUsed, const LeaveRules &rules);
 
