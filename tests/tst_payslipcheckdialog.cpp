@@ -185,6 +185,9 @@ void TestPaySlipCheckDialog::differencesFollowTheTyping()
         QLabel *base = label(dialog, "overtimeBaseLabel");
         QCOMPARE(base->text(), baseLine);
         QCOMPARE(base->isVisible(), !baseLine.isEmpty());
+        // The base's line, when it comes, takes no room from the tax's working.
+        QLabel *working = label(dialog, "taxWorkingLabel");
+        QTRY_VERIFY(working->height() >= working->sizeHint().height());
 
         // Taken back, a figure leaves no difference behind.
         typeInto(slipField(dialog, "net"), QString());
@@ -280,6 +283,14 @@ void TestPaySlipCheckDialog::taxWorkingOrItsReason()
         QCOMPARE(label(dialog, "taxDifferenceLabel")->text(),
                  programTax == "—" ? programTax : QString("0.00"));
         QVERIFY(!shownRed(label(dialog, "taxDifferenceLabel")));
+        // The overtime base's line, which comes with a 加班费, takes no room
+        // from the working: every line of it stays in sight.
+        typeInto(slipField(dialog, "overtime"), "300");
+        QLabel *working = label(dialog, "taxWorkingLabel");
+        QTRY_VERIFY2(
+            working->height() >= working->sizeHint().height(),
+            qPrintable(
+                QString("%1 < %2").arg(working->height()).arg(working->sizeHint().height())));
     });
 }
 

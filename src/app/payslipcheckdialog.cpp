@@ -4,6 +4,7 @@
 #include "slipdifference.h"
 #include "ui_payslipcheckdialog.h"
 
+#include <QLayout>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QValidator>
@@ -111,5 +112,22 @@ void PaySlipCheckDialog::compare()
                QStringLiteral("；本程序按加班基数 ") +
                groupedCentsText(Cents(comparison.overtimeBase) * 100) + QStringLiteral(" 计算");
     ui->overtimeBaseLabel->setText(base);
-    ui->overtimeBaseLabel->setVisible(!base.isEmpty());
+    if (ui->overtimeBaseLabel->isHidden() != base.isEmpty()) {
+        ui->overtimeBaseLabel->setVisible(!base.isEmpty());
+        growToFit();
+    }
+}
+
+// A line that comes while the user types takes no room from the others: the
+// dialog grows instead (the wrapped text above asks its height for its width,
+// which a dialog's minimum size does not follow).
+void PaySlipCheckDialog::growToFit()
+{
+    if (!isVisible())
+        return;
+    layout()->activate();
+    const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
+                                                     : layout()->totalMinimumSize().height();
+    if (height() < needed)
+        resize(width(), needed);
 }

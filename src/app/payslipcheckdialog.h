@@ -49,6 +49,7 @@ private:
     void showTaxWorking(const QString &taxProblem);
     // The differences of what is typed now.
     void compare();
+    void growToFit();
 
     QScopedPointer<Ui::PaySlipCheckDialog> ui;
     std::array<FigureRow, slipFigureCount> m_rows;
