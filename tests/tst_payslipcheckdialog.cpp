@@ -207,8 +207,10 @@ void TestPaySlipCheckDialog::onlyFiguresCanBeTyped_data()
                                      << "9200.55";
     QTest::newRow("a minus sign") << "-5"
                                   << "5";
-    QTest::newRow("nine digits of yuan") << "123456789"
-                                         << "12345678";
+    QTest::newRow("beyond a hundred million yuan") << "123456789"
+                                                   << "12345678";
+    QTest::newRow("a hundred million yuan, the largest") << "100,000,000.00"
+                                                         << "100,000,000.00";
     QTest::newRow("a point before any digit") << ".5"
                                               << "5";
 }
@@ -223,7 +225,7 @@ void TestPaySlipCheckDialog::onlyFiguresCanBeTyped()
         QLineEdit *net = slipField(dialog, "net");
         typeInto(net, typed);
         QCOMPARE(net->text(), kept);
-        QCOMPARE(dialog->slip().figure(SlipFigure::Net), centsOf(kept));
+        QCOMPARE(dialog->slip().figure(SlipFigure::Net), centsOf(QString(kept).remove(',')));
     });
 }
 

@@ -14,10 +14,9 @@ namespace {
 // Shown where the program has no figure to set beside the slip's.
 const QString noFigure = QStringLiteral("—");
 
-// A figure as a slip prints it: up to eight digits of yuan (a slip beyond
-// slipFigureMaximum is a typing slip) and up to two decimals, thousands
-// grouped or not, as the slip has it. Anything else is refused as it is
-// typed, so that a field holds either nothing or a figure.
+// A figure as a slip prints it, up to two decimals, thousands grouped or
+// not, and at most slipFigureMaximum (beyond is a typing slip). Anything else
+// is refused as it is typed, so that a field holds either nothing or a figure.
 class SlipFigureValidator : public QValidator
 {
 public:
@@ -25,8 +24,11 @@ public:
 
     State validate(QString &input, int &) const override
     {
-        static const QRegularExpression figure(QStringLiteral("^(\\d{1,8}(\\.\\d{0,2})?)?$"));
-        return figure.match(QString(input).remove(u',')).hasMatch() ? Acceptable : Invalid;
+        static const QRegularExpression figure(QStringLiteral("^(\\d{1,9}(\\.\\d{0,2})?)?$"));
+        const QString plain = QString(input).remove(u',');
+        if (!figure.match(plain).hasMatch())
+            return Invalid;
+        return centsOf(plain).value_or(0) <= slipFigureMaximum ? Acceptable : Invalid;
     }
 };
 
