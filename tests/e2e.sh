@@ -35,9 +35,15 @@
 #      dialog again: "november". Both files decode to their own months.
 #  11. 8 hours on November 2 and 4, Ctrl+S writes november.gbd. Month 12 is
 #      typed, then 11 again: November comes back from its file with its hours
-#      (its single overtime pay copied from the display), the title names
-#      november.gbd without the modified mark, and the close request closes
-#      with no prompt, noting november.gbd.
+#      (its single overtime pay copied from the display) and the title names
+#      november.gbd without the modified mark.
+#  12. With the focus still in 月份, Ctrl+K opens 工资条核对; 实发工资 1000 is
+#      typed (a difference from the program's net pay) and Return keeps it
+#      with the month: the title is marked modified, Ctrl+S writes
+#      november.gbd with 'paySlip': [-1.0, -1.0, -1.0, 1000.0] beside its
+#      hours, salary-record still prices it, and october.gbd, saved with no
+#      slip, holds no such key. The close request closes with no prompt,
+#      noting november.gbd.
 #
 # Usage: e2e.sh SALARY_CALC SALARY_RECORD IMAGE_DIR
 set -euo pipefail
@@ -368,6 +374,28 @@ wait_for "November again, from its file and unmodified" title_is "november.gbd -
     fail "单倍加班费 shows '$(display_text $single_pay_display)' back in November, expected 108.00"
 wait_for "the title still without the modified mark" title_is "november.gbd - 工资计算"
 check_month_file "$november" 11 1=4.5 2=8.0 4=8.0
+
+step "the employer's slip: Ctrl+K from 月份, 实发工资 1000 typed and kept, then Ctrl+S"
+xdotool key ctrl+k
+wait_for "the slip dialog" has_window 工资条核对
+slip_dialog=$(window_titled 工资条核对)
+wait_for "the slip dialog to be active" is_active "$slip_dialog"
+xdotool key Tab Tab Tab # from 应发工资 past 加班费 and 个税 to 实发工资
+xdotool type --delay 20 1000
+xdotool key Return
+slip_dialog_closed() { ! has_window 工资条核对; }
+wait_for "the slip dialog to close" slip_dialog_closed
+wait_for "the window to be active again" is_active "$main"
+wait_for "the title's modified mark for the slip" title_is "november.gbd* - 工资计算"
+cp "$november" "$scratch/november-before.gbd"
+xdotool key ctrl+s
+wait_for "Ctrl+S to write the slip into november.gbd" november_rewritten
+[ "$(record_list "$november" paySlip | tr '\n' ' ')" = "-1.0 -1.0 -1.0 1000.0 " ] ||
+    fail "november.gbd holds the slip '$(record_list "$november" paySlip | tr '\n' ' ')', expected -1.0 -1.0 -1.0 1000.0"
+check_month_file "$november" 11 1=4.5 2=8.0 4=8.0
+"$record" pay "$november" >/dev/null || fail "salary-record cannot price november.gbd with its slip"
+[ -z "$(record_list "$october" paySlip)" ] || fail "october.gbd, saved without a slip, holds one"
+wait_for "the title without the modified mark" title_is "november.gbd - 工资计算"
 
 step "the close request closes without a prompt and notes november.gbd"
 wmctrl -i -c "$main"

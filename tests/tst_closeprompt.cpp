@@ -139,6 +139,10 @@ void TestClosePrompt::closeAsksExactlyWithTheMark_data()
     QTest::newRow("saved month, a day's leave set") << true << "leave" << true;
     QTest::newRow("saved month, the leave taken back") << true << "leave back" << false;
     QTest::newRow("saved month, the overtime base set") << true << "overtime base" << true;
+    QTest::newRow("fresh month, a slip's net pay entered") << false << "slip" << true;
+    QTest::newRow("saved month, a slip's net pay entered") << true << "slip" << true;
+    QTest::newRow("saved month, the slip emptied again") << true << "slip back" << false;
+    QTest::newRow("saved month, a slip typed and cancelled") << true << "slip cancelled" << false;
 }
 
 // One rule for the title and the close: the prompt comes exactly when the
@@ -169,6 +173,10 @@ void TestClosePrompt::closeAsksExactlyWithTheMark()
         window.tableWidget->setDayLeave(8, {});
     if (edit == "overtime base")
         window.overtimeBaseSpinBox->setValue(4000);
+    if (edit.startsWith("slip"))
+        enterSlipNet(window, "9200", edit != "slip cancelled");
+    if (edit == "slip back")
+        enterSlipNet(window, QString(), true);
     QTRY_COMPARE(window.isWindowModified(), asked);
 
     Question question;

@@ -302,9 +302,11 @@ void TestRecovery::offeredWhenItsWindowIsGone_data()
 {
     QTest::addColumn<bool>("staleLock");
     QTest::addColumn<bool>("leaveAndBase"); // the work is a day's leave and an overtime base
-    QTest::newRow("the window went without closing") << false << false;
-    QTest::newRow("killed: its lock names a process that is gone") << true << false;
-    QTest::newRow("a day's leave and an overtime base") << false << true;
+    QTest::addColumn<bool>("slip");         // and the employer's slip entered
+    QTest::newRow("the window went without closing") << false << false << false;
+    QTest::newRow("killed: its lock names a process that is gone") << true << false << false;
+    QTest::newRow("a day's leave and an overtime base") << false << true << false;
+    QTest::newRow("an employer's slip entered") << false << false << true;
 }
 
 // 恢复 shows the month as the unsaved work it was, over its record file;
@@ -313,10 +315,13 @@ void TestRecovery::offeredWhenItsWindowIsGone()
 {
     QFETCH(bool, staleLock);
     QFETCH(bool, leaveAndBase);
+    QFETCH(bool, slip);
     if (leaveAndBase) {
         m_window->tableWidget->setDayLeave(9, {LeaveKind::Personal, 4});
         m_window->overtimeBaseSpinBox->setValue(2600);
     }
+    if (slip)
+        enterSlipNet(*m_window, "9,200.50");
     keepNow(*m_window);
     const QString left = m_window->recoveryKeeper()->filePath();
     const MonthRecord typed = m_window->saveData();
@@ -343,6 +348,11 @@ void TestRecovery::offeredWhenItsWindowIsGone()
     if (leaveAndBase) {
         QCOMPARE(m_window->tableWidget->dayLeave(9).kind, LeaveKind::Personal);
         QCOMPARE(m_window->overtimeBaseSpinBox->value(), 2600);
+    }
+    if (slip) {
+        const MonthRecord shown = m_window->saveData();
+        QVERIFY(shown.find(paySlipKey));
+        QCOMPARE(shown.find(paySlipKey)->at(3), RecordNumber(9200.5));
     }
     QVERIFY(m_window->checkDataChanged());
     // The window keeps the work in a file of its own; the left one is gone.

@@ -6,6 +6,7 @@
 #include "recordfiles.h"
 #include "recordfolderindex.h"
 #include "recordpricing.h"
+#include "slipdifference.h"
 #include "takehomeline.h"
 #include "taxsettingsdialog.h"
 #include "windowtest.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTextDocument>
 
 // The line under the result: the shown month's income tax and take-home pay,
 // current whenever the total is, from the earlier months in the data folder
@@ -50,6 +52,10 @@ private slots:
     void dialogOffersTheYearsRules_data();
     void dialogOffersTheYearsRules();
     void dialogGivesBackWhatItShows();
+    void toolTipShowsTheTaxWorking_data();
+    void toolTipShowsTheTaxWorking();
+    void slipNetStandsAfterTheLine_data();
+    void slipNetStandsAfterTheLine();
 
 private:
     QString writeMonth(int month, int base = 30000);
@@ -328,7 +334,7 @@ void TestTakeHome::yearWithoutSectionPointsToTheSettings()
     writeMonth(2);
     m_window->loadRecordFile(writeMonth(3));
     const QString whole = "个税 2,050.00　实发 23,450.00（本年未设置，见个税设置）";
-    QCOMPARE(m_window->takeHomeLabel->toolTip(), whole);
+    QCOMPARE(m_window->takeHomeLabel->toolTip().split('\n').first(), whole);
     QVERIFY2(whole.startsWith(line().remove(QChar(0x2026))), qPrintable(line()));
     QVERIFY(line().startsWith("个税 2,050.00"));
     // The slip takes the figures, not the hint.
@@ -337,7 +343,9 @@ void TestTakeHome::yearWithoutSectionPointsToTheSettings()
     writeSettings(publishedSettings);
     m_window->loadRecordFile(writeMonth(3));
     QCOMPARE(line(), QString("个税 1,850.00　实发 23,650.00"));
-    QCOMPARE(m_window->takeHomeLabel->toolTip(), QString());
+    // With nothing to add to the line, the tooltip is the tax's working alone.
+    QVERIFY2(m_window->takeHomeLabel->toolTip().startsWith("累计收入 90,000.00\n"),
+             qPrintable(m_window->takeHomeLabel->toolTip()));
 }
 
 // The earlier months are kept between keystrokes; the year summary, which
@@ -556,6 +564,114 @@ void TestTakeHome::dialogGivesBackWhatItShows()
     auto *problems = wrong.findChild<QLabel *>("problemLabel");
     QVERIFY(!problems->isHidden());
     QVERIFY(problems->text().contains("pretax=food"));
+}
+
+void TestTakeHome::toolTipShowsTheTaxWorking_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("bonus");
+    QTest::addColumn<QString>("tip");
+
+    QTest::newRow("the published example in March")
+        << publishedSettings << 3 << 0
+        << QString("累计收入 90,000.00\n累计减除费用 15,000.00\n累计专项扣除 13,500.00\n"
+                   "累计专项附加扣除及其他扣除 6,000.00\n累计应纳税所得额 55,500.00\n税率 10 %\n"
+                   "速算扣除数 2,520.00\n累计应纳税额 3,030.00\n已预缴税额 1,180.00\n"
+                   "本月应预缴 1,850.00");
+    // The bonus's share, which the tooltip told before, stays above the working.
+    QTest::newRow("the annual bonus taxed apart in January")
+        << QByteArray("[2025]\nspecial_deductions=2000\nannual_bonus_month=1\n") << 1 << 36000
+        << QString("个税 1,635.00　实发 59,865.00\n其中工资个税 555.00，年终奖单独计税 1,080.00\n"
+                   "累计收入 30,000.00\n累计减除费用 5,000.00\n累计专项扣除 4,500.00\n"
+                   "累计专项附加扣除及其他扣除 2,000.00\n累计应纳税所得额 18,500.00\n税率 3 %\n"
+                   "速算扣除数 0.00\n累计应纳税额 555.00\n已预缴税额 0.00\n本月应预缴 555.00\n"
+                   "年终奖 36,000.00 单独计税：税率 3 %，速算扣除数 0.00，应纳税额 1,080.00");
+}
+
+// The tax line's tooltip works the month's tax out as the employer's
+// withholding report does, so that a difference in 个税 can be traced.
+void TestTakeHome::toolTipShowsTheTaxWorking()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(int, month);
+    QFETCH(int, bonus);
+    QFETCH(QString, tip);
+    writeSettings(settings);
+    QString path;
+    for (int m = 1; m <= month; ++m) {
+        MonthSample sample = publishedMonth(2025, m, 30000);
+        sample.amounts[3] = bonus;
+        path = QDir(m_window->dataDirectory).filePath(QString("2025-0%1.gbd").arg(m));
+        QVERIFY(writeRecordFile(path, monthRecord(sample)));
+    }
+    m_window->loadRecordFile(path);
+    QCOMPARE(m_window->takeHomeLabel->toolTip(), tip);
+}
+
+void TestTakeHome::slipNetStandsAfterTheLine_data()
+{
+    QTest::addColumn<QString>("slipNet"); // as typed, empty for none
+    QTest::addColumn<bool>("withFebruary");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("red");
+
+    const QString line = "个税 1,850.00　实发 23,650.00";
+    QTest::newRow("net as the program's")
+        << "23650" << true << 600 << line + "　工资条实发 23,650.00　差 0.00" << false;
+    QTest::newRow("net short by 78.33")
+        << "23571.67" << true << 600 << line + "　工资条实发 23,571.67　差 -78.33" << true;
+    QTest::newRow("no net on the slip") << "" << true << 600 << line << false;
+    QTest::newRow("no tax to compare with")
+        << "9200" << false << 600 << "个税未计算：2025年2月没有记录文件　工资条实发 9,200.00"
+        << false;
+}
+
+// With the slip's net pay entered the line ends with it and its difference,
+// red when not zero; a line too long for the label gives way to the slip's
+// part, which is never cut.
+void TestTakeHome::slipNetStandsAfterTheLine()
+{
+    QFETCH(QString, slipNet);
+    QFETCH(bool, withFebruary);
+    QFETCH(int, width);
+    QFETCH(QString, shown);
+    QFETCH(bool, red);
+    writeSettings(publishedSettings);
+    writeMonth(1);
+    if (withFebruary)
+        writeMonth(2);
+    const QString march = writeMonth(3);
+    RecordFolderIndex index(m_window->dataDirectory);
+    QLabel label;
+    label.resize(width, 30);
+    TakeHomeLine line(&label, &index, [](int) { return YearPaySettings(); });
+    EmployerSlip slip;
+    slip.figures[std::size_t(SlipFigure::Gross)] = 100; // beside the net, changes nothing here
+    slip.figures[std::size_t(SlipFigure::Net)] = centsOf(slipNet);
+    line.show(priceRecordFile(march).value(), slip);
+
+    QTextDocument rendered;
+    rendered.setHtml(label.text());
+    const QString text = label.textFormat() == Qt::RichText ? rendered.toPlainText() : label.text();
+    QCOMPARE(text, shown);
+    QCOMPARE(label.text().contains(QString("color:") + slipDifferenceColor), red);
+    QVERIFY(label.fontMetrics().horizontalAdvance(text) <= label.contentsRect().width());
+    // The tax's own figures stay the line's.
+    QCOMPARE(line.problem().isEmpty(), withFebruary);
+
+    // Narrowed, the tax's part is cut and the slip's stays whole.
+    if (slipNet.isEmpty())
+        return;
+    label.resize(
+        label.fontMetrics().horizontalAdvance(shown.mid(shown.indexOf("工资条")) + "个税…"), 30);
+    line.show(priceRecordFile(march).value(), EmployerSlip());
+    line.show(priceRecordFile(march).value(), slip);
+    rendered.setHtml(label.text());
+    const QString cut = rendered.toPlainText();
+    QVERIFY2(cut.endsWith(shown.mid(shown.indexOf("工资条"))), qPrintable(cut));
+    QVERIFY2(cut.contains(QChar(0x2026)), qPrintable(cut));
 }
 
 QTEST_MAIN(TestTakeHome)

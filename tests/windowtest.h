@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSettings>
@@ -175,6 +176,25 @@ inline QTableWidgetItem *dayItem(const WindowMain &window, int day)
 {
     const GridCell cell = dayCell(window.yearSpinBox->value(), window.monthSpinBox->value(), day);
     return window.tableWidget->item(cell.row, cell.column);
+}
+
+// Types `net` as the slip's 实发工资 in the dialog of 工资条核对…, then
+// closes it with 确定 or 取消.
+inline void enterSlipNet(WindowMain &window, const QString &net, bool ok = true)
+{
+    whenModalOpens([=](QWidget *widget) {
+        auto *dialog = qobject_cast<QDialog *>(widget);
+        auto *field = widget->findChild<QLineEdit *>("netLineEdit");
+        QVERIFY(dialog && field);
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, net);
+        if (ok)
+            dialog->accept();
+        else
+            dialog->reject();
+    });
+    window.paySlipCheckAction->trigger();
 }
 
 // The display texts in a fixed order: rates, hours, pay, total.

@@ -17,6 +17,7 @@
 #include "outsidechangequestion.h"
 #include "payrules.h"
 #include "payslip.h"
+#include "payslipcheckdialog.h"
 #include "recordfile.h"
 #include "recordfolderwatcher.h"
 #include "recoverykeeper.h"
@@ -150,6 +151,7 @@ WindowMain::WindowMain()
     connect(openDataFolderAction, &QAction::triggered, this, &WindowMain::openDataFolder);
     connect(taxSettingsAction, &QAction::triggered, this, &WindowMain::selectTaxSettings);
     connect(paySettingsAction, &QAction::triggered, this, &WindowMain::selectPaySettings);
+    connect(paySlipCheckAction, &QAction::triggered, this, &WindowMain::checkPaySlip);
     watchDataFolder();
 
     // The clock has a place of its own, so that it never replaces a message.
@@ -344,6 +346,8 @@ void WindowMain::tableWidgetContentUpdate()
     for (QLineEdit *hours : {singleHoursLineEdit, doubleHoursLineEdit, threeHoursLineEdit})
         hours->clear();
     tableWidget->showMonth(yearSpinBox->value(), monthSpinBox->value());
+    // A slip belongs to its month: another month starts without one.
+    m_employerSlip = EmployerSlip();
 }
 
 void WindowMain::shownMonthChanged()
@@ -441,7 +445,7 @@ void WindowMain::getResult()
     showResult(shownAmount(pay.total));
     showPayRulesProblem(m_payRules->problem(year));
     showOvertimeBaseWarning(overtimeBaseWarning(pay.overtimeBase, rules));
-    m_takeHome->show(pay);
+    m_takeHome->show(pay, m_employerSlip);
     emit priced();
 }
 
@@ -551,7 +555,7 @@ MonthRecord WindowMain::shownRecord() const
     record.insert(fieldsKey, fields);
     record.insert(hoursKey, hours);
     record.insert(kindsKey, holidayInfo());
-    insertMonthExtras(&record, overtimeBaseSpinBox->value(), tableWidget->leave());
+    insertMonthExtras(&record, overtimeBaseSpinBox->value(), tableWidget->leave(), m_employerSlip);
     return record;
 }
 
@@ -638,6 +642,7 @@ void WindowMain::applyRecord(const MonthRecord &record)
     tableWidget->setRecordDays(hours, kinds);
     tableWidget->setRecordLeave(
         loadedLeave(record, monthLength(tableWidget->year(), tableWidget->month())));
+    m_employerSlip = loadedEmployerSlip(record);
 }
 
 // The mark goes before the field's caption, where it is seen whatever the
@@ -738,6 +743,20 @@ PaySlip WindowMain::paySlip()
     return paySlipOf(*this,
                      {tableWidget->hours(), tableWidget->leave(), pay.timeOffBeyond, &calendar(),
                       m_takeHome->shownTax(), m_takeHome->problem(), pay, EmployerSlip()});
+}
+
+// The figures beside the slip are those of the grid as it is, worked out
+// again as the calculate button does.
+void WindowMain::checkPaySlip()
+{
+    getResult();
+    PaySlipCheckDialog dialog(m_employerSlip,
+                              priceMonth(shownValues(), m_payRules->rules(yearSpinBox->value())),
+                              m_takeHome->shownTax(), m_takeHome->problem(), this);
+    if (dialog.exec() != QDialog::Accepted || dialog.slip() == m_employerSlip)
+        return;
+    m_employerSlip = dialog.slip();
+    workChanged();
 }
 
 void WindowMain::selectPaySlipFileName()

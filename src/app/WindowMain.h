@@ -7,8 +7,10 @@
 // files a MonthFiles, the tax line a TakeHomeLine, the leave rules of the
 // shown year a PayRules, the pay slip's commands PaySlipCommands. The
 // window keeps the title, the month's navigation, the displays of the
-// month's pricing and the clock.
+// month's pricing, the employer's slip of the month (edited in a
+// PaySlipCheckDialog, shown by the TakeHomeLine) and the clock.
 
+#include "employerslip.h"
 #include "monthfields.h"
 #include "monthrecord.h"
 #include "pay.h"
@@ -127,6 +129,9 @@ public:
     void selectPaySettings();
     // A file of the data folder changed: the figures that come from it follow.
     void dataFolderChanged();
+    // The employer's slip of the shown month beside the program's figures,
+    // in its dialog; 确定 keeps it with the month.
+    void checkPaySlip();
     // Marks the 加班基数 field and says `warning` in its tooltip, or, when
     // `warning` is empty, shows the field as the form has it.
     void showOvertimeBaseWarning(const QString &warning);
@@ -242,6 +247,9 @@ private:
     RecordFolderWatcher *m_folderWatcher = nullptr;
     // The year summary while it is open, to follow the folder.
     QPointer<YearSummaryDialog> m_yearSummary;
+    // What the employer's slip of the shown month says: none for a new
+    // month, the record's for a loaded one.
+    EmployerSlip m_employerSlip;
     // The 加班基数 caption and tooltip as the form gives them, under any warning.
     QString m_overtimeBaseCaption;
     QString m_overtimeBaseToolTip;

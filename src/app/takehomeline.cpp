@@ -2,10 +2,13 @@
 
 #include "numbertext.h"
 #include "recordfolderindex.h"
+#include "slipcheck.h"
+#include "slipdifference.h"
 #include "taxsettingsdialog.h"
 #include "yearsummary.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QStringList>
 #include <QTextDocument>
@@ -15,6 +18,10 @@ namespace {
 // Ends the line while tax.ini has no section of the shown year: the
 // defaults then stand for settings the user has not given.
 const QString noTaxSectionHint = QStringLiteral("（本年未设置，见个税设置）");
+
+// Parts the line from the slip's net pay, as the slip's own text parts its
+// figures.
+const QString slipGap = QStringLiteral("　");
 
 } // namespace
 
@@ -36,11 +43,11 @@ QString TakeHomeLine::settingsPath() const
     return QDir(m_folder).filePath(taxSettingsFileName);
 }
 
-void TakeHomeLine::show(const MonthPay &pay)
+void TakeHomeLine::show(const MonthPay &pay, const EmployerSlip &slip)
 {
     m_shownMonth.reset();
     if (const std::optional<TaxMonthFigures> figures = taxFiguresOf(pay))
-        m_shownMonth = ShownMonth{pay.year, pay.month, *figures};
+        m_shownMonth = ShownMonth{pay.year, pay.month, *figures, pay, slip};
     refresh();
 }
 
@@ -50,6 +57,8 @@ void TakeHomeLine::refresh()
     if (!m_shownMonth) {
         m_problem.clear();
         m_text.clear();
+        m_slipText.clear();
+        m_slipDiffers = false;
         m_label->clear();
         m_label->setToolTip(QString());
         return;
@@ -113,22 +122,63 @@ void TakeHomeLine::refresh()
     m_problem = m_shownTax ? QString() : text;
     if (settings.problems.isEmpty() && !settings.sectionFound)
         text += noTaxSectionHint;
-    // The tooltip says what the line cannot: a reason whole, the bonus's share.
+    // The tooltip says what the line cannot: a reason whole, the bonus's
+    // share, and how the tax was worked out, as the employer's report shows it.
     // A value quoted from tax.ini is shown as it is, never read as markup.
-    QString tip = m_shownTax && details.isEmpty() && settings.sectionFound
-                      ? QString()
-                      : (QStringList(text) + details).join(u'\n');
+    QStringList tipLines = m_shownTax && details.isEmpty() && settings.sectionFound
+                               ? QStringList()
+                               : QStringList(text) + details;
+    if (m_shownTax)
+        tipLines += taxWorkingLines(*m_shownTax);
+    QString tip = tipLines.join(u'\n');
     if (Qt::mightBeRichText(tip))
         tip = Qt::convertFromPlainText(tip);
-    if (text != m_text) {
-        // A long line is cut to the label's width.
-        m_text = text;
-        m_label->setText(m_label->fontMetrics().elidedText(text, Qt::ElideRight,
-                                                           m_label->contentsRect().width()));
+    QString slipText;
+    bool slipDiffers = false;
+    if (pay.slip.any()) {
+        const SlipComparison comparison =
+            compareSlip(pay.slip, pay.pay, m_shownTax ? &*m_shownTax : nullptr);
+        slipText = slipNetText(comparison);
+        const std::optional<Cents> &difference = comparison.line(SlipFigure::Net).difference;
+        slipDiffers = difference && *difference != 0;
     }
+    showLine(text, slipText, slipDiffers);
     // Each change of a tooltip is an event: sent only when it changes.
     if (tip != m_label->toolTip())
         m_label->setToolTip(tip);
+}
+
+void TakeHomeLine::showLine(const QString &text, const QString &slipText, bool slipDiffers)
+{
+    if (text == m_text && slipText == m_slipText && slipDiffers == m_slipDiffers)
+        return;
+    m_text = text;
+    m_slipText = slipText;
+    m_slipDiffers = slipDiffers;
+    const QFontMetrics metrics = m_label->fontMetrics();
+    const int width = m_label->contentsRect().width();
+    // A long line is cut to the label's width.
+    if (slipText.isEmpty()) {
+        m_label->setTextFormat(Qt::PlainText);
+        m_label->setText(metrics.elidedText(text, Qt::ElideRight, width));
+        return;
+    }
+    // The slip's net pay is what the user came to compare: the tax's part
+    // gives way to it. Only the difference takes the colour, and every part
+    // is escaped, since a reason may quote tax.ini.
+    const QString cut = metrics.elidedText(
+        text, Qt::ElideRight, std::max(0, width - metrics.horizontalAdvance(slipGap + slipText)));
+    const int differenceAt = slipText.lastIndexOf(slipGap);
+    QString slipHtml = slipText.toHtmlEscaped();
+    if (slipDiffers && differenceAt > 0)
+        slipHtml = slipText.left(differenceAt).toHtmlEscaped() + slipGap +
+                   QStringLiteral("<span style=\"color:") + QLatin1String(slipDifferenceColor) +
+                   QStringLiteral("\">") + slipText.mid(differenceAt + 1).toHtmlEscaped() +
+                   QStringLiteral("</span>");
+    m_label->setTextFormat(Qt::RichText);
+    m_label->setText(QStringLiteral("<span style=\"white-space:pre\">") +
+                     (cut.isEmpty() ? QString() : cut.toHtmlEscaped() + slipGap) + slipHtml +
+                     QStringLiteral("</span>"));
 }
 
 void TakeHomeLine::fileWritten(const QString &path)

@@ -1,6 +1,7 @@
 #ifndef TAKEHOMELINE_H
 #define TAKEHOMELINE_H
 
+#include "employerslip.h"
 #include "incometax.h"
 #include "pay.h"
 #include "taxsettings.h"
@@ -18,7 +19,8 @@ class RecordFolderIndex;
 class YearSummary;
 
 // The line under the total: the shown month's income tax and take-home pay,
-// or why there is none. The earlier months of the year come from the record
+// or why there is none, and the net pay of the employer's slip beside it
+// when one is entered. The earlier months of the year come from the record
 // files of the data folder as the folder index prices them, and the settings
 // from its tax.ini; both are kept until a file or the settings change, and
 // then only what changed is read again: a save reads the saved file, a
@@ -40,8 +42,9 @@ public:
     QString settingsPath() const;
 
     // The month as the pricing gives it, the same amounts the year summary
-    // and salary-record give the tax of the month's file.
-    void show(const MonthPay &pay);
+    // and salary-record give the tax of the month's file, and what its
+    // employer's slip says.
+    void show(const MonthPay &pay, const EmployerSlip &slip = EmployerSlip());
     // Works the tax of the month last shown out again, with what the folder
     // holds now.
     void refresh();
@@ -74,6 +77,9 @@ public:
 private:
     // `summary` with its months priced with their years' leave settings.
     YearSummary withLeaveSettings(YearSummary summary) const;
+    // Sets the label to `text`, cut to its width, and then the slip's net
+    // pay, which is never cut.
+    void showLine(const QString &text, const QString &slipText, bool slipDiffers);
 
     QLabel *m_label;
     RecordFolderIndex *m_index;
@@ -86,11 +92,15 @@ private:
         int year;
         int month;
         TaxMonthFigures figures;
+        MonthPay pay;
+        EmployerSlip slip;
     };
     std::optional<ShownMonth> m_shownMonth;
     std::optional<MonthTax> m_shownTax;
     QString m_problem;
-    QString m_text; // the line whole, as the label shows it cut
+    QString m_text; // the line whole, as the label shows it cut, and the slip's part
+    QString m_slipText;
+    bool m_slipDiffers = false;
 
     // What the data folder gives the tax of one year: its settings and the
     // counted records of its months.
