@@ -739,10 +739,9 @@ PaySlip WindowMain::paySlip()
 {
     getResult();
     const MonthPay pay = priceMonth(shownValues(), m_payRules->rules(yearSpinBox->value()));
-    // The window holds no employer's slip yet: the slip check stays off the page.
     return paySlipOf(*this,
                      {tableWidget->hours(), tableWidget->leave(), pay.timeOffBeyond, &calendar(),
-                      m_takeHome->shownTax(), m_takeHome->problem(), pay, EmployerSlip()});
+                      m_takeHome->shownTax(), m_takeHome->problem(), pay, m_employerSlip});
 }
 
 // The figures beside the slip are those of the grid as it is, worked out

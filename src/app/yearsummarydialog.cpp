@@ -8,6 +8,7 @@
 #include "recordfile.h"
 #include "recordfolderindex.h"
 #include "screenfit.h"
+#include "slipdifference.h"
 #include "ui_yearsummarydialog.h"
 
 #include <QBarCategoryAxis>
@@ -50,7 +51,6 @@ constexpr int labelRoom = 18;
 const QColor sharedMonthColor(0xFF, 0xF0, 0xB3);
 const QColor totalsColor(0xE4, 0xE4, 0xE4);
 const QColor uncountedTextColor(0x80, 0x80, 0x80);
-const QColor differenceColor(0xC0, 0x00, 0x00);
 
 // The table holds the slip's net pay and its difference, what a year is
 // checked by; the slip's other figures are the month's to check, in the
@@ -87,7 +87,7 @@ QTableWidgetItem *summaryItem(const QString &text, int column)
     QTableWidgetItem *item =
         cellItem(amount ? shownAmount(text) : text, isNumberColumn(firstSummaryColumn + column));
     if (column == int(SummaryColumn::NetDifference) && centsOf(text).value_or(0) != 0)
-        item->setForeground(differenceColor);
+        item->setForeground(QColor(slipDifferenceColor));
     return item;
 }
 
