@@ -112,9 +112,9 @@ type_over 2
 tabs 3 # past the load and save buttons
 type_over 4500
 # The rest of the tab chain up to the grid: 加班基数, four bonuses, three
-# deductions, the calculate button and the eleven displays, then the grid's
-# day 1.
-tabs 21
+# deductions and the calculate button, then the grid's day 1 (the displays
+# are not in the chain).
+tabs 10
 pattern=(2 0 1.5 8 3)
 hours=()
 for ((day = 1; day <= 29; ++day)); do
