@@ -310,8 +310,9 @@ void WindowMain::statusbarTimeUpdate()
     m_clock->setText(now);
 }
 
-// The rates are the pricing's own, each padded to the widest ("1.5倍") so
-// that the names after them stand in a column.
+// The program's name and version, then the rates: the pricing's own, each
+// padded to the widest ("1.5倍") so that the names after them stand in a
+// column.
 void WindowMain::aboutInformation()
 {
     struct Row
@@ -326,7 +327,7 @@ void WindowMain::aboutInformation()
         {QStringLiteral("法定假日    "), DayKind::Triple, QStringLiteral("（三倍）")},
     };
     const int rateWidth = int(multiplierText(DayKind::Single).size());
-    QString text;
+    QString text = m_formTitle + QStringLiteral(" 版本 ") + programVersion() + u'\n';
     for (const Row &row : rows)
         text += u'\n' + row.days + multiplierText(row.kind).leftJustified(rateWidth) + row.name;
     QMessageBox::information(this, QStringLiteral("关于"), text);

@@ -86,7 +86,7 @@ public:
     // Returns whether the file held a month record and the window took it;
     // when not, `reason` (when given) says why, for the person who chose it.
     bool loadData(const QString &fileName, QString *reason = nullptr);
-    // The About box: the three kinds' rates.
+    // The About box: the program's name and version, the three kinds' rates.
     void aboutInformation();
     // The grid's day-kind menu at `pos`, and the kind chosen from it.
     void generateMenu(const QPoint &pos);
