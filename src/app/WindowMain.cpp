@@ -4,6 +4,7 @@
 #include "datafolder.h"
 #include "dayleave.h"
 #include "failurebox.h"
+#include "fieldfeedback.h"
 #include "holidaycalendar.h"
 #include "holidaymarking.h"
 #include "monthfieldinput.h"
@@ -123,6 +124,7 @@ WindowMain::WindowMain()
     m_monthFieldInput = new MonthFieldInput(this);
     m_monthFieldInput->watch(yearSpinBox);
     m_monthFieldInput->watch(monthSpinBox);
+    explainRefusedInput();
     connect(yearSpinBox, qOverload<int>(&QSpinBox::valueChanged), this,
             &WindowMain::shownMonthChanged);
     connect(monthSpinBox, qOverload<int>(&QSpinBox::valueChanged), this,
@@ -230,6 +232,27 @@ void WindowMain::takeFieldRanges()
         overtimeBaseSpinBox->maximum() != overtimeBaseRange.maximum)
         overtimeBaseSpinBox->setRange(int(overtimeBaseRange.minimum),
                                       int(overtimeBaseRange.maximum));
+}
+
+// Watched after the month fields' own input filter, so that it sees their
+// keys first.
+void WindowMain::explainRefusedInput()
+{
+    using Unit = FieldFeedback::Unit;
+    auto *feedback = new FieldFeedback(this);
+    feedback->watch(yearSpinBox, label_12, Unit::Count);
+    feedback->watch(monthSpinBox, label_13, Unit::Count);
+    feedback->watch(baseSpinBox, baseLabel, Unit::Yuan);
+    feedback->watch(overtimeBaseSpinBox, overtimeBaseLabel, Unit::Yuan);
+    feedback->watch(workingYearSpinBox, label_5, Unit::Yuan);
+    feedback->watch(typeWorkerSpinBox, label_6, Unit::Yuan);
+    feedback->watch(fullWorkSpinBox, label_7, Unit::Yuan);
+    feedback->watch(otherAddSpinBox, label_14, Unit::Yuan);
+    feedback->watch(boardExpensesDoubleBox, label_8, Unit::Yuan);
+    feedback->watch(socialInsuranceDoubleBox, label_9, Unit::Yuan);
+    feedback->watch(subtractDoubleBox, label_10, Unit::Yuan);
+    connect(feedback, &FieldFeedback::explained, statusbar,
+            [bar = statusbar](const QString &text) { bar->showMessage(text); });
 }
 
 void WindowMain::createDataDirectory()

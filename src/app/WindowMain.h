@@ -5,9 +5,9 @@
 // wired together. The grid of the month is tableWidget (monthgridwidget.h);
 // the law's marking of its days is a HolidayMarking, the month's record
 // files a MonthFiles, the tax line a TakeHomeLine, the leave rules of the
-// shown year a PayRules, the pay slip's commands PaySlipCommands. The
-// window keeps the title, the month's navigation, the displays of the
-// month's pricing and the clock.
+// shown year a PayRules, the pay slip's commands PaySlipCommands, the word on
+// what a field refused a FieldFeedback. The window keeps the title, the
+// month's navigation, the displays of the month's pricing and the clock.
 
 #include "monthfields.h"
 #include "monthrecord.h"
@@ -205,6 +205,8 @@ private:
     void watchDataFolder();
     // What the month's files see of the window.
     MonthView filesView();
+    // The status bar says why a field did not take what was typed.
+    void explainRefusedInput();
 
     // The title the form gives the window, before any file's name.
     QString m_formTitle;
