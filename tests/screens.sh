@@ -77,6 +77,8 @@ run_appearance "1366x768" 1 EXPECTED_SCREEN=1366x768
 start_screen 1280x1024 "$scratch/openbox.xml"
 set_dpi 144
 run_appearance "1280x1024 at Xft.dpi 144" 1.5 EXPECTED_SCREEN=1280x1024
+set_dpi 96
+run_appearance "1280x1024 at QT_SCALE_FACTOR 1.5" 1.5 QT_SCALE_FACTOR=1.5 EXPECTED_SCREEN=1280x1024
 
 start_screen 2048x1600 "$scratch/openbox.xml"
 

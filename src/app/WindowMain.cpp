@@ -96,7 +96,7 @@ WindowMain::WindowMain()
                   otherAddSpinBox,    boardExpensesDoubleBox, socialInsuranceDoubleBox,
                   subtractDoubleBox};
     takeFieldRanges();
-    fitFormToScreen(this);
+    fitFormToScreen(this, groupBox);
     m_formTitle = windowTitle();
     m_titleUpdate = new QTimer(this);
     m_titleUpdate->setSingleShot(true);
