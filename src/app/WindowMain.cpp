@@ -22,6 +22,7 @@
 #include "recoverykeeper.h"
 #include "screenfit.h"
 #include "takehomeline.h"
+#include "valueroom.h"
 #include "yearsummary.h"
 #include "yearsummarydialog.h"
 
@@ -97,6 +98,8 @@ WindowMain::WindowMain()
                   subtractDoubleBox};
     takeFieldRanges();
     fitFormToScreen(this, groupBox);
+    keepValuesWhole(yearSpinBox);
+    keepValuesWhole(monthSpinBox);
     m_formTitle = windowTitle();
     m_titleUpdate = new QTimer(this);
     m_titleUpdate->setSingleShot(true);
