@@ -9,11 +9,13 @@
 #include "recordfiles.h"
 #include "screenfit.h"
 #include "textfit.h"
+#include "valueroom.h"
 #include "windowtest.h"
 #include "yearsummarydialog.h"
 
 #include <QFile>
 #include <QGraphicsTextItem>
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
@@ -43,6 +45,7 @@ private slots:
     void yearSummaryInsideTheScreen();
     void textsWholeWithDesktopFont_data();
     void textsWholeWithDesktopFont();
+    void valuesWholeWhereTheHintIsShort();
 
 private:
     std::unique_ptr<WorkingDirectory> m_cwd;
@@ -361,6 +364,32 @@ void TestAppearance::textsWholeWithDesktopFont()
     QVERIFY2(overlapping.isEmpty(), qPrintable(overlapping.join("; ")));
     QCOMPARE(year, QString());
     QVERIFY(!(roomy && scrolls));
+}
+
+// The year field takes its width from the toolkit's size hint, which Qt 5 made a few pixels
+// short of "2026" with some desktop fonts. Text margins the hint does not count stand in for
+// such a shortfall here: the field kept whole grows by it, the same field left alone is cut.
+void TestAppearance::valuesWholeWhereTheHintIsShort()
+{
+    QWidget row;
+    auto *layout = new QHBoxLayout(&row);
+    QSpinBox *fields[2];
+    for (QSpinBox *&field : fields) {
+        field = new QSpinBox(&row);
+        field->setRange(2000, 3000);
+        field->setValue(2026);
+        field->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+        field->findChild<QLineEdit *>()->setTextMargins(6, 0, 6, 0);
+        layout->addWidget(field);
+    }
+    layout->addStretch();
+    keepValuesWhole(fields[0]);
+    row.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    QApplication::processEvents();
+
+    QCOMPARE(editProblem(fields[0], fields[0]->findChild<QLineEdit *>()), QString());
+    QVERIFY(!editProblem(fields[1], fields[1]->findChild<QLineEdit *>()).isEmpty());
 }
 
 void TestAppearance::toolkitTextsInChinese_data()
