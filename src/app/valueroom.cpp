@@ -13,16 +13,18 @@ namespace {
 constexpr int lineEditTextMargin = 2;
 
 // The width of the field's widest value: as many of the widest digit as the
-// largest value has, its sign, its prefix and suffix.
+// largest value has, its sign, its prefix and suffix. The digits are measured
+// as one text, since their advances are fractional and add up past the sum
+// of each one's rounded width.
 int widestValueWidth(const QSpinBox *field)
 {
     const QFontMetrics metrics = field->fontMetrics();
-    int widestDigit = 0;
-    for (char digit = '0'; digit <= '9'; ++digit)
-        widestDigit = std::max(widestDigit, metrics.horizontalAdvance(QLatin1Char(digit)));
     const int largest = std::max(std::abs(field->minimum()), std::abs(field->maximum()));
-    int width = int(QString::number(largest).size()) * widestDigit +
-                metrics.horizontalAdvance(field->prefix() + field->suffix());
+    const int length = int(QString::number(largest).size());
+    int digits = 0;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        digits = std::max(digits, metrics.horizontalAdvance(QString(length, QLatin1Char(digit))));
+    int width = digits + metrics.horizontalAdvance(field->prefix() + field->suffix());
     if (field->minimum() < 0)
         width += metrics.horizontalAdvance(QLatin1Char('-'));
     return std::max(width, metrics.horizontalAdvance(field->specialValueText()));
