@@ -42,7 +42,7 @@ QAbstractSpinBox *field(const WindowMain &window, const QString &name)
 }
 
 // Types `keys` into the field as a keyboard does, over its whole text: "\b" is
-// Backspace.
+// Backspace, "⇧" Shift pressed alone.
 void typeOver(QAbstractSpinBox *box, const QString &keys)
 {
     box->setFocus(Qt::OtherFocusReason);
@@ -50,6 +50,10 @@ void typeOver(QAbstractSpinBox *box, const QString &keys)
     for (const QChar key : keys) {
         if (key == u'\b') {
             QTest::keyClick(box, Qt::Key_Backspace);
+            continue;
+        }
+        if (key == QChar(0x21E7)) {
+            QTest::keyClick(box, Qt::Key_Shift);
             continue;
         }
         const Qt::Key code = key.isDigit() ? Qt::Key(Qt::Key_0 + key.digitValue())
@@ -185,6 +189,10 @@ void TestFieldInput::refusedKeyIsExplained_data()
                                          << "3500."
                                          << "3500"
                                          << "加班基数以元为单位，不能输入小数";
+    // Where the digits need Shift, as on a French keyboard, Shift alone comes between.
+    QTest::newRow("Shift between the digits after the point") << "workingYearSpinBox"
+                                                              << "88.⇧8⇧8"
+                                                              << "88" << bonusInYuan;
     QTest::newRow("digits after a Backspace count again") << "workingYearSpinBox"
                                                           << "88.5\b9"
                                                           << "89" << bonusInYuan;

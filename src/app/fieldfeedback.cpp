@@ -150,6 +150,9 @@ bool FieldFeedback::eventFilter(QObject *watched, QEvent *event)
 
 bool FieldFeedback::keyPressed(const Field &field, const QString &keyText)
 {
+    // A modifier alone (Shift, on a keyboard whose digits need it) types nothing.
+    if (keyText.isEmpty())
+        return false;
     const bool whole = qobject_cast<QSpinBox *>(field.box) != nullptr;
     const bool afterPoint = m_afterRefusedPoint == field.box;
     if (whole &&
