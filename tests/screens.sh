@@ -77,6 +77,8 @@ run_appearance "1366x768" 1 EXPECTED_SCREEN=1366x768
 start_screen 1280x1024 "$scratch/openbox.xml"
 set_dpi 144
 run_appearance "1280x1024 at Xft.dpi 144" 1.5 EXPECTED_SCREEN=1280x1024
+set_dpi 96
+run_appearance "1280x1024 at QT_SCALE_FACTOR 1.5" 1.5 QT_SCALE_FACTOR=1.5 EXPECTED_SCREEN=1280x1024
 
 start_screen 2048x1600 "$scratch/openbox.xml"
 
@@ -112,9 +114,9 @@ type_over 2
 tabs 3 # past the load and save buttons
 type_over 4500
 # The rest of the tab chain up to the grid: 加班基数, four bonuses, three
-# deductions, the calculate button and the eleven displays, then the grid's
-# day 1.
-tabs 21
+# deductions and the calculate button, then the grid's day 1 (the displays
+# are not in the chain).
+tabs 10
 pattern=(2 0 1.5 8 3)
 hours=()
 for ((day = 1; day <= 29; ++day)); do

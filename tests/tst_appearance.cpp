@@ -9,11 +9,13 @@
 #include "recordfiles.h"
 #include "screenfit.h"
 #include "textfit.h"
+#include "valueroom.h"
 #include "windowtest.h"
 #include "yearsummarydialog.h"
 
 #include <QFile>
 #include <QGraphicsTextItem>
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
@@ -39,9 +41,11 @@ private slots:
     void resultFitsInItsPlace();
     void resultFitsWhenReopenedAtStart();
     void windowInsideTheScreen();
+    void tabOrderOfTheForm();
     void yearSummaryInsideTheScreen();
     void textsWholeWithDesktopFont_data();
     void textsWholeWithDesktopFont();
+    void valuesWholeWhereTheHintIsShort();
 
 private:
     std::unique_ptr<WorkingDirectory> m_cwd;
@@ -123,22 +127,39 @@ QString outsideTheScreen(const QWidget *window)
     return text;
 }
 
+// The scroll area of `window` that scrolls `widget`, or none.
+QScrollArea *scrollerOf(QWidget *window, QWidget *widget)
+{
+    for (QWidget *parent = widget->parentWidget(); parent && parent != window;
+         parent = parent->parentWidget()) {
+        if (auto *scroller = qobject_cast<QScrollArea *>(parent))
+            return scroller;
+    }
+    return nullptr;
+}
+
+// Whether `widget` is whole in sight in `window` as it is scrolled now.
+bool inSight(QWidget *window, QWidget *widget)
+{
+    const QRect place(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    QRect shown = window->rect();
+    if (QScrollArea *scroller = scrollerOf(window, widget))
+        shown &=
+            QRect(scroller->viewport()->mapTo(window, QPoint(0, 0)), scroller->viewport()->size());
+    return shown.contains(place);
+}
+
 // Every button of `window` lies inside it once scrolled to, so that it can
-// be clicked; `scroller`, when given, scrolls the window's form.
-QStringList unreachableButtons(QWidget *window, QScrollArea *scroller = nullptr)
+// be clicked.
+QStringList unreachableButtons(QWidget *window)
 {
     QStringList unreachable;
     for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
         if (!button->isVisible() || button->objectName().startsWith("qt_"))
             continue;
-        if (scroller && scroller->widget()->isAncestorOf(button))
+        if (QScrollArea *scroller = scrollerOf(window, button))
             scroller->ensureWidgetVisible(button, 0, 0);
-        const QRect place(button->mapTo(window, QPoint(0, 0)), button->size());
-        const QRect shown = scroller && scroller->widget()->isAncestorOf(button)
-                                ? QRect(scroller->viewport()->mapTo(window, QPoint(0, 0)),
-                                        scroller->viewport()->size())
-                                : window->rect();
-        if (!shown.contains(place))
+        if (!inSight(window, button))
             unreachable << button->text();
     }
     return unreachable;
@@ -148,20 +169,33 @@ QStringList unreachableButtons(QWidget *window, QScrollArea *scroller = nullptr)
 
 // On a screen with room the window is the form's 800×690 and cannot grow; on
 // a smaller one (1280×1024 at 150 %, a panel) it takes the room there is, and
-// its form scrolls to every button rather than hang off the screen.
+// its form scrolls to every button rather than hang off the screen. The
+// month's result, its tax line and the calculate button are in sight as the
+// window opens, unscrolled, wherever the window is as wide as its form:
+// below the fold, a first-time user never saw what the form is for.
 void TestAppearance::windowInsideTheScreen()
 {
     QTest::qWait(50); // the window manager frames the window
     QCOMPARE(outsideTheScreen(m_window.get()), QString());
+    auto *scroller = m_window->findChild<QScrollArea *>("formScrollArea");
+    QVERIFY(scroller);
     const QSize form(800, 690);
     const QSize room = roomOnScreen(m_window.get());
     if (room.width() >= form.width() && room.height() >= form.height()) {
         QCOMPARE(m_window->size(), form);
         QCOMPARE(m_window->maximumSize(), form);
+        // The bottom band, kept in sight apart from the form, sits where the form puts it.
+        QCOMPARE(m_window->groupBox->mapTo(m_window->centralWidget(), QPoint(0, 0)),
+                 QPoint(10, 530));
     } else {
         // At a fractional scale the window's size in its own units may be
-        // rounded by one from the room in the screen's pixels.
-        const QSize fitted = form.boundedTo(room);
+        // rounded by one from the room in the screen's pixels. Too low for
+        // its form, the window is wider by the form's scroll bar where the
+        // screen has the room, so that the form does not scroll sideways too.
+        QSize fitted = form.boundedTo(room);
+        const int scrollBar = scroller->verticalScrollBar()->sizeHint().width();
+        if (fitted.height() < form.height())
+            fitted.setWidth(qMin(form.width() + scrollBar, room.width()));
         const QSize size = m_window->size();
         QVERIFY2(qAbs(size.width() - fitted.width()) <= 1 &&
                      qAbs(size.height() - fitted.height()) <= 1,
@@ -170,14 +204,56 @@ void TestAppearance::windowInsideTheScreen()
                                 .arg(size.height())
                                 .arg(room.width())
                                 .arg(room.height())));
-        QVERIFY(m_window->maximumSize().width() <= form.width() &&
+        QVERIFY(m_window->maximumSize().width() <= form.width() + scrollBar &&
                 m_window->maximumSize().height() <= form.height());
+        if (fitted.width() > form.width())
+            QCOMPARE(scroller->horizontalScrollBar()->maximum(), 0);
     }
-    auto *scroller = m_window->findChild<QScrollArea *>("formScrollArea");
-    QVERIFY(scroller);
-    QCOMPARE(unreachableButtons(m_window.get(), scroller), QStringList());
+    if (m_window->width() >= form.width()) {
+        for (QWidget *result : QList<QWidget *>{m_window->label_15, m_window->resultLabel,
+                                                m_window->takeHomeLabel, m_window->getResultButton})
+            QVERIFY2(inSight(m_window.get(), result), qPrintable(result->objectName()));
+    }
+    QCOMPARE(unreachableButtons(m_window.get()), QStringList());
     // The status bar shows below the form, not under the screen's edge.
     QVERIFY(m_window->rect().contains(m_window->statusbar->geometry()));
+}
+
+// The bottom band is taken out of the form to stay in sight; Tab still goes from the last
+// deduction to 计算 and on to the grid, as the form orders it, not to 计算 last of all.
+void TestAppearance::tabOrderOfTheForm()
+{
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_window->yearSpinBox->setFocus(Qt::TabFocusReason);
+    const QList<QWidget *> expected = {m_window->yearSpinBox,
+                                       m_window->monthSpinBox,
+                                       m_window->loadDataButton,
+                                       m_window->saveDataButton,
+                                       m_window->baseSpinBox,
+                                       m_window->overtimeBaseSpinBox,
+                                       m_window->workingYearSpinBox,
+                                       m_window->typeWorkerSpinBox,
+                                       m_window->fullWorkSpinBox,
+                                       m_window->otherAddSpinBox,
+                                       m_window->boardExpensesDoubleBox,
+                                       m_window->socialInsuranceDoubleBox,
+                                       m_window->subtractDoubleBox,
+                                       m_window->getResultButton,
+                                       m_window->tableWidget};
+    QStringList visited;
+    for (int step = 0; step < expected.size(); ++step) {
+        QWidget *focused = QApplication::focusWidget();
+        QWidget *owner = focused;
+        while (owner && !expected.contains(owner))
+            owner = owner->parentWidget();
+        visited << (owner ? owner->objectName() : QStringLiteral("?"));
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    QStringList names;
+    for (const QWidget *widget : expected)
+        names << widget->objectName();
+    QCOMPARE(visited, names);
 }
 
 // The year summary opened from the window on a full year: inside the screen,
@@ -288,6 +364,32 @@ void TestAppearance::textsWholeWithDesktopFont()
     QVERIFY2(overlapping.isEmpty(), qPrintable(overlapping.join("; ")));
     QCOMPARE(year, QString());
     QVERIFY(!(roomy && scrolls));
+}
+
+// The year field takes its width from the toolkit's size hint, which Qt 5 made a few pixels
+// short of "2026" with some desktop fonts. Text margins the hint does not count stand in for
+// such a shortfall here: the field kept whole grows by it, the same field left alone is cut.
+void TestAppearance::valuesWholeWhereTheHintIsShort()
+{
+    QWidget row;
+    auto *layout = new QHBoxLayout(&row);
+    QSpinBox *fields[2];
+    for (QSpinBox *&field : fields) {
+        field = new QSpinBox(&row);
+        field->setRange(2000, 3000);
+        field->setValue(2026);
+        field->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+        field->findChild<QLineEdit *>()->setTextMargins(6, 0, 6, 0);
+        layout->addWidget(field);
+    }
+    layout->addStretch();
+    keepValuesWhole(fields[0]);
+    row.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    QApplication::processEvents();
+
+    QCOMPARE(editProblem(fields[0], fields[0]->findChild<QLineEdit *>()), QString());
+    QVERIFY(!editProblem(fields[1], fields[1]->findChild<QLineEdit *>()).isEmpty());
 }
 
 void TestAppearance::toolkitTextsInChinese_data()

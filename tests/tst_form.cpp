@@ -22,17 +22,6 @@ const QStringList tabOrderNames = {
     "socialInsuranceDoubleBox",
     "subtractDoubleBox",
     "getResultButton",
-    "singleLineEdit",
-    "doubleLineEdit",
-    "threeLineEdit",
-    "baseSalaryLineEdit",
-    "singleSalaryLineEdit",
-    "doubleSalaryLineEdit",
-    "threeSalaryLineEdit",
-    "leaveDeductionLineEdit",
-    "singleHoursLineEdit",
-    "doubleHoursLineEdit",
-    "threeHoursLineEdit",
     "tableWidget",
 };
 
@@ -59,9 +48,11 @@ QVariantMap deductionBox()
             {"keyboardTracking", true}};
 }
 
+// A display looks like a field, so Tab passes it by; a click still focuses it, to select and
+// copy its text.
 QVariantMap display()
 {
-    return {{"readOnly", true}, {"text", QString()}};
+    return {{"readOnly", true}, {"text", QString()}, {"focusPolicy", int(Qt::ClickFocus)}};
 }
 
 QVariantMap text(const QString &text)
@@ -469,7 +460,7 @@ void TestForm::widgets()
         QVERIFY(widget->property("text").toString().endsWith(fullWidthColon));
 }
 
-// Tab walks the editable fields first, then the read-only displays, then the grid; the year
+// Tab walks the editable fields, then the grid, passing the read-only displays by; the year
 // field holds the focus when the window first shows. The first stop is whichever focusable
 // widget follows the window in the focus chain, so a grid created before the year field
 // would take the first focus even with every tab link in place.

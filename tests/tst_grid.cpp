@@ -234,8 +234,10 @@ void TestGrid::aboutBoxFromF1()
 
     QCOMPARE(title, "关于");
     QCOMPARE(icon, QMessageBox::Information);
-    QCOMPARE(text,
-             "\n周一至周五 1.5倍（单倍）\n周六至周日 2倍  （双倍）\n法定假日    3倍  （三倍）");
+    // The version is the one the project declares in CMake, not one written into the program.
+    QCOMPARE(text, QString("工资计算 版本 " PROJECT_VERSION_TEXT
+                           "\n\n周一至周五 1.5倍（单倍）\n周六至周日 2倍  （双倍）\n法定假日    "
+                           "3倍  （三倍）"));
 }
 
 QTEST_MAIN(TestGrid)

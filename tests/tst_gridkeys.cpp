@@ -92,11 +92,11 @@ void TestGridKeys::showMonth(int year, int month)
     m_window->monthSpinBox->setValue(month);
 }
 
-// From the last display before the grid in the tab chain.
+// From 计算, the last stop before the grid in the tab chain (the displays are no stops).
 void TestGridKeys::enterGrid()
 {
-    m_window->threeHoursLineEdit->setFocus(Qt::TabFocusReason);
-    QCOMPARE(focused(), m_window->threeHoursLineEdit);
+    m_window->getResultButton->setFocus(Qt::TabFocusReason);
+    QCOMPARE(focused(), m_window->getResultButton);
     press(Qt::Key_Tab);
 }
 
@@ -137,7 +137,7 @@ void TestGridKeys::shiftTabVisitsThemBackwards()
         QVERIFY(wholeTextSelected(hoursCell(*m_window, day)));
         press(Qt::Key_Backtab, Qt::ShiftModifier);
     }
-    QCOMPARE(focused(), m_window->threeHoursLineEdit);
+    QCOMPARE(focused(), m_window->getResultButton);
 }
 
 void TestGridKeys::typedValuesReplaceTheShownOnes_data()

@@ -4,6 +4,7 @@
 #include "datafolder.h"
 #include "dayleave.h"
 #include "failurebox.h"
+#include "fieldfeedback.h"
 #include "holidaycalendar.h"
 #include "holidaymarking.h"
 #include "money.h"
@@ -23,6 +24,7 @@
 #include "recoverykeeper.h"
 #include "screenfit.h"
 #include "takehomeline.h"
+#include "valueroom.h"
 #include "yearsummary.h"
 #include "yearsummarydialog.h"
 
@@ -97,7 +99,9 @@ WindowMain::WindowMain()
                   otherAddSpinBox,    boardExpensesDoubleBox, socialInsuranceDoubleBox,
                   subtractDoubleBox};
     takeFieldRanges();
-    fitFormToScreen(this);
+    fitFormToScreen(this, groupBox);
+    keepValuesWhole(yearSpinBox);
+    keepValuesWhole(monthSpinBox);
     m_formTitle = windowTitle();
     m_titleUpdate = new QTimer(this);
     m_titleUpdate->setSingleShot(true);
@@ -125,6 +129,7 @@ WindowMain::WindowMain()
     m_monthFieldInput = new MonthFieldInput(this);
     m_monthFieldInput->watch(yearSpinBox);
     m_monthFieldInput->watch(monthSpinBox);
+    explainRefusedInput();
     connect(yearSpinBox, qOverload<int>(&QSpinBox::valueChanged), this,
             &WindowMain::shownMonthChanged);
     connect(monthSpinBox, qOverload<int>(&QSpinBox::valueChanged), this,
@@ -235,6 +240,27 @@ void WindowMain::takeFieldRanges()
                                       int(overtimeBaseRange.maximum));
 }
 
+// Watched after the month fields' own input filter, so that it sees their
+// keys first.
+void WindowMain::explainRefusedInput()
+{
+    using Unit = FieldFeedback::Unit;
+    auto *feedback = new FieldFeedback(this);
+    feedback->watch(yearSpinBox, label_12, Unit::Count);
+    feedback->watch(monthSpinBox, label_13, Unit::Count);
+    feedback->watch(baseSpinBox, baseLabel, Unit::Yuan);
+    feedback->watch(overtimeBaseSpinBox, overtimeBaseLabel, Unit::Yuan);
+    feedback->watch(workingYearSpinBox, label_5, Unit::Yuan);
+    feedback->watch(typeWorkerSpinBox, label_6, Unit::Yuan);
+    feedback->watch(fullWorkSpinBox, label_7, Unit::Yuan);
+    feedback->watch(otherAddSpinBox, label_14, Unit::Yuan);
+    feedback->watch(boardExpensesDoubleBox, label_8, Unit::Yuan);
+    feedback->watch(socialInsuranceDoubleBox, label_9, Unit::Yuan);
+    feedback->watch(subtractDoubleBox, label_10, Unit::Yuan);
+    connect(feedback, &FieldFeedback::explained, statusbar,
+            [bar = statusbar](const QString &text) { bar->showMessage(text); });
+}
+
 void WindowMain::createDataDirectory()
 {
     // When data cannot be made (a file of that name, a read-only folder) the
@@ -313,8 +339,9 @@ void WindowMain::statusbarTimeUpdate()
     m_clock->setText(now);
 }
 
-// The rates are the pricing's own, each padded to the widest ("1.5倍") so
-// that the names after them stand in a column.
+// The program's name and version, then the rates: the pricing's own, each
+// padded to the widest ("1.5倍") so that the names after them stand in a
+// column.
 void WindowMain::aboutInformation()
 {
     struct Row
@@ -329,7 +356,7 @@ void WindowMain::aboutInformation()
         {QStringLiteral("法定假日    "), DayKind::Triple, QStringLiteral("（三倍）")},
     };
     const int rateWidth = int(multiplierText(DayKind::Single).size());
-    QString text;
+    QString text = m_formTitle + QStringLiteral(" 版本 ") + programVersion() + u'\n';
     for (const Row &row : rows)
         text += u'\n' + row.days + multiplierText(row.kind).leftJustified(rateWidth) + row.name;
     QMessageBox::information(this, QStringLiteral("关于"), text);

@@ -5,10 +5,11 @@
 // wired together. The grid of the month is tableWidget (monthgridwidget.h);
 // the law's marking of its days is a HolidayMarking, the month's record
 // files a MonthFiles, the tax line a TakeHomeLine, the leave rules of the
-// shown year a PayRules, the pay slip's commands PaySlipCommands. The
-// window keeps the title, the month's navigation, the displays of the
-// month's pricing, the employer's slip of the month (edited in a
-// PaySlipCheckDialog, shown by the TakeHomeLine) and the clock.
+// shown year a PayRules, the pay slip's commands PaySlipCommands, the word on
+// what a field refused a FieldFeedback. The window keeps the title, the
+// month's navigation, the displays of the month's pricing, the employer's
+// slip of the month (edited in a PaySlipCheckDialog, shown by the
+// TakeHomeLine) and the clock.
 
 #include "employerslip.h"
 #include "monthfields.h"
@@ -88,7 +89,7 @@ public:
     // Returns whether the file held a month record and the window took it;
     // when not, `reason` (when given) says why, for the person who chose it.
     bool loadData(const QString &fileName, QString *reason = nullptr);
-    // The About box: the three kinds' rates.
+    // The About box: the program's name and version, the three kinds' rates.
     void aboutInformation();
     // The grid's day-kind menu at `pos`, and the kind chosen from it.
     void generateMenu(const QPoint &pos);
@@ -210,6 +211,8 @@ private:
     void watchDataFolder();
     // What the month's files see of the window.
     MonthView filesView();
+    // The status bar says why a field did not take what was typed.
+    void explainRefusedInput();
 
     // The title the form gives the window, before any file's name.
     QString m_formTitle;

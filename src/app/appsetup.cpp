@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QSettings>
+#include <QString>
 #include <QTranslator>
 
 void enableHighDpiScaling()
@@ -36,4 +37,9 @@ bool installToolkitTranslations(QCoreApplication &app)
 QSettings windowSettings()
 {
     return QSettings(QStringLiteral("salary-calc"), QStringLiteral("salary-calc"));
+}
+
+QString programVersion()
+{
+    return QStringLiteral(SALARY_VERSION);
 }

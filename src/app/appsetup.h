@@ -5,6 +5,7 @@
 
 class QCoreApplication;
 class QSettings;
+class QString;
 
 // Before the application object: the window is drawn at the screen's scale as
 // a whole, so its fixed layout reads the same at any resolution. Must run
@@ -18,5 +19,8 @@ bool installToolkitTranslations(QCoreApplication &app);
 
 // Where the window keeps the choices of its menus across starts.
 QSettings windowSettings();
+
+// The program's version, the project's own in CMake: "1.0".
+QString programVersion();
 
 #endif // APPSETUP_H

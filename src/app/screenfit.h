@@ -19,8 +19,12 @@ class QWidget;
 // Puts the main window's form into a scroll area and keeps the window inside
 // the screen. The window keeps its form's fixed size where the screen has
 // room for it and never grows beyond it; on a smaller screen it takes the
-// room there is, and the form scrolls.
-void fitFormToScreen(QMainWindow *window);
+// room there is, and the form scrolls. `pinned`, the form's bottom band,
+// stays under the scroll area, in sight whatever the room: it holds what the
+// form is for, the month's result. Where the form scrolls and the screen has
+// the room, the window is wider by the scroll bar, so that the form need not
+// scroll sideways as well.
+void fitFormToScreen(QMainWindow *window, QWidget *pinned);
 
 // Keeps a resizable window (a dialog) inside the screen: it opens at its
 // form's size, or at the room there is when that is less.
