@@ -3,6 +3,7 @@
 
 // Month records for tests, written as record files by the program's own codec.
 
+#include "monthfields.h"
 #include "monthgrid.h"
 #include "monthrecord.h"
 #include "recordcodec.h"
@@ -37,6 +38,17 @@ inline MonthRecord monthRecord(const MonthSample &sample)
         kinds << sample.kinds.value(day, rest ? 2 : 1);
     }
     return MonthRecord({{"spinBox", fields}, {"workingHoursList", hours}, {"holidayInfo", kinds}});
+}
+
+// `record` with the employer's slip: gross, overtime, tax and net, -1 for a
+// figure not entered.
+inline MonthRecord withSlip(MonthRecord record, const QList<double> &figures)
+{
+    NumberList slip;
+    for (double figure : figures)
+        slip << figure;
+    record.insert(paySlipKey, slip);
+    return record;
 }
 
 inline bool writeRecordFile(const QString &path, const MonthRecord &record)

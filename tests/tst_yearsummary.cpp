@@ -1,6 +1,7 @@
 #include "atomicwrite.h"
 #include "monthfields.h"
 #include "recordcodec.h"
+#include "recordfiles.h"
 #include "recordfolderindex.h"
 #include "workbook.h"
 #include "yearsummary.h"
@@ -185,17 +186,6 @@ QVector<PricedFile> aYear()
 MonthRecord publishedMonth(int monthNumber)
 {
     return month(2025, monthNumber, 30000, {}, {0, 0, 0, 0, 0, -4500, 0});
-}
-
-// `record` with the employer's slip: gross, overtime, tax and net, -1 for a
-// figure not entered.
-MonthRecord withSlip(MonthRecord record, const QList<double> &figures)
-{
-    NumberList slip;
-    for (double figure : figures)
-        slip << figure;
-    record.insert(paySlipKey, slip);
-    return record;
 }
 
 // The texts of the slip's columns, from slip_gross to net_difference.

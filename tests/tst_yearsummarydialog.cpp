@@ -99,17 +99,6 @@ double shownValue(const QString &text)
     return double(shownCents(text)) / 100;
 }
 
-// `record` with the employer's slip: gross, overtime, tax and net, -1 for a
-// figure not entered.
-MonthRecord withSlip(MonthRecord record, const QList<double> &figures)
-{
-    NumberList slip;
-    for (double figure : figures)
-        slip << figure;
-    record.insert(paySlipKey, slip);
-    return record;
-}
-
 bool isRed(const QColor &color)
 {
     return color.red() >= 0xA0 && color.green() < 0x40 && color.blue() < 0x40;
