@@ -321,6 +321,8 @@ void TestKeepWork::whetherAsked_data()
                                               << "typing" << true;
     QTest::newRow("a holiday marked, wheel") << "holiday"
                                              << "wheel" << true;
+    QTest::newRow("a slip entered, wheel") << "slip"
+                                           << "wheel" << true;
     QTest::newRow("hours changed after the save") << "saved then changed"
                                                   << "wheel" << true;
     QTest::newRow("the current file holds another month") << "other month saved"
@@ -357,6 +359,11 @@ void TestKeepWork::whetherAsked()
             hoursCell(*m_window, 3)->setValue(8);
         else if (work == "saved then deleted")
             QVERIFY(QFile::remove(m_window->dataFileName()));
+    } else if (work == "slip") {
+        hoursCell(*m_window, 3)->setValue(0);
+        enterSlipNet(*m_window, "9200");
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     } else if (work == "other month saved") {
         m_window->monthSpinBox->setValue(9);
         saveThroughDialog("september.gbd");

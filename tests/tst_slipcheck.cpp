@@ -237,7 +237,8 @@ void TestSlipCheck::monthWithoutSlipKeepsItsKeys()
     QVERIFY(!record.find(paySlipKey));
 }
 
-// The modified mark, the close prompt and recovery count a slip like an amount.
+// A slip belongs to its month like its hours: the question before another
+// month is shown, the modified mark, the close prompt and recovery count it.
 void TestSlipCheck::slipCountsAsWork()
 {
     const MonthRecord saved = month(4000, 10, 1);
@@ -245,8 +246,8 @@ void TestSlipCheck::slipCountsAsWork()
     QVERIFY(!unsavedWork(shown, &saved, saved).any());
     insertMonthExtras(&shown, 0, noLeave(31), slipOf(none, none, none, 920000));
     const UnsavedWork work = unsavedWork(shown, &saved, saved);
-    QVERIFY(work.amounts);
-    QVERIFY(!work.grid);
+    QVERIFY(work.grid);
+    QVERIFY(!work.amounts);
     QVERIFY(!unsavedWork(shown, &shown, saved).any());
 }
 

@@ -72,7 +72,8 @@ UnsavedWork unsavedWork(const MonthRecord &shown, const MonthRecord *saved,
         const MonthLeave shownLeave = loadedLeave(shown, days);
         const MonthLeave referenceLeave = loadedLeave(reference, days);
         work.grid = shownLeave.hours != referenceLeave.hours ||
-                    !equalLists(shownLeave.kinds, referenceLeave.kinds);
+                    !equalLists(shownLeave.kinds, referenceLeave.kinds) ||
+                    loadedEmployerSlip(shown) != loadedEmployerSlip(reference);
     }
     const NumberList &fields = *shown.find(fieldsKey);
     const NumberList &referenceFields = *reference.find(fieldsKey);
@@ -80,8 +81,7 @@ UnsavedWork unsavedWork(const MonthRecord &shown, const MonthRecord *saved,
         work.amounts = numberValue(fields.at(field)) !=
                        loadedFieldValue(MonthField(field), referenceFields.at(field));
     }
-    work.amounts = work.amounts || loadedOvertimeBase(shown) != loadedOvertimeBase(reference) ||
-                   loadedEmployerSlip(shown) != loadedEmployerSlip(reference);
+    work.amounts = work.amounts || loadedOvertimeBase(shown) != loadedOvertimeBase(reference);
     return work;
 }
 

@@ -116,8 +116,10 @@ NumberList defaultDayKinds(int year, int month);
 // modified mark counts the amounts as well.
 struct UnsavedWork
 {
-    bool grid = false;    // an hour, a day's kind or a day's leave
-    bool amounts = false; // the base salary, a bonus, a deduction, the overtime base or the slip
+    // What belongs to the month alone: an hour, a day's kind, a day's leave
+    // or the employer's slip.
+    bool grid = false;
+    bool amounts = false; // the base salary, a bonus, a deduction or the overtime base
     bool any() const { return grid || amounts; }
 };
 
