@@ -120,6 +120,14 @@ void PaySlipCheckDialog::compare()
     }
 }
 
+// Qt 5 gives the dialog its size hint before the wrapped text has its
+// height for the dialog's width, so the first size is measured once shown.
+void PaySlipCheckDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    growToFit();
+}
+
 // A line that comes while the user types takes no room from the others: the
 // dialog grows instead (the wrapped text above asks its height for its width,
 // which a dialog's minimum size does not follow).

@@ -38,6 +38,9 @@ public:
     // The slip as typed: an empty field is a figure not entered.
     EmployerSlip slip() const;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     struct FigureRow
     {
