@@ -31,6 +31,7 @@ private slots:
     void loadAsksFirst();
     void typedMonthAsksOnce_data();
     void typedMonthAsksOnce();
+    void windowEndsWithAMonthHalfTyped();
     void titleSaysFileAndUnsavedWork();
     void markedMonthIsUntouched_data();
     void markedMonthIsUntouched();
@@ -305,6 +306,19 @@ void TestKeepWork::fileMenuRunsTheCommands()
     QCOMPARE(opened, opens);
     QVERIFY(m_window->isVisible());
     QCOMPARE(hoursCell(*m_window, 3)->value(), 7.5);
+}
+
+// A log-out ends the program with the window still shown, maybe while a
+// month is half typed: the window goes without a question and without
+// taking the month its field still holds.
+void TestKeepWork::windowEndsWithAMonthHalfTyped()
+{
+    m_window->monthSpinBox->setFocus();
+    typeInto(m_window->monthSpinBox, "9");
+    BoxSeen question;
+    answerBox(&question, clicking(QMessageBox::Cancel));
+    m_window.reset();
+    QVERIFY(!question.opened);
 }
 
 void TestKeepWork::whetherAsked_data()

@@ -186,7 +186,15 @@ WindowMain::WindowMain()
     workChanged();
 }
 
-WindowMain::~WindowMain() = default;
+// The window's own members go before its child widgets: a field that takes
+// its typed text on its way out (a month half typed when a log-out ends the
+// program) must reach none of the window's slots.
+WindowMain::~WindowMain()
+{
+    const QList<QObject *> children = findChildren<QObject *>();
+    for (QObject *child : children)
+        disconnect(child, nullptr, this, nullptr);
+}
 
 MonthView WindowMain::filesView()
 {
