@@ -301,4 +301,4 @@ void TestMonthGrid::toolTipAsksTheCalendarOnlyWhenAsked()
 }
 
 QTEST_MAIN(TestMonthGrid)
-#include "tst_monthgrid.moc"
+#include "tst_gridwidget.moc"

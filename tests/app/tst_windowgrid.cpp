@@ -11,7 +11,7 @@ class TestGrid : public QObject
 
 private slots:
     // New months keep the grid's own kinds here; marking them by the
-    // calendar, the window's default, is tst_holidaymenu's and tst_monthfile's.
+    // calendar, the window's default, is tst_holidaymenu's and tst_monthchange's.
     void initTestCase()
     {
         QSettings("salary-calc", "salary-calc").setValue("calendar/autoMark", false);
@@ -241,4 +241,4 @@ void TestGrid::aboutBoxFromF1()
 }
 
 QTEST_MAIN(TestGrid)
-#include "tst_grid.moc"
+#include "tst_windowgrid.moc"

@@ -661,4 +661,4 @@ void TestRecovery::terminationSignalsReachTheEventLoop()
 }
 
 QTEST_MAIN(TestRecovery)
-#include "tst_recovery.moc"
+#include "tst_recoverywindow.moc"

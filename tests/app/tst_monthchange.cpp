@@ -312,4 +312,4 @@ void TestMonthFile::recordsOwnKindsWin()
 }
 
 QTEST_MAIN(TestMonthFile)
-#include "tst_monthfile.moc"
+#include "tst_monthchange.moc"
