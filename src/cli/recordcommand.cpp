@@ -19,6 +19,7 @@
 #include "recordproblems.h"
 #include "slipcheck.h"
 #include "taxsettings.h"
+#include "yearexport.h"
 #include "yearsummary.h"
 
 #include <QDir>

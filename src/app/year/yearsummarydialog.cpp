@@ -10,6 +10,7 @@
 #include "screenfit.h"
 #include "slipdifference.h"
 #include "ui_yearsummarydialog.h"
+#include "yearexport.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>

@@ -4,6 +4,7 @@
 #include "recordfiles.h"
 #include "recordfolderindex.h"
 #include "workbook.h"
+#include "yearexport.h"
 #include "yearsummary.h"
 
 #include <QTemporaryDir>
