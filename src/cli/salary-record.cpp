@@ -1,6 +1,7 @@
 // salary-record: reads, writes, prices and sums up record files from the
-// command line. The commands live in recordcommand.cpp, over the same core
-// the window uses; nothing here needs a widget or a display.
+// command line. The commands live in a file each beside recordcommand.cpp,
+// over the same core the window uses; nothing here needs a widget or a
+// display.
 
 #include "nativename.h"
 #include "recordcommand.h"

@@ -1,7 +1,6 @@
 #include "yearsummarydialog.h"
 
 #include "atomicwrite.h"
-#include "charts.h"
 #include "money.h"
 #include "nativename.h"
 #include "numbertext.h"
@@ -10,25 +9,20 @@
 #include "screenfit.h"
 #include "slipdifference.h"
 #include "ui_yearsummarydialog.h"
+#include "yearchart.h"
+#include "yearexport.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSet>
-#include <QChart>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLineSeries>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStackedBarSeries>
-#include <QValueAxis>
 #include <algorithm>
-#include <array>
 
 namespace {
 
@@ -44,10 +38,6 @@ int tableColumn(SummaryColumn column)
 constexpr int progressDelay = 500; // ms
 
 const QString totalsLabel = QStringLiteral("合计");
-constexpr double emptyScale = 1000;
-// What the chart keeps around each month's label besides its text: its
-// padding on both sides and the margins of the label's text item.
-constexpr int labelRoom = 18;
 const QColor sharedMonthColor(0xFF, 0xF0, 0xB3);
 const QColor totalsColor(0xE4, 0xE4, 0xE4);
 const QColor uncountedTextColor(0x80, 0x80, 0x80);
@@ -446,116 +436,7 @@ QString YearSummaryDialog::otherYearsNote() const
 
 void YearSummaryDialog::fillChart()
 {
-    constexpr int months = 12;
-    std::array<double, months> base{}, overtime{}, bonuses{}, deductions{}, leave{}, totals{},
-        net{};
-    std::array<bool, months> shown{}, taxed{};
-    for (const SummaryRow &row : m_summary.rows()) {
-        const int month = row.pay.month - 1;
-        if (!row.counted || month < 0 || month >= months)
-            continue;
-        shown[month] = true;
-        base[month] += textValue(row.pay.basePay);
-        for (const QString &pay : row.pay.pay)
-            overtime[month] += textValue(pay);
-        bonuses[month] += textValue(row.pay.bonuses);
-        deductions[month] += textValue(row.pay.deductions);
-        leave[month] += textValue(row.pay.leaveDeduction);
-        totals[month] += textValue(row.pay.total);
-        if (row.tax && row.tax->computed()) {
-            taxed[month] = true;
-            net[month] += double(row.tax->takeHome) / 100;
-        }
-    }
-
-    auto *bars = new QStackedBarSeries;
-    struct Part
-    {
-        QString name;
-        const std::array<double, months> &values;
-        QColor color;
-    };
-    const Part parts[] = {
-        {QStringLiteral("底薪"), base, QColor(0x6C, 0x8E, 0xBF)},
-        {QStringLiteral("加班费"), overtime, QColor(0xF0, 0x9A, 0x4A)},
-        {QStringLiteral("奖金"), bonuses, QColor(0x7F, 0xB0, 0x69)},
-        {QStringLiteral("扣款"), deductions, QColor(0xC8, 0x5A, 0x54)},
-        // Below the other deductions, in a colour of its own.
-        {QStringLiteral("请假扣款"), leave, QColor(0x9B, 0x6F, 0xB5)},
-    };
-    for (const Part &part : parts) {
-        auto *set = new QBarSet(part.name);
-        set->setColor(part.color);
-        set->setBorderColor(part.color.darker(120));
-        for (double value : part.values)
-            *set << value;
-        bars->append(set);
-    }
-    auto *line = new QLineSeries;
-    line->setName(QStringLiteral("合计"));
-    line->setPen(QPen(QColor(0x30, 0x30, 0x30), 2.5));
-    line->setPointsVisible(true);
-    auto *netLine = new QLineSeries;
-    netLine->setName(QStringLiteral("实发"));
-    netLine->setPen(QPen(QColor(0x2A, 0x6F, 0x97), 2.5, Qt::DashLine));
-    netLine->setPointsVisible(true);
-    double top = 0;
-    double bottom = 0;
-    for (int month = 0; month < months; ++month) {
-        top = std::max({top, base[month] + overtime[month] + bonuses[month], totals[month]});
-        bottom = std::min({bottom, deductions[month] + leave[month], totals[month], net[month]});
-        if (shown[month])
-            line->append(month, totals[month]);
-        if (taxed[month])
-            netLine->append(month, net[month]);
-    }
-
-    auto *chart = new QChart;
-    chart->setTitle(QStringLiteral("%1年各月工资").arg(ui->yearSpinBox->value()));
-    chart->addSeries(bars);
-    chart->addSeries(netLine);
-    chart->addSeries(line);
-    auto *monthsAxis = new QBarCategoryAxis;
-    for (int month = 1; month <= months; ++month)
-        monthsAxis->append(QStringLiteral("%1月").arg(month));
-    auto *amountAxis = new QValueAxis;
-    // An empty year still gets a scale of money, not of fractions.
-    amountAxis->setRange(bottom, std::max(top, bottom + emptyScale));
-    amountAxis->applyNiceNumbers();
-    amountAxis->setLabelFormat(QStringLiteral("%.0f"));
-    chart->addAxis(monthsAxis, Qt::AlignBottom);
-    chart->addAxis(amountAxis, Qt::AlignLeft);
-    for (QAbstractSeries *series : chart->series()) {
-        series->attachAxis(monthsAxis);
-        series->attachAxis(amountAxis);
-    }
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    keepLabelsWhole(*monthsAxis, *amountAxis);
-
-    QChart *previous = ui->chartView->chart();
-    ui->chartView->setChart(chart);
-    delete previous;
-}
-
-// The chart cuts an axis label it has no room for down to "...": the chart
-// never gets smaller than twelve month labels side by side and the amounts'
-// labels one above the other need, so the dialog at its smallest still shows
-// them whole.
-void YearSummaryDialog::keepLabelsWhole(QBarCategoryAxis &months, const QValueAxis &amounts)
-{
-    const QFontMetrics monthLabels(months.labelsFont());
-    const QFontMetrics amountLabels(amounts.labelsFont());
-    int widestMonth = 0;
-    for (const QString &month : months.categories())
-        widestMonth = std::max(widestMonth, monthLabels.horizontalAdvance(month));
-    int widestAmount = 0;
-    for (double amount : {amounts.min(), amounts.max()})
-        widestAmount =
-            std::max(widestAmount, amountLabels.horizontalAdvance(QString::number(amount, 'f', 0)));
-    const int line = std::max(monthLabels.height(), amountLabels.height());
-    const int categories = int(months.categories().size());
-    ui->chartView->setMinimumSize(categories * (widestMonth + labelRoom) + widestAmount + 3 * line,
-                                  (amounts.tickCount() + 1) * line + 8 * line);
+    showYearChart(ui->chartView, m_summary, ui->yearSpinBox->value());
 }
 
 void YearSummaryDialog::fillProblems()

@@ -10,8 +10,8 @@
 //   priced once (yearsummary.h), with a progress dialog; cancelling it leaves
 //   the folder out and the table as it was.
 // - yearSpinBox changed, or Enter pressed in it -> showYear: the table, the
-//   chart and the list of unreadable files are rebuilt from the priced files,
-//   without reading again.
+//   chart (yearchart.h) and the list of unreadable files are rebuilt from the
+//   priced files, without reading again.
 //   Each counted month carries its income tax and take-home pay, by tax.ini
 //   of the first folder (read with the files); a note says why a month has none.
 //   A month with the employer's slip shows the slip's net pay and its
@@ -29,15 +29,12 @@
 // - a month row double-clicked -> chosenFile() is that file and the dialog
 //   closes as accepted; the window loads it by its own load command.
 
-#include "charts.h"
 #include "countedfiles.h"
 #include "yearsummary.h"
 
-#include <QBarCategoryAxis>
 #include <QDialog>
 #include <QScopedPointer>
 #include <QStringList>
-#include <QValueAxis>
 #include <QVector>
 
 namespace Ui {
@@ -86,7 +83,6 @@ private:
     QString payNote() const;
     QString annualLeaveNote() const;
     void fillChart();
-    void keepLabelsWhole(QBarCategoryAxis &months, const QValueAxis &amounts);
     void fillProblems();
     void updateCountButton();
     void rowDoubleClicked(QTableWidgetItem *item);

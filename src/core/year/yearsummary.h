@@ -18,8 +18,9 @@
 
 // The months of a year side by side: record files found in folders, each
 // priced as the window shows it (recordpricing.h), ordered by month, with the
-// totals, and exported as CSV or xlsx. The year dialog and `salary-record
-// summary` both work through this; neither prices nor adds up on its own.
+// totals, and their texts for a table or an export (as CSV or xlsx,
+// yearexport.h). The year dialog and `salary-record summary` both work
+// through this; neither prices nor adds up on its own.
 //
 // Two files of the same month are both listed and marked, and neither enters
 // the totals until the caller says which one counts (YearSummary::countRow).
@@ -271,23 +272,5 @@ QStringList summaryRowTexts(const SummaryRow &row, const SummaryExport &format =
 // The totals as a row: `label` in the Year column, Month, File, Counted and
 // the overtime base empty.
 QStringList summaryTotalsTexts(const SummaryTotals &totals, const QString &label);
-
-// The rows as CSV, UTF-8, without the left-out columns: a header line, one line per row (files that
-// share a month included), then the totals line when asked for; fields holding a comma, a quote or
-// a line break are quoted; lines end in "\n".
-QByteArray summaryCsv(const YearSummary &summary, const SummaryExport &format = {});
-
-// The rows as the bytes of an .xlsx workbook of one sheet, without the
-// left-out columns: the header, then
-// one row per file with numbers as numbers, then, when asked for, the totals
-// row as SUM formulas over the counted rows (with their values, for readers
-// that do not compute). std::nullopt on failure, with `error` saying why.
-std::optional<QByteArray> summaryXlsx(const YearSummary &summary, const SummaryExport &format = {},
-                                      QString *error = nullptr);
-
-// The same workbook written over `path` (or nothing is written). On failure
-// `error`, when given, says why.
-bool writeSummaryXlsx(const YearSummary &summary, const QString &path,
-                      const SummaryExport &format = {}, QString *error = nullptr);
 
 #endif // YEARSUMMARY_H

@@ -5,6 +5,7 @@
 #include "nativename.h"
 #include "recordfile.h"
 #include "recordfiles.h"
+#include "yearexport.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,5 +1,6 @@
 #include "incometax.h"
 #include "leave.h"
+#include "leaverecords.h"
 #include "monthfields.h"
 #include "pay.h"
 #include "recordpricing.h"
@@ -27,59 +28,6 @@ private slots:
 Q_DECLARE_METATYPE(LeaveRules)
 Q_DECLARE_METATYPE(MonthRecord)
 
-namespace {
-
-struct DayLeave
-{
-    int day;
-    LeaveKind kind;
-    double hours;
-};
-
-// A month of `base` with `hours` of overtime on the given days and the
-// given leave; the kinds are the default ones unless `kind` overrides
-// every day.
-MonthRecord month(int year, int monthOfYear, int base, const QList<QPair<int, double>> &hours,
-                  const QList<DayLeave> &leave, int overtimeBase = 0,
-                  std::optional<DayKind> kind = std::nullopt)
-{
-    NumberList kinds = defaultDayKinds(year, monthOfYear);
-    if (kind)
-        kinds = NumberList(kinds.size(), qint64(*kind));
-    NumberList hoursList(kinds.size(), 0.0);
-    for (const auto &[day, dayHours] : hours)
-        hoursList[day - 1] = dayHours;
-    MonthLeave monthLeave = noLeave(kinds.size());
-    for (const DayLeave &day : leave) {
-        monthLeave.hours[day.day - 1] = day.hours;
-        monthLeave.kinds[day.day - 1] = qint64(day.kind);
-    }
-    MonthRecord record{{fieldsKey,
-                        {qint64(year), qint64(monthOfYear), qint64(base), qint64(0), qint64(0),
-                         qint64(0), qint64(0), 0.0, 0.0, 0.0}},
-                       {hoursKey, hoursList},
-                       {kindsKey, kinds}};
-    insertMonthExtras(&record, overtimeBase, monthLeave);
-    return record;
-}
-
-LeaveRules byAttendance()
-{
-    LeaveRules rules;
-    rules.personalLeave = LeaveRules::PersonalLeave::Attendance;
-    return rules;
-}
-
-LeaveRules sickPay(int percent, int minimumWage = 0)
-{
-    LeaveRules rules;
-    rules.sickPayPercent = percent;
-    rules.minimumWage = minimumWage;
-    return rules;
-}
-
-} // namespace
-
 void TestLeave::pricing_data()
 {
     QTest::addColumn<MonthRecord>("record");
@@ -90,85 +38,92 @@ void TestLeave::pricing_data()
 
     // July 2025 has 23 weekdays; the 1st is a Tuesday, the 5th a Saturday.
     const auto personal = [](double hours, int day = 1) {
-        return QList<DayLeave>{{day, LeaveKind::Personal, hours}};
+        return QList<LeaveDay>{{day, LeaveKind::Personal, hours}};
     };
     QTest::newRow("personal by the hour")
-        << month(2025, 7, 2175, {}, personal(8)) << LeaveRules() << "-100.00"
+        << monthWithLeave(2025, 7, 2175, {}, personal(8)) << LeaveRules() << "-100.00"
         << "2075.00"
         << "0.0";
     QTest::newRow("personal by attendance")
-        << month(2025, 7, 2175, {}, personal(8)) << byAttendance() << "-94.57"
+        << monthWithLeave(2025, 7, 2175, {}, personal(8)) << byAttendance() << "-94.57"
         << "2080.43"
         << "0.0";
-    QTest::newRow("half a day") << month(2025, 7, 2175, {}, personal(4)) << LeaveRules() << "-50.00"
+    QTest::newRow("half a day") << monthWithLeave(2025, 7, 2175, {}, personal(4)) << LeaveRules()
+                                << "-50.00"
                                 << "2125.00"
                                 << "0.0";
     QTest::newRow("more than a day's 8 hours")
-        << month(2025, 7, 2175, {}, personal(12)) << LeaveRules() << "-150.00"
+        << monthWithLeave(2025, 7, 2175, {}, personal(12)) << LeaveRules() << "-150.00"
         << "2025.00"
         << "0.0";
     QTest::newRow("on a rest day, with overtime the same day")
-        << month(2025, 7, 2175, {{5, 4}}, personal(8, 5)) << LeaveRules() << "-100.00"
+        << monthWithLeave(2025, 7, 2175, {{5, 4}}, personal(8, 5)) << LeaveRules() << "-100.00"
         << "2175.00"
         << "4.0";
-    QList<DayLeave> everyDay;
+    QList<LeaveDay> everyDay;
     for (int day = 1; day <= 31; ++day)
-        everyDay << DayLeave{day, LeaveKind::Personal, 24};
+        everyDay << LeaveDay{day, LeaveKind::Personal, 24};
     QTest::newRow("at most the base salary")
-        << month(2025, 7, 1000, {}, everyDay) << LeaveRules() << "-1000.00"
+        << monthWithLeave(2025, 7, 1000, {}, everyDay) << LeaveRules() << "-1000.00"
         << "0.00"
         << "0.0";
     QTest::newRow("attendance in a month of statutory days")
-        << month(2026, 2, 2175, {}, personal(8), 0, DayKind::Triple) << byAttendance() << "-77.68"
+        << monthWithLeave(2026, 2, 2175, {}, personal(8), 0, DayKind::Triple) << byAttendance()
+        << "-77.68"
         << "2097.32"
         << "0";
     QTest::newRow("attendance in a month without a paid day")
-        << month(2026, 2, 2175, {}, personal(8), 0, DayKind::Double) << byAttendance() << "0.00"
+        << monthWithLeave(2026, 2, 2175, {}, personal(8), 0, DayKind::Double) << byAttendance()
+        << "0.00"
         << "2175.00"
         << "0.0";
-    const QList<DayLeave> sickWeek{{1, LeaveKind::Sick, 8},
+    const QList<LeaveDay> sickWeek{{1, LeaveKind::Sick, 8},
                                    {2, LeaveKind::Sick, 8},
                                    {3, LeaveKind::Sick, 8},
                                    {4, LeaveKind::Sick, 8},
                                    {7, LeaveKind::Sick, 8}};
-    QTest::newRow("sick at 70 %") << month(2025, 7, 6000, {}, sickWeek) << sickPay(70) << "-413.79"
+    QTest::newRow("sick at 70 %") << monthWithLeave(2025, 7, 6000, {}, sickWeek) << sickPay(70)
+                                  << "-413.79"
                                   << "5586.21"
                                   << "0.0";
-    const QList<DayLeave> sickDay{{1, LeaveKind::Sick, 8}};
+    const QList<LeaveDay> sickDay{{1, LeaveKind::Sick, 8}};
     QTest::newRow("sick pay floored by the minimum wage")
-        << month(2025, 7, 3000, {}, sickDay) << sickPay(60, 2690) << "-38.99"
+        << monthWithLeave(2025, 7, 3000, {}, sickDay) << sickPay(60, 2690) << "-38.99"
         << "2961.01"
         << "0.0";
     QTest::newRow("sick at 60 % above the floor")
-        << month(2025, 7, 3000, {}, sickDay) << sickPay(60, 1000) << "-55.17"
+        << monthWithLeave(2025, 7, 3000, {}, sickDay) << sickPay(60, 1000) << "-55.17"
         << "2944.83"
         << "0.0";
-    QTest::newRow("sick at full pay") << month(2025, 7, 3000, {}, sickDay) << LeaveRules() << "0.00"
-                                      << "3000.00"
-                                      << "0.0";
+    QTest::newRow("sick at full pay")
+        << monthWithLeave(2025, 7, 3000, {}, sickDay) << LeaveRules() << "0.00"
+        << "3000.00"
+        << "0.0";
     QTest::newRow("personal and sick rounded once")
-        << month(2025, 7, 1000, {}, {{1, LeaveKind::Personal, 0.5}, {2, LeaveKind::Sick, 0.5}})
+        << monthWithLeave(2025, 7, 1000, {},
+                          {{1, LeaveKind::Personal, 0.5}, {2, LeaveKind::Sick, 0.5}})
         << sickPay(0) << "-5.75"
         << "994.25"
         << "0.0";
     // 16 hours on two Saturdays at 2175 / 174 × 2 = 25.00 an hour.
     QTest::newRow("time off repays double hours")
-        << month(2025, 7, 2175, {{5, 8}, {12, 8}}, {{7, LeaveKind::TimeOff, 8}}) << LeaveRules()
-        << "0.00"
+        << monthWithLeave(2025, 7, 2175, {{5, 8}, {12, 8}}, {{7, LeaveKind::TimeOff, 8}})
+        << LeaveRules() << "0.00"
         << "2375.00"
         << "8.0";
     QTest::newRow("time off beyond the double hours")
-        << month(2025, 7, 2175, {{5, 8}}, {{7, LeaveKind::TimeOff, 8}, {8, LeaveKind::TimeOff, 4}})
+        << monthWithLeave(2025, 7, 2175, {{5, 8}},
+                          {{7, LeaveKind::TimeOff, 8}, {8, LeaveKind::TimeOff, 4}})
         << LeaveRules() << "0.00"
         << "2175.00"
         << "0.0";
     QTest::newRow("annual leave deducts nothing")
-        << month(2025, 7, 2175, {}, {{1, LeaveKind::Annual, 8}}) << LeaveRules() << "0.00"
+        << monthWithLeave(2025, 7, 2175, {}, {{1, LeaveKind::Annual, 8}}) << LeaveRules() << "0.00"
         << "2175.00"
         << "0.0";
     // 3480 / 174 × 2 = 40.00 an hour.
     QTest::newRow("the overtime base prices the hours")
-        << month(2025, 7, 2175, {{5, 8}}, {}, 3480) << LeaveRules() << "0.00"
+        << monthWithLeave(2025, 7, 2175, {{5, 8}}, {}, 3480) << LeaveRules() << "0.00"
         << "2495.00"
         << "8.0";
 }
@@ -189,7 +144,7 @@ void TestLeave::pricing()
 void TestLeave::taxCountsTheIncomeLessTheDeduction()
 {
     const std::optional<MonthPay> pay =
-        priceRecord(month(2025, 7, 2175, {}, {{1, LeaveKind::Personal, 8}}));
+        priceRecord(monthWithLeave(2025, 7, 2175, {}, {{1, LeaveKind::Personal, 8}}));
     QVERIFY(pay);
     QCOMPARE(taxFiguresOf(*pay)->income, Cents(207500));
     QCOMPARE(taxFiguresOf(*pay)->total, Cents(207500));
@@ -222,7 +177,7 @@ void TestLeave::annualLeave()
 
 void TestLeave::monthWithoutExtrasKeepsItsKeys()
 {
-    const MonthRecord plain = month(2025, 7, 2175, {{5, 8}}, {});
+    const MonthRecord plain = monthWithLeave(2025, 7, 2175, {{5, 8}}, {});
     QCOMPARE(plain.size(), 3);
     QCOMPARE(priceRecord(plain)->rates.at(1), QStringLiteral("25.00"));
     QCOMPARE(priceRecord(plain)->overtimeBase, 2175);
@@ -230,7 +185,7 @@ void TestLeave::monthWithoutExtrasKeepsItsKeys()
 
 void TestLeave::extrasAreWrittenAfterTheMonth()
 {
-    const MonthRecord record = month(2025, 7, 2175, {}, {{3, LeaveKind::Sick, 4}}, 3000);
+    const MonthRecord record = monthWithLeave(2025, 7, 2175, {}, {{3, LeaveKind::Sick, 4}}, 3000);
     QStringList keys;
     for (const auto &entry : record.entries())
         keys << entry.first;

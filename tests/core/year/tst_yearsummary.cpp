@@ -1,9 +1,11 @@
 #include "atomicwrite.h"
+#include "leaverecords.h"
 #include "monthfields.h"
 #include "recordcodec.h"
 #include "recordfiles.h"
 #include "recordfolderindex.h"
 #include "workbook.h"
+#include "yearexport.h"
 #include "yearsummary.h"
 
 #include <QTemporaryDir>
@@ -97,34 +99,13 @@ MonthRecord secondExample(int monthNumber = 1)
     return record;
 }
 
-// A day's leave: the day of the month, its kind and hours.
-struct LeaveDay
-{
-    int day;
-    LeaveKind kind;
-    double hours;
-};
-
 // A month of July 2025 (no statutory holiday; the 5th and 6th are a weekend,
 // 23 working days in all) with its days' default kinds, `worked` hours by
 // day, the leave and an overtime base.
 MonthRecord julyWith(int base, const QList<LeaveDay> &leave, const QMap<int, double> &worked = {},
                      int overtimeBase = 0, int year = 2025)
 {
-    constexpr int days = 31;
-    MonthRecord record = month(year, 7, base, {});
-    NumberList hours;
-    for (int day = 1; day <= days; ++day)
-        hours << worked.value(day, 0.0);
-    record.insert(hoursKey, hours);
-    record.insert(kindsKey, defaultDayKinds(year, 7));
-    MonthLeave taken = noLeave(days);
-    for (const LeaveDay &day : leave) {
-        taken.hours[day.day - 1] = day.hours;
-        taken.kinds[day.day - 1] = qint64(day.kind);
-    }
-    insertMonthExtras(&record, overtimeBase, taken);
-    return record;
+    return monthWithLeave(year, 7, base, worked, leave, overtimeBase);
 }
 
 // Every year takes `rules`.
@@ -135,21 +116,6 @@ PaySettingsOfYear everyYear(const LeaveRules &rules)
         settings.rules = rules;
         return settings;
     };
-}
-
-LeaveRules byAttendance()
-{
-    LeaveRules rules;
-    rules.personalLeave = LeaveRules::PersonalLeave::Attendance;
-    return rules;
-}
-
-LeaveRules sickPay(int percent, int minimumWage = 0)
-{
-    LeaveRules rules;
-    rules.sickPayPercent = percent;
-    rules.minimumWage = minimumWage;
-    return rules;
 }
 
 // The columns of a row from the base to the leave deduction, as the

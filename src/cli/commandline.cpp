@@ -1,0 +1,98 @@
+// The messages, exit statuses and argument reading the commands share.
+
+#include "commandline.h"
+
+#include "atomicwrite.h"
+
+#include <QIODevice>
+
+namespace SalaryRecord {
+
+const QString programName = QStringLiteral("salary-record");
+
+// A write cut short (a disk that fills up half-way) is no error to the
+// system: it says why only when the rest is tried.
+bool write(QIODevice &device, const QByteArray &bytes)
+{
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 step = device.write(bytes.constData() + done, bytes.size() - done);
+        if (step <= 0)
+            return false;
+        done += step;
+    }
+    return true;
+}
+
+void writeMessage(const Streams &streams, const QString &message)
+{
+    write(streams.err, (programName + QStringLiteral(": ") + message + u'\n').toUtf8());
+}
+
+int fail(const Streams &streams, const QString &message)
+{
+    writeMessage(streams, message);
+    return RecordCommandFailed;
+}
+
+// Standard output refused what it was given: a full disk, a closed pipe.
+int failedOutput(const Streams &streams)
+{
+    return fail(streams,
+                QStringLiteral("cannot write to standard output: ") + streams.out.errorString());
+}
+
+int usageError(const Streams &streams, const QString &problem)
+{
+    write(streams.err,
+          (programName + QStringLiteral(": ") + problem + QStringLiteral("\n\n") + usageText())
+              .toUtf8());
+    return RecordCommandUsageError;
+}
+
+bool isOption(const QString &argument)
+{
+    return argument.size() > 1 && argument.startsWith(u'-');
+}
+
+bool isStandardStream(const QString &path)
+{
+    return path == QLatin1String("-");
+}
+
+QString displayName(const QString &path)
+{
+    return isStandardStream(path) ? QStringLiteral("standard input") : path;
+}
+
+std::optional<QStringList> fileArguments(const char *command, const QStringList &arguments,
+                                         QString *problem)
+{
+    QStringList paths;
+    bool optionsEnded = false;
+    for (const QString &argument : arguments) {
+        if (!optionsEnded && argument == QLatin1String("--")) {
+            optionsEnded = true;
+        } else if (!optionsEnded && isOption(argument)) {
+            *problem = QStringLiteral("%1 has no option %2").arg(command, argument);
+            return std::nullopt;
+        } else {
+            paths << argument;
+        }
+    }
+    return paths;
+}
+
+int writeOutput(const QString &path, const QByteArray &bytes, const Streams &streams)
+{
+    if (isStandardStream(path)) {
+        if (!write(streams.out, bytes))
+            return failedOutput(streams);
+        return RecordCommandDone;
+    }
+    QString problem;
+    if (!writeFileAtomically(path, bytes, &problem))
+        return fail(streams, QStringLiteral("cannot write %1: %2").arg(path, problem));
+    return RecordCommandDone;
+}
+
+} // namespace SalaryRecord
