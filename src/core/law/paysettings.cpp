@@ -1,37 +1,8 @@
 #include "paysettings.h"
 
 #include "money.h"
-#include "yearini.h"
 
 namespace {
-
-// The problems of the form of the file are those every settings file of the
-// folder has; the kinds they share are numbered alike.
-static_assert(int(PaySettingProblem::CannotRead) == int(IniProblem::CannotRead) &&
-              int(PaySettingProblem::NotText) == int(IniProblem::NotText) &&
-              int(PaySettingProblem::BrokenSection) == int(IniProblem::BrokenSection) &&
-              int(PaySettingProblem::OutsideSection) == int(IniProblem::OutsideSection) &&
-              int(PaySettingProblem::DuplicateKey) == int(IniProblem::DuplicateKey) &&
-              int(PaySettingProblem::NotKeyValue) == int(IniProblem::NotKeyValue) &&
-              int(PaySettingProblem::UnknownKey) == int(IniProblem::UnknownKey));
-
-QList<PaySettingProblem> payProblemsOf(const QList<IniProblem> &problems)
-{
-    QList<PaySettingProblem> converted;
-    for (const IniProblem &problem : problems)
-        converted << PaySettingProblem{PaySettingProblem::Kind(problem.kind), problem.key,
-                                       problem.value, problem.line};
-    return converted;
-}
-
-// The problem of a kind every settings file shares, as such; none for the
-// kinds of pay.ini's own values.
-std::optional<IniProblem> iniProblemOf(const PaySettingProblem &problem)
-{
-    if (int(problem.kind) > int(IniProblem::UnknownKey))
-        return std::nullopt;
-    return IniProblem{IniProblem::Kind(problem.kind), problem.key, problem.value, problem.line};
-}
 
 const QString hoursMethod = QStringLiteral("hours");
 const QString attendanceMethod = QStringLiteral("attendance");
@@ -86,15 +57,9 @@ QList<IniSettingLine> settingLines(const LeaveRules &rules)
 
 } // namespace
 
-bool isPayFileProblem(const PaySettingProblem &problem)
-{
-    const auto shared = iniProblemOf(problem);
-    return shared && isIniFileProblem(shared->kind);
-}
-
 QList<PaySettingProblem> payFileProblems(const QByteArray &ini)
 {
-    return payProblemsOf(iniFileProblems(ini, paySettingsFileName));
+    return iniFileProblems(ini, paySettingsFileName);
 }
 
 YearPaySettings paySettingsOfYear(const QByteArray &ini, int year)
@@ -103,17 +68,12 @@ YearPaySettings paySettingsOfYear(const QByteArray &ini, int year)
     read.problems = payFileProblems(ini);
     if (!read.problems.isEmpty())
         return read;
-    QList<IniProblem> formProblems;
     read.sectionFound = readIniYear(
         ini, year,
         [&](const QString &key, const QString &value, int line) {
-            // The problems of the section stay in the order of its lines.
-            read.problems << payProblemsOf(formProblems);
-            formProblems.clear();
             takeSetting(read, key, value, line);
         },
-        &formProblems);
-    read.problems << payProblemsOf(formProblems);
+        &read.problems);
     // The values that could be read are not used either: the year as a
     // whole takes the defaults until its section is mended.
     if (!read.problems.isEmpty())
@@ -153,60 +113,12 @@ bool writePaySettings(const QString &path, int year, const LeaveRules &rules, QS
                            error);
 }
 
-QString paySettingProblemText(const PaySettingProblem &problem)
-{
-    if (const auto shared = iniProblemOf(problem))
-        return iniProblemText(*shared);
-    const QString setting = iniSettingText(problem.key, problem.value, problem.line);
-    switch (problem.kind) {
-    case PaySettingProblem::NotAMethod:
-        return setting + QStringLiteral("：应为hours（按小时）或attendance（按出勤天数）");
-    case PaySettingProblem::NotAPercent:
-        return setting + QStringLiteral("：应为0到100的整数");
-    case PaySettingProblem::NotAWage:
-        return setting + QStringLiteral("：应为0到") + QString::number(maximumMinimumWage) +
-               QStringLiteral("的整数（元，0为未设置）");
-    case PaySettingProblem::NotADayCount:
-        return setting + QStringLiteral("：应为0到") + QString::number(maximumAnnualLeaveDays) +
-               QStringLiteral("的整数（天）");
-    default:
-        break;
-    }
-    return setting;
-}
-
-QString paySettingProblemEnglish(const PaySettingProblem &problem)
-{
-    if (const auto shared = iniProblemOf(problem))
-        return iniProblemEnglish(*shared);
-    const QString setting = iniSettingEnglish(problem.key, problem.value, problem.line);
-    switch (problem.kind) {
-    case PaySettingProblem::NotAMethod:
-        return setting + QStringLiteral(": hours or attendance is wanted");
-    case PaySettingProblem::NotAPercent:
-        return setting + QStringLiteral(": a whole number from 0 to 100 is wanted");
-    case PaySettingProblem::NotAWage:
-        return setting + QStringLiteral(": a whole number of yuan from 0 (not set) to ") +
-               QString::number(maximumMinimumWage) + QStringLiteral(" is wanted");
-    case PaySettingProblem::NotADayCount:
-        return setting + QStringLiteral(": a whole number of days from 0 to ") +
-               QString::number(maximumAnnualLeaveDays) + QStringLiteral(" is wanted");
-    default:
-        break;
-    }
-    return setting;
-}
-
 QString unusablePaySettingsText(const QList<PaySettingProblem> &problems)
 {
     if (problems.isEmpty())
         return QString();
-    const PaySettingProblem &first = problems.constFirst();
-    // The texts of these two name the file already.
-    const bool named =
-        first.kind == PaySettingProblem::CannotRead || first.kind == PaySettingProblem::NotText;
     return QStringLiteral("请假按默认设置计算：") +
-           (named ? QString() : paySettingsFileName + u' ') + paySettingProblemText(first);
+           settingProblemInFile(paySettingsFileName, problems.constFirst());
 }
 
 QString overtimeBaseWarning(int baseUsed, const LeaveRules &rules)

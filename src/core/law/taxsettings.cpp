@@ -1,43 +1,9 @@
 #include "taxsettings.h"
 
-#include "yearini.h"
-
 #include <QFile>
 #include <QStringList>
 
 namespace {
-
-// The problems of the form of the file are those every settings file of the
-// folder has; the kinds they share are numbered alike.
-static_assert(int(TaxSettingProblem::CannotRead) == int(IniProblem::CannotRead) &&
-              int(TaxSettingProblem::NotText) == int(IniProblem::NotText) &&
-              int(TaxSettingProblem::BrokenSection) == int(IniProblem::BrokenSection) &&
-              int(TaxSettingProblem::OutsideSection) == int(IniProblem::OutsideSection) &&
-              int(TaxSettingProblem::DuplicateKey) == int(IniProblem::DuplicateKey) &&
-              int(TaxSettingProblem::NotKeyValue) == int(IniProblem::NotKeyValue) &&
-              int(TaxSettingProblem::UnknownKey) == int(IniProblem::UnknownKey));
-
-TaxSettingProblem taxProblemOf(const IniProblem &problem)
-{
-    return {TaxSettingProblem::Kind(problem.kind), problem.key, problem.value, problem.line};
-}
-
-QList<TaxSettingProblem> taxProblemsOf(const QList<IniProblem> &problems)
-{
-    QList<TaxSettingProblem> converted;
-    for (const IniProblem &problem : problems)
-        converted << taxProblemOf(problem);
-    return converted;
-}
-
-// The problem of a kind every settings file shares, as such; none for the
-// kinds of tax.ini's own values.
-std::optional<IniProblem> iniProblemOf(const TaxSettingProblem &problem)
-{
-    if (int(problem.kind) > int(IniProblem::UnknownKey))
-        return std::nullopt;
-    return IniProblem{IniProblem::Kind(problem.kind), problem.key, problem.value, problem.line};
-}
 
 std::optional<Cents> amountOf(const QString &value)
 {
@@ -174,15 +140,9 @@ QString settingAmountText(Cents amount)
     return text;
 }
 
-bool isTaxFileProblem(const TaxSettingProblem &problem)
-{
-    const auto shared = iniProblemOf(problem);
-    return shared && isIniFileProblem(shared->kind);
-}
-
 QList<TaxSettingProblem> taxFileProblems(const QByteArray &ini)
 {
-    return taxProblemsOf(iniFileProblems(ini, taxSettingsFileName));
+    return iniFileProblems(ini, taxSettingsFileName);
 }
 
 YearTaxSettings taxSettingsOfYear(const QByteArray &ini, int year)
@@ -192,17 +152,12 @@ YearTaxSettings taxSettingsOfYear(const QByteArray &ini, int year)
     if (!read.problems.isEmpty())
         return read;
     bool firstRecordGiven = false;
-    QList<IniProblem> formProblems;
     read.sectionFound = readIniYear(
         ini, year,
         [&](const QString &key, const QString &value, int line) {
-            // The problems of the section stay in the order of its lines.
-            read.problems << taxProblemsOf(formProblems);
-            formProblems.clear();
             takeSetting(read, key, value, line, firstRecordGiven);
         },
-        &formProblems);
-    read.problems << taxProblemsOf(formProblems);
+        &read.problems);
     if (!firstRecordGiven)
         read.settings.firstRecordMonth = read.settings.startMonth;
     if (read.problems.isEmpty())
@@ -268,90 +223,9 @@ bool writeTaxSettings(const QString &path, int year, const TaxSettings &settings
 QString unusableTaxSettingsText(int year, const QList<TaxSettingProblem> &problems)
 {
     for (const TaxSettingProblem &problem : problems) {
-        if (!isTaxFileProblem(problem))
-            continue;
-        // The texts of these two name the file already.
-        const bool named = problem.kind == TaxSettingProblem::CannotRead ||
-                           problem.kind == TaxSettingProblem::NotText;
-        return QStringLiteral("个税未计算：") + (named ? QString() : taxSettingsFileName + u' ') +
-               taxSettingProblemText(problem);
+        if (isWholeFileProblem(problem))
+            return QStringLiteral("个税未计算：") +
+                   settingProblemInFile(taxSettingsFileName, problem);
     }
     return taxProblemText(TaxProblem{TaxProblem::SettingsInvalid, 0}, year);
-}
-
-QString taxSettingProblemText(const TaxSettingProblem &problem)
-{
-    if (const auto shared = iniProblemOf(problem))
-        return iniProblemText(*shared);
-    const QString setting = iniSettingText(problem.key, problem.value, problem.line);
-    switch (problem.kind) {
-    case TaxSettingProblem::CannotRead:
-    case TaxSettingProblem::NotText:
-    case TaxSettingProblem::BrokenSection:
-    case TaxSettingProblem::OutsideSection:
-    case TaxSettingProblem::DuplicateKey:
-    case TaxSettingProblem::NotKeyValue:
-    case TaxSettingProblem::UnknownKey:
-        break; // told above, as every settings file tells them
-    case TaxSettingProblem::NotAMonth:
-        return setting + QStringLiteral("：应为1到12的月份");
-    case TaxSettingProblem::NotABonusMonth:
-        return setting + QStringLiteral("：应为0到12（0为无）");
-    case TaxSettingProblem::NotAnAmount:
-        return setting + QStringLiteral("：应为不小于0、至多两位小数的金额");
-    case TaxSettingProblem::NotAFlag:
-        return setting + QStringLiteral("：应为true或false");
-    case TaxSettingProblem::NotAPretaxList:
-        return setting + QStringLiteral("：应为meal、social、other中的若干项，以逗号分隔");
-    case TaxSettingProblem::FirstRecordBeforeStart:
-        return setting + QStringLiteral("：不能早于开始月份start_month");
-    case TaxSettingProblem::FlagBeforeItsYear:
-        return setting + QStringLiteral("：这项规定") +
-               QString::number(problem.key == TaxKey::firstIncome ? firstIncomeFirstYear
-                                                                  : lowIncomeFirstYear) +
-               QStringLiteral("年起才适用");
-    case TaxSettingProblem::AnnualBonusEnded:
-        return setting + QStringLiteral("：全年一次性奖金单独计税只执行到") +
-               QString::number(annualBonusLastYear) + QStringLiteral("年底");
-    }
-    return setting;
-}
-
-QString taxSettingProblemEnglish(const TaxSettingProblem &problem)
-{
-    if (const auto shared = iniProblemOf(problem))
-        return iniProblemEnglish(*shared);
-    const QString setting = iniSettingEnglish(problem.key, problem.value, problem.line);
-    switch (problem.kind) {
-    case TaxSettingProblem::CannotRead:
-    case TaxSettingProblem::NotText:
-    case TaxSettingProblem::BrokenSection:
-    case TaxSettingProblem::OutsideSection:
-    case TaxSettingProblem::DuplicateKey:
-    case TaxSettingProblem::NotKeyValue:
-    case TaxSettingProblem::UnknownKey:
-        break; // told above, as every settings file tells them
-    case TaxSettingProblem::NotAMonth:
-        return setting + QStringLiteral(": a month from 1 to 12 is wanted");
-    case TaxSettingProblem::NotABonusMonth:
-        return setting + QStringLiteral(": 0 (none) to 12 is wanted");
-    case TaxSettingProblem::NotAnAmount:
-        return setting +
-               QStringLiteral(": an amount of 0 or more, at most two decimals, is wanted");
-    case TaxSettingProblem::NotAFlag:
-        return setting + QStringLiteral(": true or false is wanted");
-    case TaxSettingProblem::NotAPretaxList:
-        return setting + QStringLiteral(": a comma list of meal, social and other is wanted");
-    case TaxSettingProblem::FirstRecordBeforeStart:
-        return setting + QStringLiteral(": it cannot be before start_month");
-    case TaxSettingProblem::FlagBeforeItsYear:
-        return setting + QStringLiteral(": this rule applies from ") +
-               QString::number(problem.key == TaxKey::firstIncome ? firstIncomeFirstYear
-                                                                  : lowIncomeFirstYear);
-    case TaxSettingProblem::AnnualBonusEnded:
-        return setting +
-               QStringLiteral(": the annual bonus is taxed apart only up to the end of ") +
-               QString::number(annualBonusLastYear);
-    }
-    return setting;
 }

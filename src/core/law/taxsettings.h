@@ -2,6 +2,7 @@
 #define TAXSETTINGS_H
 
 #include "incometax.h"
+#include "yearini.h"
 
 #include <QByteArray>
 #include <QList>
@@ -37,31 +38,9 @@ const QString annualBonusMonth = QStringLiteral("annual_bonus_month");
 const std::array<QString, pretaxFieldCount> pretaxNames{
     QStringLiteral("meal"), QStringLiteral("social"), QStringLiteral("other")};
 
-// A setting that cannot be used.
-struct TaxSettingProblem
-{
-    enum Kind
-    {
-        CannotRead,             // the file exists but cannot be read (`value` says why)
-        NotText,                // bytes that are no UTF-8 text (`key`: the file's name)
-        BrokenSection,          // a section header without one of its brackets
-        OutsideSection,         // a line above the first section
-        DuplicateKey,           // a key the year's section has already given
-        NotKeyValue,            // a line of the section that is no key=value
-        UnknownKey,             // a key no setting has
-        NotAMonth,              // start_month, first_record_month: 1 to 12
-        NotABonusMonth,         // annual_bonus_month: 0 to 12
-        NotAnAmount,            // an amount: 0 or more, at most two decimals
-        NotAFlag,               // true or false
-        NotAPretaxList,         // a comma list of meal, social, other
-        FirstRecordBeforeStart, // first_record_month before start_month
-        FlagBeforeItsYear,      // first_income before 2020, low_income before 2021
-        AnnualBonusEnded        // annual_bonus_month after 2027
-    } kind = NotKeyValue;
-    QString key;
-    QString value;
-    int line = 0; // in the file, from 1; 0 when the problem is not one line's
-};
+// A setting that cannot be used, or a file that is no settings file: the
+// problems every settings file shares, and those of tax.ini's own values.
+using TaxSettingProblem = SettingProblem;
 
 // One year's settings as the file gives them.
 struct YearTaxSettings
@@ -70,10 +49,6 @@ struct YearTaxSettings
     QList<TaxSettingProblem> problems; // empty when the settings can be used
     bool sectionFound = false;         // the file has a section of the year
 };
-
-// Whether `problem` is one of the file as a whole, which no year's section
-// can mend: the file must be corrected by hand.
-bool isTaxFileProblem(const TaxSettingProblem &problem);
 
 // The problems that make `ini` no settings file; empty when it is one.
 QList<TaxSettingProblem> taxFileProblems(const QByteArray &ini);
@@ -123,9 +98,11 @@ bool writeTaxSettings(const QString &path, int year, const TaxSettings &settings
 // year's settings are wrong.
 QString unusableTaxSettingsText(int year, const QList<TaxSettingProblem> &problems);
 
-// A problem as a short text, naming the key and the value.
-QString taxSettingProblemText(const TaxSettingProblem &problem);    // Chinese
-QString taxSettingProblemEnglish(const TaxSettingProblem &problem); // English
+// The names the window and salary-record give what every settings file
+// shares (settingproblem.h), when it is tax.ini's.
+inline constexpr auto &isTaxFileProblem = isWholeFileProblem;
+inline constexpr auto &taxSettingProblemText = settingProblemText;       // Chinese
+inline constexpr auto &taxSettingProblemEnglish = settingProblemEnglish; // English
 
 // An amount as the file holds it: "2000", "1234.5".
 QString settingAmountText(Cents amount);

@@ -8,6 +8,8 @@
 // section, and the rewriting of one section that keeps every other line.
 // What each key means is the business of the file's own reader.
 
+#include "settingproblem.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -16,31 +18,9 @@
 #include <optional>
 #include <utility>
 
-// A problem of the file's form, before any key is given a meaning.
-struct IniProblem
-{
-    enum Kind
-    {
-        CannotRead,     // the file exists but cannot be read (`value` says why)
-        NotText,        // bytes that are no UTF-8 text (`key`: the file's name)
-        BrokenSection,  // a section header without one of its brackets
-        OutsideSection, // a line above the first section
-        DuplicateKey,   // a key the year's section has already given
-        NotKeyValue,    // a line of the section that is no key=value
-        UnknownKey      // a key no setting has
-    } kind = NotKeyValue;
-    QString key;
-    QString value;
-    int line = 0; // in the file, from 1; 0 when the problem is not one line's
-};
-
-// Whether `kind` is a problem of the file as a whole, which no year's
-// section can mend.
-bool isIniFileProblem(IniProblem::Kind kind);
-
 // The problems that make `ini` no settings file; empty when it is one.
 // `fileName` names the file in a NotText problem.
-QList<IniProblem> iniFileProblems(const QByteArray &ini, const QString &fileName);
+QList<SettingProblem> iniFileProblems(const QByteArray &ini, const QString &fileName);
 
 // Hands every key=value of the sections of `year` in `ini` to `take`, with
 // its line; a line that is no key=value, or a key given again, is a problem
@@ -48,7 +28,7 @@ QList<IniProblem> iniFileProblems(const QByteArray &ini, const QString &fileName
 // the year. `ini` must be a settings file (iniFileProblems).
 using TakeIniSetting = std::function<void(const QString &key, const QString &value, int line)>;
 bool readIniYear(const QByteArray &ini, int year, const TakeIniSetting &take,
-                 QList<IniProblem> *problems);
+                 QList<SettingProblem> *problems);
 
 // A settings file as read from the disk: a missing one is empty, one that
 // cannot be read says why.
@@ -78,16 +58,6 @@ QByteArray withIniSection(const QByteArray &ini, int year, const QList<IniSettin
 bool writeIniSection(const QString &path, const QString &fileName, int year,
                      const QList<IniSettingLine> &lines, const QString &notSettingsFile,
                      QString *error);
-
-// The text of a problem of the file's form, naming the line, the key and the
-// value.
-QString iniProblemText(const IniProblem &problem);    // Chinese
-QString iniProblemEnglish(const IniProblem &problem); // English
-
-// A setting as a problem names it: "第3行 key=value", "line 3: key=value",
-// without the line when `line` is 0.
-QString iniSettingText(const QString &key, const QString &value, int line);
-QString iniSettingEnglish(const QString &key, const QString &value, int line);
 
 // Whole numbers from `minimum` to `maximum`, in decimal digits.
 std::optional<int> iniWholeNumber(const QString &value, int minimum, int maximum);
