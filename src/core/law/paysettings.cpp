@@ -7,98 +7,67 @@ namespace {
 const QString hoursMethod = QStringLiteral("hours");
 const QString attendanceMethod = QStringLiteral("attendance");
 
-// Takes one key=value of a section into `read`.
-void takeSetting(YearPaySettings &read, const QString &key, const QString &value, int line)
+std::optional<LeaveRules::PersonalLeave> methodOf(const QString &value)
 {
-    LeaveRules &rules = read.rules;
-    const auto problem = [&](PaySettingProblem::Kind kind) {
-        read.problems << PaySettingProblem{kind, key, value, line};
-    };
-    const auto whole = [&](int &field, int maximum, PaySettingProblem::Kind kind) {
-        if (const auto number = iniWholeNumber(value, 0, maximum))
-            field = *number;
-        else
-            problem(kind);
+    if (value == hoursMethod)
+        return LeaveRules::PersonalLeave::Hours;
+    if (value == attendanceMethod)
+        return LeaveRules::PersonalLeave::Attendance;
+    return std::nullopt;
+}
+
+// Sets the rule of one key=value of a section in `rules`; the kind of its
+// problem when the value cannot be used, or the key is no setting.
+std::optional<SettingProblem::Kind> takeSetting(LeaveRules &rules, const QString &key,
+                                                const QString &value)
+{
+    const auto whole = [&](int &field, int maximum, SettingProblem::Kind kind) {
+        return takeIniValue(iniWholeNumber(value, 0, maximum), field, kind);
     };
 
-    if (key == PayKey::personalLeave) {
-        if (value == hoursMethod)
-            rules.personalLeave = LeaveRules::PersonalLeave::Hours;
-        else if (value == attendanceMethod)
-            rules.personalLeave = LeaveRules::PersonalLeave::Attendance;
-        else
-            problem(PaySettingProblem::NotAMethod);
-    } else if (key == PayKey::sickPayPercent) {
-        whole(rules.sickPayPercent, 100, PaySettingProblem::NotAPercent);
-    } else if (key == PayKey::minimumWage) {
-        whole(rules.minimumWage, maximumMinimumWage, PaySettingProblem::NotAWage);
-    } else if (key == PayKey::annualLeaveDays) {
-        whole(rules.annualLeaveDays, maximumAnnualLeaveDays, PaySettingProblem::NotADayCount);
-    } else {
-        problem(PaySettingProblem::UnknownKey);
-    }
+    if (key == PayKey::personalLeave)
+        return takeIniValue(methodOf(value), rules.personalLeave, SettingProblem::NotAMethod);
+    if (key == PayKey::sickPayPercent)
+        return whole(rules.sickPayPercent, 100, SettingProblem::NotAPercent);
+    if (key == PayKey::minimumWage)
+        return whole(rules.minimumWage, maximumMinimumWage, SettingProblem::NotAWage);
+    if (key == PayKey::annualLeaveDays)
+        return whole(rules.annualLeaveDays, maximumAnnualLeaveDays, SettingProblem::NotADayCount);
+    return SettingProblem::UnknownKey;
 }
 
 // The key=value lines of `rules`, in the order a section is written.
-QList<IniSettingLine> settingLines(const LeaveRules &rules)
+QList<IniSetting> settingLines(const LeaveRules &rules)
 {
-    const QList<std::pair<QString, QString>> values{
-        {PayKey::personalLeave, rules.personalLeave == LeaveRules::PersonalLeave::Attendance
-                                    ? attendanceMethod
-                                    : hoursMethod},
-        {PayKey::sickPayPercent, QString::number(rules.sickPayPercent)},
-        {PayKey::minimumWage, QString::number(rules.minimumWage)},
-        {PayKey::annualLeaveDays, QString::number(rules.annualLeaveDays)}};
-    QList<IniSettingLine> lines;
-    for (const auto &[key, value] : values)
-        lines.append({key, key + u'=' + value});
-    return lines;
+    return {{PayKey::personalLeave, rules.personalLeave == LeaveRules::PersonalLeave::Attendance
+                                        ? attendanceMethod
+                                        : hoursMethod},
+            {PayKey::sickPayPercent, QString::number(rules.sickPayPercent)},
+            {PayKey::minimumWage, QString::number(rules.minimumWage)},
+            {PayKey::annualLeaveDays, QString::number(rules.annualLeaveDays)}};
 }
 
 } // namespace
 
-QList<PaySettingProblem> payFileProblems(const QByteArray &ini)
-{
-    return iniFileProblems(ini, paySettingsFileName);
-}
-
 YearPaySettings paySettingsOfYear(const QByteArray &ini, int year)
 {
+    return paySettingsOfYear(IniFileText{ini, std::nullopt}, year);
+}
+
+YearPaySettings paySettingsOfYear(const IniFileText &file, int year)
+{
     YearPaySettings read;
-    read.problems = payFileProblems(ini);
-    if (!read.problems.isEmpty())
-        return read;
-    read.sectionFound = readIniYear(
-        ini, year,
-        [&](const QString &key, const QString &value, int line) {
-            takeSetting(read, key, value, line);
-        },
-        &read.problems);
+    const IniYear section = readIniYear(file, paySettingsFileName, year,
+                                        [&read](const QString &key, const QString &value) {
+                                            return takeSetting(read.rules, key, value);
+                                        });
+    read.problems = section.problems;
+    read.sectionFound = section.sectionFound;
     // The values that could be read are not used either: the year as a
     // whole takes the defaults until its section is mended.
-    if (!read.problems.isEmpty())
+    if (!read.usable())
         read.rules = LeaveRules();
     return read;
-}
-
-PaySettingsFile PaySettingsFile::read(const QString &path)
-{
-    IniFileText read = IniFileText::read(path);
-    PaySettingsFile file;
-    file.m_text = read.text;
-    file.m_readError = read.readError;
-    return file;
-}
-
-YearPaySettings PaySettingsFile::year(int year) const
-{
-    if (m_readError) {
-        YearPaySettings unusable;
-        unusable.problems << PaySettingProblem{PaySettingProblem::CannotRead, paySettingsFileName,
-                                               *m_readError, 0};
-        return unusable;
-    }
-    return paySettingsOfYear(m_text, year);
 }
 
 QByteArray withPaySettings(const QByteArray &ini, int year, const LeaveRules &rules)

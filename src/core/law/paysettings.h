@@ -47,37 +47,17 @@ constexpr int maximumMinimumWage = 1000000;
 // The most days of paid annual leave a year may give.
 constexpr int maximumAnnualLeaveDays = 366;
 
-// The problems that make `ini` no settings file; empty when it is one.
-QList<PaySettingProblem> payFileProblems(const QByteArray &ini);
-
 // The settings of `year` in the text of a pay.ini.
 YearPaySettings paySettingsOfYear(const QByteArray &ini, int year);
+// The settings of `year` in a pay.ini as read from the disk.
+YearPaySettings paySettingsOfYear(const IniFileText &file, int year);
 
 // The text of a whole pay.ini, read once: the settings of any of its years.
-class PaySettingsFile
-{
-public:
-    PaySettingsFile() = default;
-    // A missing file holds the defaults; one that cannot be read makes every
-    // year's settings unusable, saying why.
-    static PaySettingsFile read(const QString &path);
-    YearPaySettings year(int year) const;
-
-    // Whether both hold the same bytes, or fail to be read for the same reason.
-    bool operator==(const PaySettingsFile &other) const
-    {
-        return m_text == other.m_text && m_readError == other.m_readError;
-    }
-    bool operator!=(const PaySettingsFile &other) const { return !(*this == other); }
-
-private:
-    QByteArray m_text;
-    std::optional<QString> m_readError;
-};
+using PaySettingsFile = YearIniFile<YearPaySettings, paySettingsOfYear>;
 
 // `ini` with the section of `year` holding `rules`, every key written, the
-// rest of the file kept as withTaxSettings() keeps it. `ini` must be a
-// settings file (payFileProblems).
+// rest of the file kept as withIniSection() keeps it. `ini` must be a
+// settings file (iniFileProblems).
 QByteArray withPaySettings(const QByteArray &ini, int year, const LeaveRules &rules);
 
 // Writes `rules` as the section of `year` of the file at `path`, atomically;

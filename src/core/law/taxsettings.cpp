@@ -1,6 +1,5 @@
 #include "taxsettings.h"
 
-#include <QFile>
 #include <QStringList>
 
 namespace {
@@ -34,62 +33,44 @@ std::optional<std::array<bool, pretaxFieldCount>> pretaxOf(const QString &value)
     return chosen;
 }
 
-// Takes one key=value of a section into `read`.
-void takeSetting(YearTaxSettings &read, const QString &key, const QString &value, int line,
-                 bool &firstRecordGiven)
+// Sets the setting of one key=value of a section in `settings`; the kind of
+// its problem when the value cannot be used, or the key is no setting.
+std::optional<SettingProblem::Kind> takeSetting(TaxSettings &settings, const QString &key,
+                                                const QString &value)
 {
-    TaxSettings &settings = read.settings;
-    const auto problem = [&](TaxSettingProblem::Kind kind) {
-        read.problems << TaxSettingProblem{kind, key, value, line};
-    };
-    const auto month = [&](int &field, int minimum, TaxSettingProblem::Kind kind) {
-        if (const auto number = iniWholeNumber(value, minimum, 12))
-            field = *number;
-        else
-            problem(kind);
+    const auto month = [&](int &field, int minimum, SettingProblem::Kind kind) {
+        return takeIniValue(iniWholeNumber(value, minimum, 12), field, kind);
     };
     const auto amount = [&](Cents &field) {
-        if (const auto cents = amountOf(value))
-            field = *cents;
-        else
-            problem(TaxSettingProblem::NotAnAmount);
+        return takeIniValue(amountOf(value), field, SettingProblem::NotAnAmount);
     };
     const auto flag = [&](bool &field) {
-        if (const auto set = flagOf(value))
-            field = *set;
-        else
-            problem(TaxSettingProblem::NotAFlag);
+        return takeIniValue(flagOf(value), field, SettingProblem::NotAFlag);
     };
 
-    if (key == TaxKey::startMonth) {
-        month(settings.startMonth, 1, TaxSettingProblem::NotAMonth);
-    } else if (key == TaxKey::firstRecordMonth) {
-        firstRecordGiven = true;
-        month(settings.firstRecordMonth, 1, TaxSettingProblem::NotAMonth);
-    } else if (key == TaxKey::priorIncome) {
-        amount(settings.priorIncome);
-    } else if (key == TaxKey::priorPretax) {
-        amount(settings.priorPretax);
-    } else if (key == TaxKey::priorTax) {
-        amount(settings.priorTax);
-    } else if (key == TaxKey::firstIncome) {
-        flag(settings.firstIncome);
-    } else if (key == TaxKey::lowIncome) {
-        flag(settings.lowIncome);
-    } else if (key == TaxKey::specialDeductions) {
-        amount(settings.specialDeductions);
-    } else if (key == TaxKey::otherDeductions) {
-        amount(settings.otherDeductions);
-    } else if (key == TaxKey::pretax) {
-        if (const auto chosen = pretaxOf(value))
-            settings.pretax = *chosen;
-        else
-            problem(TaxSettingProblem::NotAPretaxList);
-    } else if (key == TaxKey::annualBonusMonth) {
-        month(settings.annualBonusMonth, 0, TaxSettingProblem::NotABonusMonth);
-    } else {
-        problem(TaxSettingProblem::UnknownKey);
-    }
+    if (key == TaxKey::startMonth)
+        return month(settings.startMonth, 1, SettingProblem::NotAMonth);
+    if (key == TaxKey::firstRecordMonth)
+        return month(settings.firstRecordMonth, 1, SettingProblem::NotAMonth);
+    if (key == TaxKey::priorIncome)
+        return amount(settings.priorIncome);
+    if (key == TaxKey::priorPretax)
+        return amount(settings.priorPretax);
+    if (key == TaxKey::priorTax)
+        return amount(settings.priorTax);
+    if (key == TaxKey::firstIncome)
+        return flag(settings.firstIncome);
+    if (key == TaxKey::lowIncome)
+        return flag(settings.lowIncome);
+    if (key == TaxKey::specialDeductions)
+        return amount(settings.specialDeductions);
+    if (key == TaxKey::otherDeductions)
+        return amount(settings.otherDeductions);
+    if (key == TaxKey::pretax)
+        return takeIniValue(pretaxOf(value), settings.pretax, SettingProblem::NotAPretaxList);
+    if (key == TaxKey::annualBonusMonth)
+        return month(settings.annualBonusMonth, 0, SettingProblem::NotABonusMonth);
+    return SettingProblem::UnknownKey;
 }
 
 QString pretaxText(const std::array<bool, pretaxFieldCount> &chosen)
@@ -108,24 +89,19 @@ QString flagText(bool set)
 }
 
 // The key=value lines of `settings`, in the order a section is written.
-QList<std::pair<QString, QString>> settingLines(const TaxSettings &settings)
+QList<IniSetting> settingLines(const TaxSettings &settings)
 {
-    const QList<std::pair<QString, QString>> values{
-        {TaxKey::startMonth, QString::number(settings.startMonth)},
-        {TaxKey::firstRecordMonth, QString::number(settings.firstRecordMonth)},
-        {TaxKey::priorIncome, settingAmountText(settings.priorIncome)},
-        {TaxKey::priorPretax, settingAmountText(settings.priorPretax)},
-        {TaxKey::priorTax, settingAmountText(settings.priorTax)},
-        {TaxKey::firstIncome, flagText(settings.firstIncome)},
-        {TaxKey::lowIncome, flagText(settings.lowIncome)},
-        {TaxKey::specialDeductions, settingAmountText(settings.specialDeductions)},
-        {TaxKey::otherDeductions, settingAmountText(settings.otherDeductions)},
-        {TaxKey::pretax, pretaxText(settings.pretax)},
-        {TaxKey::annualBonusMonth, QString::number(settings.annualBonusMonth)}};
-    QList<std::pair<QString, QString>> lines;
-    for (const auto &[key, value] : values)
-        lines.append({key, key + u'=' + value});
-    return lines;
+    return {{TaxKey::startMonth, QString::number(settings.startMonth)},
+            {TaxKey::firstRecordMonth, QString::number(settings.firstRecordMonth)},
+            {TaxKey::priorIncome, settingAmountText(settings.priorIncome)},
+            {TaxKey::priorPretax, settingAmountText(settings.priorPretax)},
+            {TaxKey::priorTax, settingAmountText(settings.priorTax)},
+            {TaxKey::firstIncome, flagText(settings.firstIncome)},
+            {TaxKey::lowIncome, flagText(settings.lowIncome)},
+            {TaxKey::specialDeductions, settingAmountText(settings.specialDeductions)},
+            {TaxKey::otherDeductions, settingAmountText(settings.otherDeductions)},
+            {TaxKey::pretax, pretaxText(settings.pretax)},
+            {TaxKey::annualBonusMonth, QString::number(settings.annualBonusMonth)}};
 }
 
 } // namespace
@@ -140,24 +116,23 @@ QString settingAmountText(Cents amount)
     return text;
 }
 
-QList<TaxSettingProblem> taxFileProblems(const QByteArray &ini)
-{
-    return iniFileProblems(ini, taxSettingsFileName);
-}
-
 YearTaxSettings taxSettingsOfYear(const QByteArray &ini, int year)
 {
+    return taxSettingsOfYear(IniFileText{ini, std::nullopt}, year);
+}
+
+YearTaxSettings taxSettingsOfYear(const IniFileText &file, int year)
+{
     YearTaxSettings read;
-    read.problems = taxFileProblems(ini);
-    if (!read.problems.isEmpty())
-        return read;
     bool firstRecordGiven = false;
-    read.sectionFound = readIniYear(
-        ini, year,
-        [&](const QString &key, const QString &value, int line) {
-            takeSetting(read, key, value, line, firstRecordGiven);
-        },
-        &read.problems);
+    const IniYear section =
+        readIniYear(file, taxSettingsFileName, year, [&](const QString &key, const QString &value) {
+            if (key == TaxKey::firstRecordMonth)
+                firstRecordGiven = true;
+            return takeSetting(read.settings, key, value);
+        });
+    read.problems = section.problems;
+    read.sectionFound = section.sectionFound;
     if (!firstRecordGiven)
         read.settings.firstRecordMonth = read.settings.startMonth;
     if (read.problems.isEmpty())
@@ -169,39 +144,19 @@ QList<TaxSettingProblem> yearRuleProblems(int year, const TaxSettings &settings)
 {
     QList<TaxSettingProblem> problems;
     if (settings.firstRecordMonth < settings.startMonth)
-        problems << TaxSettingProblem{TaxSettingProblem::FirstRecordBeforeStart,
+        problems << TaxSettingProblem{SettingProblem::FirstRecordBeforeStart,
                                       TaxKey::firstRecordMonth,
                                       QString::number(settings.firstRecordMonth), 0};
     if (settings.firstIncome && year < firstIncomeFirstYear)
-        problems << TaxSettingProblem{TaxSettingProblem::FlagBeforeItsYear, TaxKey::firstIncome,
+        problems << TaxSettingProblem{SettingProblem::FlagBeforeItsYear, TaxKey::firstIncome,
                                       flagText(true), 0};
     if (settings.lowIncome && year < lowIncomeFirstYear)
-        problems << TaxSettingProblem{TaxSettingProblem::FlagBeforeItsYear, TaxKey::lowIncome,
+        problems << TaxSettingProblem{SettingProblem::FlagBeforeItsYear, TaxKey::lowIncome,
                                       flagText(true), 0};
     if (settings.annualBonusMonth != 0 && year > annualBonusLastYear)
-        problems << TaxSettingProblem{TaxSettingProblem::AnnualBonusEnded, TaxKey::annualBonusMonth,
+        problems << TaxSettingProblem{SettingProblem::AnnualBonusEnded, TaxKey::annualBonusMonth,
                                       QString::number(settings.annualBonusMonth), 0};
     return problems;
-}
-
-TaxSettingsFile TaxSettingsFile::read(const QString &path)
-{
-    IniFileText read = IniFileText::read(path);
-    TaxSettingsFile file;
-    file.m_text = read.text;
-    file.m_readError = read.readError;
-    return file;
-}
-
-YearTaxSettings TaxSettingsFile::year(int year) const
-{
-    if (m_readError) {
-        YearTaxSettings unusable;
-        unusable.problems << TaxSettingProblem{TaxSettingProblem::CannotRead, taxSettingsFileName,
-                                               *m_readError, 0};
-        return unusable;
-    }
-    return taxSettingsOfYear(m_text, year);
 }
 
 YearTaxSettings readTaxSettings(const QString &path, int year)

@@ -50,26 +50,13 @@ struct YearTaxSettings
     bool sectionFound = false;         // the file has a section of the year
 };
 
-// The problems that make `ini` no settings file; empty when it is one.
-QList<TaxSettingProblem> taxFileProblems(const QByteArray &ini);
-
 // The settings of `year` in the text of a tax.ini.
 YearTaxSettings taxSettingsOfYear(const QByteArray &ini, int year);
+// The settings of `year` in a tax.ini as read from the disk.
+YearTaxSettings taxSettingsOfYear(const IniFileText &file, int year);
 
 // The text of a whole tax.ini, read once: the settings of any of its years.
-class TaxSettingsFile
-{
-public:
-    TaxSettingsFile() = default;
-    // A missing file holds the defaults; one that cannot be read makes every
-    // year's settings unusable, saying why.
-    static TaxSettingsFile read(const QString &path);
-    YearTaxSettings year(int year) const;
-
-private:
-    QByteArray m_text;
-    std::optional<QString> m_readError;
-};
+using TaxSettingsFile = YearIniFile<YearTaxSettings, taxSettingsOfYear>;
 
 // The settings of `year` in the file at `path` (see TaxSettingsFile::read).
 YearTaxSettings readTaxSettings(const QString &path, int year);
@@ -79,12 +66,9 @@ YearTaxSettings readTaxSettings(const QString &path, int year);
 // annual bonus after the rule's end.
 QList<TaxSettingProblem> yearRuleProblems(int year, const TaxSettings &settings);
 
-// `ini` with the section of `year` holding `settings`, every key written:
-// a key keeps its place, a missing one is added at the section's end, a key
-// given again is dropped. The other sections, and comments, are kept as they
-// are; a line of the section that is no setting is kept as a comment, so
-// that nothing the user wrote is lost and the section can be used. `ini`
-// must be a settings file (taxFileProblems).
+// `ini` with the section of `year` holding `settings`, every key written,
+// the rest of the file kept as withIniSection() keeps it. `ini` must be a
+// settings file (iniFileProblems).
 QByteArray withTaxSettings(const QByteArray &ini, int year, const TaxSettings &settings);
 
 // Writes `settings` as the section of `year` of the file at `path`,

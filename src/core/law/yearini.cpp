@@ -84,37 +84,45 @@ QList<SettingProblem> iniFileProblems(const QByteArray &ini, const QString &file
     return problems;
 }
 
-bool readIniYear(const QByteArray &ini, int year, const TakeIniSetting &take,
-                 QList<SettingProblem> *problems)
+IniYear readIniYear(const IniFileText &file, const QString &fileName, int year,
+                    const TakeIniSetting &take)
 {
+    IniYear read;
+    if (file.readError) {
+        read.problems << SettingProblem{SettingProblem::CannotRead, fileName, *file.readError, 0};
+        return read;
+    }
+    read.problems = iniFileProblems(file.text, fileName);
+    if (!read.problems.isEmpty())
+        return read;
     const QString wanted = QString::number(year);
-    bool sectionFound = false;
     bool inSection = false;
     QStringList given;
-    const QStringList lines = linesOf(ini);
+    const QStringList lines = linesOf(file.text);
     for (int at = 0; at < lines.size(); ++at) {
         const QString line = lines.at(at).trimmed();
         if (const auto section = sectionOf(line)) {
             inSection = *section == wanted;
-            sectionFound = sectionFound || inSection;
+            read.sectionFound = read.sectionFound || inSection;
             continue;
         }
         if (!inSection || isComment(line))
             continue;
         const int equals = int(line.indexOf(u'='));
         if (equals <= 0) {
-            *problems << SettingProblem{SettingProblem::NotKeyValue, line, QString(), at + 1};
+            read.problems << SettingProblem{SettingProblem::NotKeyValue, line, QString(), at + 1};
             continue;
         }
         const auto [key, value] = keyAndValue(line);
         if (given.contains(key)) {
-            *problems << SettingProblem{SettingProblem::DuplicateKey, key, value, at + 1};
+            read.problems << SettingProblem{SettingProblem::DuplicateKey, key, value, at + 1};
             continue;
         }
         given << key;
-        take(key, value, at + 1);
+        if (const auto kind = take(key, value))
+            read.problems << SettingProblem{*kind, key, value, at + 1};
     }
-    return sectionFound;
+    return read;
 }
 
 IniFileText IniFileText::read(const QString &path)
@@ -128,8 +136,11 @@ IniFileText IniFileText::read(const QString &path)
     return file;
 }
 
-QByteArray withIniSection(const QByteArray &ini, int year, const QList<IniSettingLine> &lines)
+QByteArray withIniSection(const QByteArray &ini, int year, const QList<IniSetting> &settings)
 {
+    const auto lineOf = [](const IniSetting &setting) {
+        return setting.first + u'=' + setting.second;
+    };
     const QString wanted = QString::number(year);
     QStringList kept;
     QStringList placed; // the keys written into the year's first section
@@ -137,14 +148,14 @@ QByteArray withIniSection(const QByteArray &ini, int year, const QList<IniSettin
     // so that the comments and blank lines after them stay where they were.
     int missingAt = 0;
     const auto addMissingKeys = [&] {
-        for (const auto &[key, line] : lines) {
-            if (!placed.contains(key))
-                kept.insert(missingAt++, line);
+        for (const IniSetting &setting : settings) {
+            if (!placed.contains(setting.first))
+                kept.insert(missingAt++, lineOf(setting));
         }
     };
     const auto isSettingKey = [&](const QString &key) {
-        return std::any_of(lines.begin(), lines.end(),
-                           [&](const IniSettingLine &setting) { return setting.first == key; });
+        return std::any_of(settings.begin(), settings.end(),
+                           [&](const IniSetting &setting) { return setting.first == key; });
     };
     enum
     {
@@ -173,9 +184,9 @@ QByteArray withIniSection(const QByteArray &ini, int year, const QList<IniSettin
         if (!isSettingKey(key)) {
             kept << QStringLiteral("# ") + trimmed;
         } else if (section == First && !placed.contains(key)) {
-            for (const auto &[settingKey, settingLine] : lines) {
-                if (settingKey == key)
-                    kept << settingLine;
+            for (const IniSetting &setting : settings) {
+                if (setting.first == key)
+                    kept << lineOf(setting);
             }
             placed << key;
             missingAt = int(kept.size());
@@ -190,31 +201,29 @@ QByteArray withIniSection(const QByteArray &ini, int year, const QList<IniSettin
         if (!kept.isEmpty())
             kept << QString();
         kept << QStringLiteral("[") + wanted + u']';
-        for (const auto &setting : lines)
-            kept << setting.second;
+        for (const IniSetting &setting : settings)
+            kept << lineOf(setting);
     }
     return (kept.join(u'\n') + u'\n').toUtf8();
 }
 
 bool writeIniSection(const QString &path, const QString &fileName, int year,
-                     const QList<IniSettingLine> &lines, const QString &notSettingsFile,
+                     const QList<IniSetting> &settings, const QString &notSettingsFile,
                      QString *error)
 {
-    ReadFailure failure;
-    const auto ini = readBoundedFile(path, &failure);
-    if (!ini && !isMissingFile(failure)) {
+    const IniFileText file = IniFileText::read(path);
+    if (file.readError) {
         if (error)
-            *error = readFailureEnglish(failure);
+            *error = *file.readError;
         return false;
     }
-    const QByteArray bytes = ini.value_or(QByteArray());
-    if (const QList<SettingProblem> problems = iniFileProblems(bytes, fileName);
+    if (const QList<SettingProblem> problems = iniFileProblems(file.text, fileName);
         !problems.isEmpty()) {
         if (error)
             *error = settingProblemText(problems.first()) + notSettingsFile;
         return false;
     }
-    return writeFileAtomically(path, withIniSection(bytes, year, lines), error);
+    return writeFileAtomically(path, withIniSection(file.text, year, settings), error);
 }
 
 std::optional<int> iniWholeNumber(const QString &value, int minimum, int maximum)
