@@ -7,6 +7,7 @@
 #include "windowtest.h"
 #include "yearsummarydialog.h"
 
+#include <QAction>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,8 +35,8 @@ private slots:
     void paySlipOnANearlyFullDisk();
     void summaryExportOnAFullDisk_data();
     void summaryExportOnAFullDisk();
-    void taxSettingsOnAFullDisk();
-    void paySettingsOnAFullDisk();
+    void settingsOnAFullDisk_data();
+    void settingsOnAFullDisk();
     void configOnAFullDisk();
     void startWithConfigNaming();
     void namesShowAsTheyAre();
@@ -257,18 +258,40 @@ void TestFaults::summaryExportOnAFullDisk()
     QCOMPARE(strayFiles(".", {name, "config.txt"}), QStringList());
 }
 
-// tax.ini keeps every year it held when the new year cannot be written.
-void TestFaults::taxSettingsOnAFullDisk()
+void TestFaults::settingsOnAFullDisk_data()
 {
-    const QByteArray old("[2024]\nstart_month=7\n\n[2025]\nspecial_deductions=2000\n");
-    placeFile("data/tax.ini", old);
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("old");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QByteArray>("dialog");
+
+    // Each holds 2024, the year the dialog writes, and 2025 beside it.
+    const QByteArray taxIni("[2024]\nstart_month=7\n\n[2025]\nspecial_deductions=2000\n");
+    const QByteArray payIni("[2024]\nminimum_wage=2360\n\n[2025]\nsick_pay_percent=70\n");
+    QTest::newRow("tax.ini") << "tax.ini" << taxIni << "taxSettingsAction"
+                             << QByteArray(TaxSettingsDialog::staticMetaObject.className());
+    QTest::newRow("pay.ini") << "pay.ini" << payIni << "paySettingsAction"
+                             << QByteArray(PaySettingsDialog::staticMetaObject.className());
+}
+
+// A settings file keeps every year it held when the new year cannot be
+// written.
+void TestFaults::settingsOnAFullDisk()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, old);
+    QFETCH(QString, action);
+    QFETCH(QByteArray, dialog);
+    placeFile("data/" + file, old);
     m_window = std::make_unique<WindowMain>();
     m_window->yearSpinBox->setValue(2024);
+    auto *settingsAction = m_window->findChild<QAction *>(action);
+    QVERIFY(settingsAction);
     fillUp();
 
     BoxSeen warning;
-    whenModalOpens([&warning](QWidget *widget) {
-        QVERIFY(qobject_cast<TaxSettingsDialog *>(widget));
+    whenModalOpens([&warning, dialog](QWidget *widget) {
+        QVERIFY2(widget->inherits(dialog.constData()), widget->metaObject()->className());
         // The warning comes while the settings are given back; whether the
         // dialog stays open after it, the case closes it once it is answered.
         answerBox(&warning, [](QMessageBox *box) {
@@ -280,43 +303,13 @@ void TestFaults::taxSettingsOnAFullDisk()
         });
         static_cast<QDialog *>(widget)->accept();
     });
-    m_window->taxSettingsAction->trigger();
+    settingsAction->trigger();
     QTRY_VERIFY(warning.opened);
-    QVERIFY2(warning.text.contains(QDir::toNativeSeparators(filePath("data/tax.ini"))) &&
+    QVERIFY2(warning.text.contains(QDir::toNativeSeparators(filePath("data/" + file))) &&
                  warning.text.contains(noSpace),
              qPrintable(warning.text));
-    QCOMPARE(contentOf("data/tax.ini"), old);
-    QCOMPARE(strayFiles("data", {"tax.ini"}), QStringList());
-}
-
-// pay.ini keeps every year it held when the new year cannot be written.
-void TestFaults::paySettingsOnAFullDisk()
-{
-    const QByteArray old("[2024]\nminimum_wage=2360\n\n[2025]\nsick_pay_percent=70\n");
-    placeFile("data/pay.ini", old);
-    m_window = std::make_unique<WindowMain>();
-    m_window->yearSpinBox->setValue(2024);
-    fillUp();
-
-    BoxSeen warning;
-    whenModalOpens([&warning](QWidget *widget) {
-        QVERIFY(qobject_cast<PaySettingsDialog *>(widget));
-        answerBox(&warning, [](QMessageBox *box) {
-            box->button(QMessageBox::Ok)->click();
-            QTimer::singleShot(0, [] {
-                if (auto *still = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-                    still->reject();
-            });
-        });
-        static_cast<QDialog *>(widget)->accept();
-    });
-    m_window->paySettingsAction->trigger();
-    QTRY_VERIFY(warning.opened);
-    QVERIFY2(warning.text.contains(QDir::toNativeSeparators(filePath("data/pay.ini"))) &&
-                 warning.text.contains(noSpace),
-             qPrintable(warning.text));
-    QCOMPARE(contentOf("data/pay.ini"), old);
-    QCOMPARE(strayFiles("data", {"pay.ini"}), QStringList());
+    QCOMPARE(contentOf("data/" + file), old);
+    QCOMPARE(strayFiles("data", {file}), QStringList());
 }
 
 // config.txt names the file the next start reopens; a load that cannot note

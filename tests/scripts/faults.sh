@@ -148,8 +148,8 @@ window_row "recovery file: write on a full disk" recoveryOnAFullDisk
 window_row "pay slip PDF: export with room for half of it" paySlipOnANearlyFullDisk
 window_row "year summary CSV: export on a full disk" summaryExportOnAFullDisk:CSV
 window_row "year summary xlsx: export on a full disk" summaryExportOnAFullDisk:xlsx
-window_row "tax.ini: settings written on a full disk" taxSettingsOnAFullDisk
-window_row "pay.ini: settings written on a full disk" paySettingsOnAFullDisk
+window_row "tax.ini: settings written on a full disk" settingsOnAFullDisk:tax.ini
+window_row "pay.ini: settings written on a full disk" settingsOnAFullDisk:pay.ini
 window_row "config.txt: a load on a full disk" configOnAFullDisk
 
 # --- salary-record's writers on a full disk -------------------------------

@@ -2,6 +2,7 @@
 #define PAYSETTINGS_H
 
 #include "leave.h"
+#include "yearini.h"
 
 #include <QByteArray>
 #include <QList>
@@ -27,27 +28,9 @@ const QString minimumWage = QStringLiteral("minimum_wage");
 const QString annualLeaveDays = QStringLiteral("annual_leave_days");
 } // namespace PayKey
 
-// A setting that cannot be used, or a file that is no settings file.
-struct PaySettingProblem
-{
-    enum Kind
-    {
-        CannotRead,     // the file exists but cannot be read (`value` says why)
-        NotText,        // bytes that are no UTF-8 text
-        BrokenSection,  // a section header without one of its brackets
-        OutsideSection, // a line above the first section
-        DuplicateKey,   // a key the year's section has already given
-        NotKeyValue,    // a line of the section that is no key=value
-        UnknownKey,     // a key no setting has
-        NotAMethod,     // personal_leave: hours or attendance
-        NotAPercent,    // sick_pay_percent: a whole number 0 to 100
-        NotAWage,       // minimum_wage: whole yuan, 0 (not set) to maximumMinimumWage
-        NotADayCount    // annual_leave_days: a whole number 0 to 366
-    } kind = NotKeyValue;
-    QString key;
-    QString value;
-    int line = 0; // in the file, from 1; 0 when the problem is not one line's
-};
+// A setting that cannot be used, or a file that is no settings file: the
+// problems every settings file shares, and those of pay.ini's own values.
+using PaySettingProblem = SettingProblem;
 
 // One year's settings as the file gives them.
 struct YearPaySettings
@@ -64,41 +47,17 @@ constexpr int maximumMinimumWage = 1000000;
 // The most days of paid annual leave a year may give.
 constexpr int maximumAnnualLeaveDays = 366;
 
-// Whether `problem` is one of the file as a whole, which no year's section
-// can mend: the file must be corrected by hand, and is never rewritten.
-bool isPayFileProblem(const PaySettingProblem &problem);
-
-// The problems that make `ini` no settings file; empty when it is one.
-QList<PaySettingProblem> payFileProblems(const QByteArray &ini);
-
 // The settings of `year` in the text of a pay.ini.
 YearPaySettings paySettingsOfYear(const QByteArray &ini, int year);
+// The settings of `year` in a pay.ini as read from the disk.
+YearPaySettings paySettingsOfYear(const IniFileText &file, int year);
 
 // The text of a whole pay.ini, read once: the settings of any of its years.
-class PaySettingsFile
-{
-public:
-    PaySettingsFile() = default;
-    // A missing file holds the defaults; one that cannot be read makes every
-    // year's settings unusable, saying why.
-    static PaySettingsFile read(const QString &path);
-    YearPaySettings year(int year) const;
-
-    // Whether both hold the same bytes, or fail to be read for the same reason.
-    bool operator==(const PaySettingsFile &other) const
-    {
-        return m_text == other.m_text && m_readError == other.m_readError;
-    }
-    bool operator!=(const PaySettingsFile &other) const { return !(*this == other); }
-
-private:
-    QByteArray m_text;
-    std::optional<QString> m_readError;
-};
+using PaySettingsFile = YearIniFile<YearPaySettings, paySettingsOfYear>;
 
 // `ini` with the section of `year` holding `rules`, every key written, the
-// rest of the file kept as withTaxSettings() keeps it. `ini` must be a
-// settings file (payFileProblems).
+// rest of the file kept as withIniSection() keeps it. `ini` must be a
+// settings file (iniFileProblems).
 QByteArray withPaySettings(const QByteArray &ini, int year, const LeaveRules &rules);
 
 // Writes `rules` as the section of `year` of the file at `path`, atomically;
@@ -107,9 +66,11 @@ QByteArray withPaySettings(const QByteArray &ini, int year, const LeaveRules &ru
 bool writePaySettings(const QString &path, int year, const LeaveRules &rules,
                       QString *error = nullptr);
 
-// A problem in a line naming the file's line, the key and the value.
-QString paySettingProblemText(const PaySettingProblem &problem);    // Chinese
-QString paySettingProblemEnglish(const PaySettingProblem &problem); // English
+// The names the window and salary-record give what every settings file
+// shares (settingproblem.h), when it is pay.ini's.
+inline constexpr auto &isPayFileProblem = isWholeFileProblem;
+inline constexpr auto &paySettingProblemText = settingProblemText;       // Chinese
+inline constexpr auto &paySettingProblemEnglish = settingProblemEnglish; // English
 
 // Why the year's leave is priced with the defaults, in a line naming the
 // file and its first problem; empty when `problems` is.

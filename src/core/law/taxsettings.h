@@ -2,6 +2,7 @@
 #define TAXSETTINGS_H
 
 #include "incometax.h"
+#include "yearini.h"
 
 #include <QByteArray>
 #include <QList>
@@ -37,31 +38,9 @@ const QString annualBonusMonth = QStringLiteral("annual_bonus_month");
 const std::array<QString, pretaxFieldCount> pretaxNames{
     QStringLiteral("meal"), QStringLiteral("social"), QStringLiteral("other")};
 
-// A setting that cannot be used.
-struct TaxSettingProblem
-{
-    enum Kind
-    {
-        CannotRead,             // the file exists but cannot be read (`value` says why)
-        NotText,                // bytes that are no UTF-8 text (`key`: the file's name)
-        BrokenSection,          // a section header without one of its brackets
-        OutsideSection,         // a line above the first section
-        DuplicateKey,           // a key the year's section has already given
-        NotKeyValue,            // a line of the section that is no key=value
-        UnknownKey,             // a key no setting has
-        NotAMonth,              // start_month, first_record_month: 1 to 12
-        NotABonusMonth,         // annual_bonus_month: 0 to 12
-        NotAnAmount,            // an amount: 0 or more, at most two decimals
-        NotAFlag,               // true or false
-        NotAPretaxList,         // a comma list of meal, social, other
-        FirstRecordBeforeStart, // first_record_month before start_month
-        FlagBeforeItsYear,      // first_income before 2020, low_income before 2021
-        AnnualBonusEnded        // annual_bonus_month after 2027
-    } kind = NotKeyValue;
-    QString key;
-    QString value;
-    int line = 0; // in the file, from 1; 0 when the problem is not one line's
-};
+// A setting that cannot be used, or a file that is no settings file: the
+// problems every settings file shares, and those of tax.ini's own values.
+using TaxSettingProblem = SettingProblem;
 
 // One year's settings as the file gives them.
 struct YearTaxSettings
@@ -71,30 +50,13 @@ struct YearTaxSettings
     bool sectionFound = false;         // the file has a section of the year
 };
 
-// Whether `problem` is one of the file as a whole, which no year's section
-// can mend: the file must be corrected by hand.
-bool isTaxFileProblem(const TaxSettingProblem &problem);
-
-// The problems that make `ini` no settings file; empty when it is one.
-QList<TaxSettingProblem> taxFileProblems(const QByteArray &ini);
-
 // The settings of `year` in the text of a tax.ini.
 YearTaxSettings taxSettingsOfYear(const QByteArray &ini, int year);
+// The settings of `year` in a tax.ini as read from the disk.
+YearTaxSettings taxSettingsOfYear(const IniFileText &file, int year);
 
 // The text of a whole tax.ini, read once: the settings of any of its years.
-class TaxSettingsFile
-{
-public:
-    TaxSettingsFile() = default;
-    // A missing file holds the defaults; one that cannot be read makes every
-    // year's settings unusable, saying why.
-    static TaxSettingsFile read(const QString &path);
-    YearTaxSettings year(int year) const;
-
-private:
-    QByteArray m_text;
-    std::optional<QString> m_readError;
-};
+using TaxSettingsFile = YearIniFile<YearTaxSettings, taxSettingsOfYear>;
 
 // The settings of `year` in the file at `path` (see TaxSettingsFile::read).
 YearTaxSettings readTaxSettings(const QString &path, int year);
@@ -104,12 +66,9 @@ YearTaxSettings readTaxSettings(const QString &path, int year);
 // annual bonus after the rule's end.
 QList<TaxSettingProblem> yearRuleProblems(int year, const TaxSettings &settings);
 
-// `ini` with the section of `year` holding `settings`, every key written:
-// a key keeps its place, a missing one is added at the section's end, a key
-// given again is dropped. The other sections, and comments, are kept as they
-// are; a line of the section that is no setting is kept as a comment, so
-// that nothing the user wrote is lost and the section can be used. `ini`
-// must be a settings file (taxFileProblems).
+// `ini` with the section of `year` holding `settings`, every key written,
+// the rest of the file kept as withIniSection() keeps it. `ini` must be a
+// settings file (iniFileProblems).
 QByteArray withTaxSettings(const QByteArray &ini, int year, const TaxSettings &settings);
 
 // Writes `settings` as the section of `year` of the file at `path`,
@@ -123,9 +82,11 @@ bool writeTaxSettings(const QString &path, int year, const TaxSettings &settings
 // year's settings are wrong.
 QString unusableTaxSettingsText(int year, const QList<TaxSettingProblem> &problems);
 
-// A problem as a short text, naming the key and the value.
-QString taxSettingProblemText(const TaxSettingProblem &problem);    // Chinese
-QString taxSettingProblemEnglish(const TaxSettingProblem &problem); // English
+// The names the window and salary-record give what every settings file
+// shares (settingproblem.h), when it is tax.ini's.
+inline constexpr auto &isTaxFileProblem = isWholeFileProblem;
+inline constexpr auto &taxSettingProblemText = settingProblemText;       // Chinese
+inline constexpr auto &taxSettingProblemEnglish = settingProblemEnglish; // English
 
 // An amount as the file holds it: "2000", "1234.5".
 QString settingAmountText(Cents amount);

@@ -60,27 +60,14 @@ QStringList linesOf(const QByteArray &ini)
 
 } // namespace
 
-bool isIniFileProblem(IniProblem::Kind kind)
-{
-    switch (kind) {
-    case IniProblem::CannotRead:
-    case IniProblem::NotText:
-    case IniProblem::BrokenSection:
-    case IniProblem::OutsideSection:
-        return true;
-    default:
-        return false;
-    }
-}
-
-QList<IniProblem> iniFileProblems(const QByteArray &ini, const QString &fileName)
+QList<SettingProblem> iniFileProblems(const QByteArray &ini, const QString &fileName)
 {
     const QList<QByteArray> bytes = ini.split('\n');
     for (int at = 0; at < bytes.size(); ++at) {
         if (!isTextLine(bytes.at(at)))
-            return {IniProblem{IniProblem::NotText, fileName, QString(), at + 1}};
+            return {SettingProblem{SettingProblem::NotText, fileName, QString(), at + 1}};
     }
-    QList<IniProblem> problems;
+    QList<SettingProblem> problems;
     bool inSection = false;
     const QStringList lines = linesOf(ini);
     for (int at = 0; at < lines.size(); ++at) {
@@ -88,46 +75,54 @@ QList<IniProblem> iniFileProblems(const QByteArray &ini, const QString &fileName
         if (sectionOf(line)) {
             inSection = true;
         } else if (isBrokenSection(line)) {
-            problems << IniProblem{IniProblem::BrokenSection, line, QString(), at + 1};
+            problems << SettingProblem{SettingProblem::BrokenSection, line, QString(), at + 1};
         } else if (!inSection && !isComment(line)) {
             const auto [key, value] = keyAndValue(line);
-            problems << IniProblem{IniProblem::OutsideSection, key, value, at + 1};
+            problems << SettingProblem{SettingProblem::OutsideSection, key, value, at + 1};
         }
     }
     return problems;
 }
 
-bool readIniYear(const QByteArray &ini, int year, const TakeIniSetting &take,
-                 QList<IniProblem> *problems)
+IniYear readIniYear(const IniFileText &file, const QString &fileName, int year,
+                    const TakeIniSetting &take)
 {
+    IniYear read;
+    if (file.readError) {
+        read.problems << SettingProblem{SettingProblem::CannotRead, fileName, *file.readError, 0};
+        return read;
+    }
+    read.problems = iniFileProblems(file.text, fileName);
+    if (!read.problems.isEmpty())
+        return read;
     const QString wanted = QString::number(year);
-    bool sectionFound = false;
     bool inSection = false;
     QStringList given;
-    const QStringList lines = linesOf(ini);
+    const QStringList lines = linesOf(file.text);
     for (int at = 0; at < lines.size(); ++at) {
         const QString line = lines.at(at).trimmed();
         if (const auto section = sectionOf(line)) {
             inSection = *section == wanted;
-            sectionFound = sectionFound || inSection;
+            read.sectionFound = read.sectionFound || inSection;
             continue;
         }
         if (!inSection || isComment(line))
             continue;
         const int equals = int(line.indexOf(u'='));
         if (equals <= 0) {
-            *problems << IniProblem{IniProblem::NotKeyValue, line, QString(), at + 1};
+            read.problems << SettingProblem{SettingProblem::NotKeyValue, line, QString(), at + 1};
             continue;
         }
         const auto [key, value] = keyAndValue(line);
         if (given.contains(key)) {
-            *problems << IniProblem{IniProblem::DuplicateKey, key, value, at + 1};
+            read.problems << SettingProblem{SettingProblem::DuplicateKey, key, value, at + 1};
             continue;
         }
         given << key;
-        take(key, value, at + 1);
+        if (const auto kind = take(key, value))
+            read.problems << SettingProblem{*kind, key, value, at + 1};
     }
-    return sectionFound;
+    return read;
 }
 
 IniFileText IniFileText::read(const QString &path)
@@ -141,8 +136,11 @@ IniFileText IniFileText::read(const QString &path)
     return file;
 }
 
-QByteArray withIniSection(const QByteArray &ini, int year, const QList<IniSettingLine> &lines)
+QByteArray withIniSection(const QByteArray &ini, int year, const QList<IniSetting> &settings)
 {
+    const auto lineOf = [](const IniSetting &setting) {
+        return setting.first + u'=' + setting.second;
+    };
     const QString wanted = QString::number(year);
     QStringList kept;
     QStringList placed; // the keys written into the year's first section
@@ -150,14 +148,14 @@ QByteArray withIniSection(const QByteArray &ini, int year, const QList<IniSettin
     // so that the comments and blank lines after them stay where they were.
     int missingAt = 0;
     const auto addMissingKeys = [&] {
-        for (const auto &[key, line] : lines) {
-            if (!placed.contains(key))
-                kept.insert(missingAt++, line);
+        for (const IniSetting &setting : settings) {
+            if (!placed.contains(setting.first))
+                kept.insert(missingAt++, lineOf(setting));
         }
     };
     const auto isSettingKey = [&](const QString &key) {
-        return std::any_of(lines.begin(), lines.end(),
-                           [&](const IniSettingLine &setting) { return setting.first == key; });
+        return std::any_of(settings.begin(), settings.end(),
+                           [&](const IniSetting &setting) { return setting.first == key; });
     };
     enum
     {
@@ -186,9 +184,9 @@ QByteArray withIniSection(const QByteArray &ini, int year, const QList<IniSettin
         if (!isSettingKey(key)) {
             kept << QStringLiteral("# ") + trimmed;
         } else if (section == First && !placed.contains(key)) {
-            for (const auto &[settingKey, settingLine] : lines) {
-                if (settingKey == key)
-                    kept << settingLine;
+            for (const IniSetting &setting : settings) {
+                if (setting.first == key)
+                    kept << lineOf(setting);
             }
             placed << key;
             missingAt = int(kept.size());
@@ -203,106 +201,29 @@ QByteArray withIniSection(const QByteArray &ini, int year, const QList<IniSettin
         if (!kept.isEmpty())
             kept << QString();
         kept << QStringLiteral("[") + wanted + u']';
-        for (const auto &setting : lines)
-            kept << setting.second;
+        for (const IniSetting &setting : settings)
+            kept << lineOf(setting);
     }
     return (kept.join(u'\n') + u'\n').toUtf8();
 }
 
 bool writeIniSection(const QString &path, const QString &fileName, int year,
-                     const QList<IniSettingLine> &lines, const QString &notSettingsFile,
+                     const QList<IniSetting> &settings, const QString &notSettingsFile,
                      QString *error)
 {
-    ReadFailure failure;
-    const auto ini = readBoundedFile(path, &failure);
-    if (!ini && !isMissingFile(failure)) {
+    const IniFileText file = IniFileText::read(path);
+    if (file.readError) {
         if (error)
-            *error = readFailureEnglish(failure);
+            *error = *file.readError;
         return false;
     }
-    const QByteArray bytes = ini.value_or(QByteArray());
-    if (const QList<IniProblem> problems = iniFileProblems(bytes, fileName); !problems.isEmpty()) {
+    if (const QList<SettingProblem> problems = iniFileProblems(file.text, fileName);
+        !problems.isEmpty()) {
         if (error)
-            *error = iniProblemText(problems.first()) + notSettingsFile;
+            *error = settingProblemText(problems.first()) + notSettingsFile;
         return false;
     }
-    return writeFileAtomically(path, withIniSection(bytes, year, lines), error);
-}
-
-QString iniProblemText(const IniProblem &problem)
-{
-    // Built by concatenation: a key or value from the file may hold "%1".
-    const QString where = problem.line > 0 ? QStringLiteral("第") + QString::number(problem.line) +
-                                                 QStringLiteral("行 ")
-                                           : QString();
-    const QString setting = iniSettingText(problem.key, problem.value, problem.line);
-    switch (problem.kind) {
-    case IniProblem::CannotRead:
-        return QStringLiteral("无法读取 ") + problem.key + QStringLiteral("：") + problem.value;
-    case IniProblem::NotText:
-        return problem.key + QStringLiteral(" 不是文本文件（第") + QString::number(problem.line) +
-               QStringLiteral("行有不是文本的字节）");
-    case IniProblem::BrokenSection:
-        return where + problem.key + QStringLiteral("：节的标题缺少方括号，应如[2025]");
-    case IniProblem::OutsideSection:
-        return where + problem.key +
-               (problem.value.isEmpty() && !problem.key.contains(u'=') ? QString()
-                                                                       : u'=' + problem.value) +
-               QStringLiteral("：不在任何年份的节（如[2025]）之内");
-    case IniProblem::DuplicateKey:
-        return setting + QStringLiteral("：本年的节中这一项已经给出过");
-    case IniProblem::NotKeyValue:
-        return where + problem.key + QStringLiteral(" 不是“名称=值”");
-    case IniProblem::UnknownKey:
-        return setting + QStringLiteral("：没有这一项设置");
-    }
-    return setting;
-}
-
-QString iniProblemEnglish(const IniProblem &problem)
-{
-    // Built by concatenation: a key or value from the file may hold "%1".
-    const QString where =
-        problem.line > 0
-            ? QStringLiteral("line ") + QString::number(problem.line) + QStringLiteral(": ")
-            : QString();
-    const QString setting = iniSettingEnglish(problem.key, problem.value, problem.line);
-    switch (problem.kind) {
-    case IniProblem::CannotRead:
-        return QStringLiteral("cannot read ") + problem.key + QStringLiteral(": ") + problem.value;
-    case IniProblem::NotText:
-        return problem.key + QStringLiteral(" is not a text file (line ") +
-               QString::number(problem.line) + QStringLiteral(" holds bytes that are no text)");
-    case IniProblem::BrokenSection:
-        return where + problem.key +
-               QStringLiteral(": a section header lacks a bracket (as in [2025])");
-    case IniProblem::OutsideSection:
-        return where + problem.key +
-               (problem.value.isEmpty() && !problem.key.contains(u'=') ? QString()
-                                                                       : u'=' + problem.value) +
-               QStringLiteral(": outside any year's section (such as [2025])");
-    case IniProblem::DuplicateKey:
-        return setting + QStringLiteral(": given twice in the year's section");
-    case IniProblem::NotKeyValue:
-        return where + problem.key + QStringLiteral(" is no key=value");
-    case IniProblem::UnknownKey:
-        return setting + QStringLiteral(": there is no such setting");
-    }
-    return setting;
-}
-
-QString iniSettingText(const QString &key, const QString &value, int line)
-{
-    return (line > 0 ? QStringLiteral("第") + QString::number(line) + QStringLiteral("行 ")
-                     : QString()) +
-           key + u'=' + value;
-}
-
-QString iniSettingEnglish(const QString &key, const QString &value, int line)
-{
-    return (line > 0 ? QStringLiteral("line ") + QString::number(line) + QStringLiteral(": ")
-                     : QString()) +
-           key + u'=' + value;
+    return writeFileAtomically(path, withIniSection(file.text, year, settings), error);
 }
 
 std::optional<int> iniWholeNumber(const QString &value, int minimum, int maximum)
