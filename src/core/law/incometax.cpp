@@ -1,9 +1,11 @@
 #include "incometax.h"
 
 #include "numbertext.h"
+#include "twolanguages.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -273,56 +275,57 @@ QStringList taxWorkingLines(const MonthTax &tax)
     return lines;
 }
 
+namespace {
+
+// What each problem says in the window and in salary-record: {year} is the
+// year, {month} the month's number and {mm} the same in two digits.
+struct TaxProblemMessage
+{
+    TaxProblem::Kind kind;
+    TwoLanguages text;
+};
+
+constexpr TaxProblemMessage taxProblemMessages[] = {
+    {TaxProblem::RulesBefore2019,
+     {u"{year}年个税规则不同（2019年起才按累计预扣法），不计算",
+      u"the tax of {year} is not computed: the cumulative withholding rules apply from 2019"}},
+    {TaxProblem::BeforeEmployment,
+     {u"{month}月在个税设置的开始月份之前，没有工资", u"{year}-{mm} is before start_month"}},
+    {TaxProblem::BeforeFirstRecord,
+     {u"{month}月在个税设置的首个记录月份之前，其个税计入此前已扣个税",
+      u"{year}-{mm} is before first_record_month: its tax is in prior_tax"}},
+    {TaxProblem::NoRecord,
+     {u"个税未计算：{year}年{month}月没有记录文件",
+      u"the tax of {year} is not computed from {year}-{mm} on: no record of that month"}},
+    {TaxProblem::Undecided,
+     {u"个税未计算：{year}年{month}月有多个记录文件，未选定计入哪一个",
+      u"the tax of {year} is not computed from {year}-{mm} on: several files hold that month"}},
+    {TaxProblem::SettingsInvalid,
+     {u"个税未计算：{year}年的个税设置有误",
+      u"the tax of {year} is not computed: its tax settings are not valid"}},
+};
+
+QString taxProblemIn(Language language, const TaxProblem &problem, int year)
+{
+    const auto message =
+        std::find_if(std::begin(taxProblemMessages), std::end(taxProblemMessages),
+                     [&problem](const TaxProblemMessage &row) { return row.kind == problem.kind; });
+    if (message == std::end(taxProblemMessages))
+        return QString();
+    return filled(in(language, message->text),
+                  {{u"year", QString::number(year)},
+                   {u"month", QString::number(problem.month)},
+                   {u"mm", QStringLiteral("%1").arg(problem.month, 2, 10, QLatin1Char('0'))}});
+}
+
+} // namespace
+
 QString taxProblemText(const TaxProblem &problem, int year)
 {
-    switch (problem.kind) {
-    case TaxProblem::RulesBefore2019:
-        return QStringLiteral("%1年个税规则不同（2019年起才按累计预扣法），不计算").arg(year);
-    case TaxProblem::BeforeEmployment:
-        return QStringLiteral("%1月在个税设置的开始月份之前，没有工资").arg(problem.month);
-    case TaxProblem::BeforeFirstRecord:
-        return QStringLiteral("%1月在个税设置的首个记录月份之前，其个税计入此前已扣个税")
-            .arg(problem.month);
-    case TaxProblem::NoRecord:
-        return QStringLiteral("个税未计算：%1年%2月没有记录文件").arg(year).arg(problem.month);
-    case TaxProblem::Undecided:
-        return QStringLiteral("个税未计算：%1年%2月有多个记录文件，未选定计入哪一个")
-            .arg(year)
-            .arg(problem.month);
-    case TaxProblem::SettingsInvalid:
-        return QStringLiteral("个税未计算：%1年的个税设置有误").arg(year);
-    }
-    return QString();
+    return taxProblemIn(Language::Chinese, problem, year);
 }
 
 QString taxProblemEnglish(const TaxProblem &problem, int year)
 {
-    switch (problem.kind) {
-    case TaxProblem::RulesBefore2019:
-        return QStringLiteral("the tax of %1 is not computed: the cumulative withholding "
-                              "rules apply from 2019")
-            .arg(year);
-    case TaxProblem::BeforeEmployment:
-        return QStringLiteral("%1-%2 is before start_month")
-            .arg(year)
-            .arg(problem.month, 2, 10, QLatin1Char('0'));
-    case TaxProblem::BeforeFirstRecord:
-        return QStringLiteral("%1-%2 is before first_record_month: its tax is in prior_tax")
-            .arg(year)
-            .arg(problem.month, 2, 10, QLatin1Char('0'));
-    case TaxProblem::NoRecord:
-        return QStringLiteral("the tax of %1 is not computed from %1-%2 on: no record of that "
-                              "month")
-            .arg(year)
-            .arg(problem.month, 2, 10, QLatin1Char('0'));
-    case TaxProblem::Undecided:
-        return QStringLiteral("the tax of %1 is not computed from %1-%2 on: several files hold "
-                              "that month")
-            .arg(year)
-            .arg(problem.month, 2, 10, QLatin1Char('0'));
-    case TaxProblem::SettingsInvalid:
-        return QStringLiteral("the tax of %1 is not computed: its tax settings are not valid")
-            .arg(year);
-    }
-    return QString();
+    return taxProblemIn(Language::English, problem, year);
 }

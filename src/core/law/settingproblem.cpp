@@ -3,24 +3,15 @@
 #include "incometax.h"
 #include "paysettings.h"
 #include "taxsettings.h"
-
-#include <QStringView>
-#include <algorithm>
-#include <initializer_list>
+#include "twolanguages.h"
 
 namespace {
 
-// A text as the window gives it and as salary-record gives it. In a pattern
-// {line} is the line's number, {where} the line's place ("line 3: ", or
-// nothing for a problem that is not one line's), {setting} the place and the
-// line's key=value, {entry} the key and the value the line had, {limit} the
-// bound or the year the rule names, and {key} and {value} themselves.
-struct TwoLanguages
-{
-    const char16_t *chinese;
-    const char16_t *english;
-};
-
+// In a pattern {line} is the line's number, {where} the line's place
+// ("line 3: ", or nothing for a problem that is not one line's), {setting}
+// the place and the line's key=value, {entry} the key and the value the line
+// had, {limit} the bound or the year the rule names, and {key} and {value}
+// themselves.
 struct Message
 {
     SettingProblem::Kind kind;
@@ -89,44 +80,6 @@ constexpr bool everyKindInOrder()
     return kind == SettingProblem::NotADayCount + 1;
 }
 static_assert(everyKindInOrder(), "messages has a row for each kind, in the order of the kinds");
-
-enum class Language
-{
-    Chinese,
-    English
-};
-
-QStringView in(Language language, const TwoLanguages &text)
-{
-    return language == Language::Chinese ? text.chinese : text.english;
-}
-
-struct Placeholder
-{
-    QStringView name;
-    QString value;
-};
-
-// `pattern` with each {name} replaced by its value, in one pass: a key or a
-// value from the file may hold braces, or a "%1", of its own.
-QString filled(QStringView pattern, std::initializer_list<Placeholder> placeholders)
-{
-    QString text;
-    qsizetype done = 0;
-    for (qsizetype open = pattern.indexOf(u'{'); open >= 0; open = pattern.indexOf(u'{', done)) {
-        const qsizetype close = pattern.indexOf(u'}', open);
-        const QStringView name = pattern.mid(open + 1, close - open - 1);
-        const auto placeholder =
-            std::find_if(placeholders.begin(), placeholders.end(),
-                         [name](const Placeholder &given) { return given.name == name; });
-        Q_ASSERT(placeholder != placeholders.end());
-        text += pattern.mid(done, open - done);
-        text += placeholder->value;
-        done = close + 1;
-    }
-    text += pattern.mid(done);
-    return text;
-}
 
 // The bound or the year that the rule broken by `problem` names.
 int limitOf(const SettingProblem &problem)
