@@ -23,6 +23,7 @@
 #include "recordfolderwatcher.h"
 #include "recoverykeeper.h"
 #include "screenfit.h"
+#include "settingscommand.h"
 #include "takehomeline.h"
 #include "valueroom.h"
 #include "yearsummary.h"
@@ -49,10 +50,11 @@ namespace {
 
 constexpr int clockInterval = 5000; // ms
 
-const QString messageTaxSettingsSaved = QStringLiteral("个税设置已保存");
-const QString messageTaxSettingsFailed = QStringLiteral("个税设置保存失败，文件无法写入！");
-const QString messagePaySettingsSaved = QStringLiteral("请假与加班设置已保存");
-const QString messagePaySettingsFailed = QStringLiteral("请假与加班设置保存失败，文件无法写入！");
+const SettingsCommand::Messages taxSettingsMessages = {
+    QStringLiteral("个税设置已保存"), QStringLiteral("个税设置保存失败，文件无法写入！")};
+const SettingsCommand::Messages paySettingsMessages = {
+    QStringLiteral("请假与加班设置已保存"),
+    QStringLiteral("请假与加班设置保存失败，文件无法写入！")};
 
 void setFieldValue(QAbstractSpinBox *field, const RecordNumber &number)
 {
@@ -541,25 +543,18 @@ void WindowMain::forgetTaxYear(const QString &writtenFile)
 
 void WindowMain::selectTaxSettings()
 {
-    if (m_takeHome->selectSettings(yearSpinBox->value(), this,
-                                   [this](const QString &fileName, const QString &reason) {
-                                       statusbar->showMessage(messageTaxSettingsFailed);
-                                       warnFailure(messageTaxSettingsFailed, fileName, reason);
-                                   }))
-        statusbar->showMessage(messageTaxSettingsSaved);
+    m_takeHome->selectSettings(yearSpinBox->value(),
+                               SettingsCommand(this, statusbar, taxSettingsMessages));
 }
 
+// The month is priced again with the leave settings saved.
 void WindowMain::selectPaySettings()
 {
-    if (!m_payRules->selectSettings(yearSpinBox->value(), this,
-                                    [this](const QString &fileName, const QString &reason) {
-                                        statusbar->showMessage(messagePaySettingsFailed);
-                                        warnFailure(messagePaySettingsFailed, fileName, reason);
-                                    }))
-        return;
-    m_takeHome->leaveSettingsChanged();
-    getResult();
-    statusbar->showMessage(messagePaySettingsSaved);
+    const SettingsCommand command(this, statusbar, paySettingsMessages, [this] {
+        m_takeHome->leaveSettingsChanged();
+        getResult();
+    });
+    m_payRules->selectSettings(yearSpinBox->value(), command);
 }
 
 void WindowMain::generateMenu(const QPoint &pos)
