@@ -2,20 +2,18 @@
 
 #include "appsetup.h"
 #include "datafolder.h"
-#include "dayleave.h"
 #include "failurebox.h"
 #include "fieldfeedback.h"
 #include "holidaycalendar.h"
 #include "holidaymarking.h"
-#include "money.h"
 #include "monthfieldinput.h"
 #include "monthfields.h"
 #include "monthfiles.h"
 #include "monthgrid.h"
 #include "monthgridwidget.h"
 #include "nativename.h"
-#include "numbertext.h"
 #include "outsidechangequestion.h"
+#include "paydisplays.h"
 #include "payrules.h"
 #include "payslip.h"
 #include "payslipcheckdialog.h"
@@ -71,26 +69,6 @@ RecordNumber fieldValue(const QAbstractSpinBox *field)
     return static_cast<const QDoubleSpinBox *>(field)->value();
 }
 
-// A display is set only when its text changes: most of a recomputation's
-// figures stay as they were, and setting a text lays it out again.
-void showText(QLineEdit *display, const QString &text)
-{
-    if (display->text() != text)
-        display->setText(text);
-}
-
-// The 双倍 display shows the rest-day hours paid; its tooltip the hours
-// worked and the time off taken for them, which the display has subtracted.
-QString doubleHoursToolTip(const MonthPay &pay)
-{
-    const QString timeOff = pay.leaveHours.at(std::size_t(LeaveKind::TimeOff) - 1);
-    QString tip = QStringLiteral("双倍加班 ") + pay.workedDoubleHours +
-                  QStringLiteral(" 小时，调休 ") + timeOff + QStringLiteral(" 小时");
-    if (pay.timeOffBeyond != QLatin1String("0"))
-        tip += QStringLiteral("\n") + timeOffBeyondNote(pay.timeOffBeyond);
-    return tip;
-}
-
 } // namespace
 
 WindowMain::WindowMain()
@@ -118,6 +96,19 @@ WindowMain::WindowMain()
         takeHomeLabel, &m_folderIndex, [this](int year) { return m_payRules->settings(year); },
         this);
     m_paySlips = new PaySlipCommands(this);
+    m_payDisplays =
+        new PayDisplays({{singleLineEdit, doubleLineEdit, threeLineEdit},
+                         {singleHoursLineEdit, doubleHoursLineEdit, threeHoursLineEdit},
+                         {singleSalaryLineEdit, doubleSalaryLineEdit, threeSalaryLineEdit},
+                         baseSalaryLineEdit,
+                         leaveDeductionLineEdit,
+                         resultLabel,
+                         label_15,
+                         horizontalLayout,
+                         overtimeBaseSpinBox,
+                         overtimeBaseLabel,
+                         statusbar},
+                        this);
     if (!dataFolder.missingChoice().isEmpty())
         statusbar->showMessage(QStringLiteral("数据文件夹%1不存在，使用%2")
                                    .arg(QDir::toNativeSeparators(dataFolder.missingChoice()),
@@ -380,8 +371,7 @@ void WindowMain::tableWidgetUIIniit()
 // Prices nothing: whoever shows another month prices it once it is all there.
 void WindowMain::tableWidgetContentUpdate()
 {
-    for (QLineEdit *hours : {singleHoursLineEdit, doubleHoursLineEdit, threeHoursLineEdit})
-        hours->clear();
+    m_payDisplays->clearHours();
     tableWidget->showMonth(yearSpinBox->value(), monthSpinBox->value());
     // A slip belongs to its month: another month starts without one.
     m_employerSlip = EmployerSlip();
@@ -462,39 +452,9 @@ void WindowMain::getResult()
     const int year = yearSpinBox->value();
     const LeaveRules rules = m_payRules->rules(year);
     const MonthPay pay = priceMonth(shownValues(), rules);
-    QLineEdit *const rateDisplays[] = {singleLineEdit, doubleLineEdit, threeLineEdit};
-    QLineEdit *const hoursDisplays[] = {singleHoursLineEdit, doubleHoursLineEdit,
-                                        threeHoursLineEdit};
-    QLineEdit *const payDisplays[] = {singleSalaryLineEdit, doubleSalaryLineEdit,
-                                      threeSalaryLineEdit};
-    // The pricing's texts are the files' plain numbers; the amounts among
-    // them are shown in the one form of money, the hours as they are.
-    for (std::size_t kind = 0; kind < dayKinds.size(); ++kind) {
-        showText(rateDisplays[kind], shownAmount(pay.rates.at(kind)));
-        showText(hoursDisplays[kind], pay.hours.at(kind));
-        showText(payDisplays[kind], shownAmount(pay.pay.at(kind)));
-    }
-    showText(baseSalaryLineEdit, shownAmount(pay.basePay));
-    showText(leaveDeductionLineEdit, shownAmount(pay.leaveDeduction));
-    const QString doubleHoursTip = doubleHoursToolTip(pay);
-    if (doubleHoursLineEdit->toolTip() != doubleHoursTip)
-        doubleHoursLineEdit->setToolTip(doubleHoursTip);
-    showResult(shownAmount(pay.total));
-    showPayRulesProblem(m_payRules->problem(year));
-    showOvertimeBaseWarning(overtimeBaseWarning(pay.overtimeBase, rules));
+    m_payDisplays->show(pay, rules, m_payRules->problem(year));
     m_takeHome->show(pay, m_employerSlip);
     emit priced();
-}
-
-// While the year's leave is priced with the defaults, the total says why in
-// its tooltip; the status bar tells it once, when it first stands.
-void WindowMain::showPayRulesProblem(const QString &problem)
-{
-    if (problem == resultLabel->toolTip())
-        return;
-    resultLabel->setToolTip(problem);
-    if (!problem.isEmpty())
-        statusbar->showMessage(problem);
 }
 
 MonthValues WindowMain::shownValues() const
@@ -507,25 +467,6 @@ MonthValues WindowMain::shownValues() const
     month.overtimeBase = overtimeBaseSpinBox->value();
     month.leave = tableWidget->leave();
     return month;
-}
-
-// The result's font shrinks until the text fits the label's share of its row,
-// so that a long total neither pushes the caption and the button aside nor
-// loses its minus sign. It starts from the caption's font, which the form
-// gives both.
-void WindowMain::showResult(const QString &text)
-{
-    // The label's width is its share of the row, whatever total it shows, so
-    // the row is laid out here only before the window is first shown.
-    if (!resultLabel->isVisible())
-        horizontalLayout->activate();
-    const int room = resultLabel->contentsRect().width();
-    QFont font = label_15->font();
-    while (font.pointSize() > 1 && QFontMetrics(font).horizontalAdvance(text) > room)
-        font.setPointSize(font.pointSize() - 1);
-    if (resultLabel->font() != font)
-        resultLabel->setFont(font);
-    resultLabel->setText(text);
 }
 
 void WindowMain::refreshTakeHome()
@@ -675,25 +616,9 @@ void WindowMain::applyRecord(const MonthRecord &record)
     m_employerSlip = loadedEmployerSlip(record);
 }
 
-// The mark goes before the field's caption, where it is seen whatever the
-// field shows (同基本工资 included), and the tooltips of both say why; without
-// a warning both are as the form has them.
 void WindowMain::showOvertimeBaseWarning(const QString &warning)
 {
-    static const QString warningMark = QStringLiteral("⚠");
-    if (!m_overtimeBaseCaption.isNull() && warning == m_overtimeBaseWarning)
-        return;
-    m_overtimeBaseWarning = warning;
-    if (m_overtimeBaseCaption.isNull()) {
-        m_overtimeBaseCaption = overtimeBaseLabel->text();
-        m_overtimeBaseToolTip = overtimeBaseSpinBox->toolTip();
-    }
-    const bool warned = !warning.isEmpty();
-    overtimeBaseLabel->setText(warned ? warningMark + m_overtimeBaseCaption
-                                      : m_overtimeBaseCaption);
-    const QString tip = warned ? m_overtimeBaseToolTip + u'\n' + warning : m_overtimeBaseToolTip;
-    overtimeBaseSpinBox->setToolTip(tip);
-    overtimeBaseLabel->setToolTip(warned ? warning : QString());
+    m_payDisplays->showOvertimeBaseWarning(warning);
 }
 
 void WindowMain::recentlyData()

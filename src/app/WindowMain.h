@@ -4,11 +4,11 @@
 // The program's only window: the form, and the objects that do its work,
 // wired together. The grid of the month is tableWidget (monthgridwidget.h);
 // the law's marking of its days is a HolidayMarking, the month's record
-// files a MonthFiles, the tax line a TakeHomeLine, the leave rules of the
-// shown year a PayRules, the pay slip's commands PaySlipCommands, the word on
-// what a field refused a FieldFeedback. The window keeps the title, the
-// month's navigation, the displays of the month's pricing, the employer's
-// slip of the month (edited in a PaySlipCheckDialog, shown by the
+// files a MonthFiles, the displays of the month's pricing PayDisplays, the
+// tax line a TakeHomeLine, the leave rules of the shown year a PayRules, the
+// pay slip's commands PaySlipCommands, the word on what a field refused a
+// FieldFeedback. The window keeps the title, the month's navigation, the
+// employer's slip of the month (edited in a PaySlipCheckDialog, shown by the
 // TakeHomeLine) and the clock.
 
 #include "employerslip.h"
@@ -37,6 +37,7 @@ struct MonthView;
 struct PaySlip;
 class QAbstractSpinBox;
 class RecordFolderWatcher;
+class PayDisplays;
 class PaySlipCommands;
 class PayRules;
 class RecoveryKeeper;
@@ -158,14 +159,11 @@ protected:
 private:
     // Today's month in the fields.
     void initUI();
-    // Prices the month the widgets hold and shows it in the displays.
+    // Prices the month the widgets hold and hands the pricing to the
+    // displays and the tax line.
     void getResult();
     // The month the widgets hold, as the pricing takes it.
     MonthValues shownValues() const;
-    // The total, its font shrunk to fit the label.
-    void showResult(const QString &text);
-    // Why the year's leave is priced with the default rules, while it is.
-    void showPayRulesProblem(const QString &problem);
     // The tax line worked out again from what it keeps.
     void refreshTakeHome();
     // The data folder may have changed (or, with a path, that file was
@@ -239,6 +237,8 @@ private:
     // The current record file and its commands, config.txt and the recovery
     // file.
     MonthFiles *m_files = nullptr;
+    // The displays of the month's pricing.
+    PayDisplays *m_payDisplays = nullptr;
     // takeHomeLabel: the month's tax and take-home pay.
     TakeHomeLine *m_takeHome = nullptr;
     // The leave rules of each year, from the data folder's pay.ini.
@@ -253,11 +253,6 @@ private:
     // What the employer's slip of the shown month says: none for a new
     // month, the record's for a loaded one.
     EmployerSlip m_employerSlip;
-    // The 加班基数 caption and tooltip as the form gives them, under any warning.
-    QString m_overtimeBaseCaption;
-    QString m_overtimeBaseToolTip;
-    // The warning shown, so that the widgets change only when it does.
-    QString m_overtimeBaseWarning;
 };
 
 #endif // WINDOWMAIN_H
