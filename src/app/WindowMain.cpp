@@ -4,6 +4,7 @@
 #include "datafolder.h"
 #include "failurebox.h"
 #include "fieldfeedback.h"
+#include "formparts.h"
 #include "holidaycalendar.h"
 #include "holidaymarking.h"
 #include "monthfieldinput.h"
@@ -11,12 +12,12 @@
 #include "monthfiles.h"
 #include "monthgrid.h"
 #include "monthgridwidget.h"
+#include "monthslip.h"
 #include "nativename.h"
 #include "outsidechangequestion.h"
 #include "paydisplays.h"
 #include "payrules.h"
 #include "payslip.h"
-#include "payslipcheckdialog.h"
 #include "recordfile.h"
 #include "recordfolderwatcher.h"
 #include "recoverykeeper.h"
@@ -95,7 +96,13 @@ WindowMain::WindowMain()
     m_takeHome = new TakeHomeLine(
         takeHomeLabel, &m_folderIndex, [this](int year) { return m_payRules->settings(year); },
         this);
-    m_paySlips = new PaySlipCommands(this);
+    m_monthSlip = new MonthSlip(m_takeHome, this);
+    m_paySlips = new PaySlipCommands([this] { return paySlip(); },
+                                     [this] {
+                                         return paySlipFileName(dataDirectory, yearSpinBox->value(),
+                                                                monthSpinBox->value());
+                                     },
+                                     this, statusbar);
     m_payDisplays =
         new PayDisplays({{singleLineEdit, doubleLineEdit, threeLineEdit},
                          {singleHoursLineEdit, doubleHoursLineEdit, threeHoursLineEdit},
@@ -373,8 +380,7 @@ void WindowMain::tableWidgetContentUpdate()
 {
     m_payDisplays->clearHours();
     tableWidget->showMonth(yearSpinBox->value(), monthSpinBox->value());
-    // A slip belongs to its month: another month starts without one.
-    m_employerSlip = EmployerSlip();
+    m_monthSlip->clear();
 }
 
 void WindowMain::shownMonthChanged()
@@ -453,7 +459,8 @@ void WindowMain::getResult()
     const LeaveRules rules = m_payRules->rules(year);
     const MonthPay pay = priceMonth(shownValues(), rules);
     m_payDisplays->show(pay, rules, m_payRules->problem(year));
-    m_takeHome->show(pay, m_employerSlip);
+    m_monthSlip->setPay(pay);
+    m_takeHome->show(pay, m_monthSlip->employerSlip());
     emit priced();
 }
 
@@ -526,7 +533,8 @@ MonthRecord WindowMain::shownRecord() const
     record.insert(fieldsKey, fields);
     record.insert(hoursKey, hours);
     record.insert(kindsKey, holidayInfo());
-    insertMonthExtras(&record, overtimeBaseSpinBox->value(), tableWidget->leave(), m_employerSlip);
+    insertMonthExtras(&record, overtimeBaseSpinBox->value(), tableWidget->leave(),
+                      m_monthSlip->employerSlip());
     return record;
 }
 
@@ -613,7 +621,7 @@ void WindowMain::applyRecord(const MonthRecord &record)
     tableWidget->setRecordDays(hours, kinds);
     tableWidget->setRecordLeave(
         loadedLeave(record, monthLength(tableWidget->year(), tableWidget->month())));
-    m_employerSlip = loadedEmployerSlip(record);
+    m_monthSlip->setEmployerSlip(loadedEmployerSlip(record));
 }
 
 void WindowMain::showOvertimeBaseWarning(const QString &warning)
@@ -693,10 +701,7 @@ void WindowMain::openYearSummary()
 PaySlip WindowMain::paySlip()
 {
     getResult();
-    const MonthPay pay = priceMonth(shownValues(), m_payRules->rules(yearSpinBox->value()));
-    return paySlipOf(*this,
-                     {tableWidget->hours(), tableWidget->leave(), pay.timeOffBeyond, &calendar(),
-                      m_takeHome->shownTax(), m_takeHome->problem(), pay, m_employerSlip});
+    return m_monthSlip->paySlip(paySlipViewOf(*this, dataFileName(), calendar()));
 }
 
 // The figures beside the slip are those of the grid as it is, worked out
@@ -704,13 +709,8 @@ PaySlip WindowMain::paySlip()
 void WindowMain::checkPaySlip()
 {
     getResult();
-    PaySlipCheckDialog dialog(m_employerSlip,
-                              priceMonth(shownValues(), m_payRules->rules(yearSpinBox->value())),
-                              m_takeHome->shownTax(), m_takeHome->problem(), this);
-    if (dialog.exec() != QDialog::Accepted || dialog.slip() == m_employerSlip)
-        return;
-    m_employerSlip = dialog.slip();
-    workChanged();
+    if (m_monthSlip->check(this))
+        workChanged();
 }
 
 void WindowMain::selectPaySlipFileName()

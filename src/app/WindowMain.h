@@ -7,11 +7,9 @@
 // files a MonthFiles, the displays of the month's pricing PayDisplays, the
 // tax line a TakeHomeLine, the leave rules of the shown year a PayRules, the
 // pay slip's commands PaySlipCommands, the word on what a field refused a
-// FieldFeedback. The window keeps the title, the month's navigation, the
-// employer's slip of the month (edited in a PaySlipCheckDialog, shown by the
-// TakeHomeLine) and the clock.
+// FieldFeedback, the employer's slip of the month and the pay slip of it a
+// MonthSlip. The window keeps the title, the month's navigation and the clock.
 
-#include "employerslip.h"
 #include "monthfields.h"
 #include "monthrecord.h"
 #include "pay.h"
@@ -33,6 +31,7 @@ class HolidayCalendar;
 class HolidayMarking;
 class MonthFieldInput;
 class MonthFiles;
+class MonthSlip;
 struct MonthView;
 struct PaySlip;
 class QAbstractSpinBox;
@@ -159,8 +158,8 @@ protected:
 private:
     // Today's month in the fields.
     void initUI();
-    // Prices the month the widgets hold and hands the pricing to the
-    // displays and the tax line.
+    // Prices the month the widgets hold, once, and hands the pricing to the
+    // displays, the tax line and the month's slip.
     void getResult();
     // The month the widgets hold, as the pricing takes it.
     MonthValues shownValues() const;
@@ -243,6 +242,8 @@ private:
     TakeHomeLine *m_takeHome = nullptr;
     // The leave rules of each year, from the data folder's pay.ini.
     PayRules *m_payRules = nullptr;
+    // The employer's slip of the shown month, and its pay slip.
+    MonthSlip *m_monthSlip = nullptr;
     // The pay slip's export and print commands.
     PaySlipCommands *m_paySlips = nullptr;
     // Tells of record files, tax.ini, pay.ini and counted.txt changed in the
@@ -250,9 +251,6 @@ private:
     RecordFolderWatcher *m_folderWatcher = nullptr;
     // The year summary while it is open, to follow the folder.
     QPointer<YearSummaryDialog> m_yearSummary;
-    // What the employer's slip of the shown month says: none for a new
-    // month, the record's for a loaded one.
-    EmployerSlip m_employerSlip;
 };
 
 #endif // WINDOWMAIN_H
