@@ -7,6 +7,7 @@
 #include "formparts.h"
 #include "holidaycalendar.h"
 #include "holidaymarking.h"
+#include "monthentry.h"
 #include "monthfieldinput.h"
 #include "monthfields.h"
 #include "monthfiles.h"
@@ -40,7 +41,6 @@
 #include <QMessageBox>
 #include <QScopedValueRollback>
 #include <QSettings>
-#include <QSignalBlocker>
 #include <QTimer>
 #include <QUrl>
 #include <utility>
@@ -55,21 +55,6 @@ const SettingsCommand::Messages paySettingsMessages = {
     QStringLiteral("请假与加班设置已保存"),
     QStringLiteral("请假与加班设置保存失败，文件无法写入！")};
 
-void setFieldValue(QAbstractSpinBox *field, const RecordNumber &number)
-{
-    if (auto *whole = qobject_cast<QSpinBox *>(field))
-        whole->setValue(wholeNumber(number));
-    else
-        static_cast<QDoubleSpinBox *>(field)->setValue(numberValue(number));
-}
-
-RecordNumber fieldValue(const QAbstractSpinBox *field)
-{
-    if (auto *whole = qobject_cast<const QSpinBox *>(field))
-        return qint64(whole->value());
-    return static_cast<const QDoubleSpinBox *>(field)->value();
-}
-
 } // namespace
 
 WindowMain::WindowMain()
@@ -79,7 +64,8 @@ WindowMain::WindowMain()
                   workingYearSpinBox, typeWorkerSpinBox,      fullWorkSpinBox,
                   otherAddSpinBox,    boardExpensesDoubleBox, socialInsuranceDoubleBox,
                   subtractDoubleBox};
-    takeFieldRanges();
+    m_entry = std::make_unique<MonthEntry>(sDSpinBoxs, overtimeBaseSpinBox, tableWidget);
+    m_entry->takeFieldRanges();
     fitFormToScreen(this, groupBox);
     keepValuesWhole(yearSpinBox);
     keepValuesWhole(monthSpinBox);
@@ -203,7 +189,7 @@ MonthView WindowMain::filesView()
     view.statusBar = statusbar;
     view.shownYear = [this] { return yearSpinBox->value(); };
     view.shownMonth = [this] { return monthSpinBox->value(); };
-    view.shownRecord = [this] { return shownRecord(); };
+    view.shownRecord = [this] { return m_entry->record(m_monthSlip->employerSlip()); };
     view.applyRecord = [this](const MonthRecord &record) { applyRecord(record); };
     view.untouchedKinds = [this]() -> const NumberList & { return untouchedKinds(); };
     view.dataFolder = [this] { return dataDirectory; };
@@ -221,31 +207,6 @@ const QString &WindowMain::dataFileName() const
 RecoveryKeeper *WindowMain::recoveryKeeper() const
 {
     return m_files->recoveryKeeper();
-}
-
-// The record's ranges (monthfields.h), which the load, the pricing and
-// salary-record keep to, are the fields' own. The form holds the same for the
-// form editor; a field is set only where they differ, since each setting
-// formats the field's text again and the window's start waits for it.
-void WindowMain::takeFieldRanges()
-{
-    for (int field = 0; field < fieldCount; ++field) {
-        const FieldRange &range = fieldRanges.at(std::size_t(field));
-        if (auto *whole = qobject_cast<QSpinBox *>(sDSpinBoxs.at(field))) {
-            if (whole->minimum() != range.minimum || whole->maximum() != range.maximum)
-                whole->setRange(int(range.minimum), int(range.maximum));
-            continue;
-        }
-        auto *decimal = static_cast<QDoubleSpinBox *>(sDSpinBoxs.at(field));
-        if (decimal->decimals() != range.decimals)
-            decimal->setDecimals(range.decimals);
-        if (decimal->minimum() != range.minimum || decimal->maximum() != range.maximum)
-            decimal->setRange(range.minimum, range.maximum);
-    }
-    if (overtimeBaseSpinBox->minimum() != overtimeBaseRange.minimum ||
-        overtimeBaseSpinBox->maximum() != overtimeBaseRange.maximum)
-        overtimeBaseSpinBox->setRange(int(overtimeBaseRange.minimum),
-                                      int(overtimeBaseRange.maximum));
 }
 
 // Watched after the month fields' own input filter, so that it sees their
@@ -457,23 +418,11 @@ void WindowMain::getResult()
 {
     const int year = yearSpinBox->value();
     const LeaveRules rules = m_payRules->rules(year);
-    const MonthPay pay = priceMonth(shownValues(), rules);
+    const MonthPay pay = priceMonth(m_entry->values(), rules);
     m_payDisplays->show(pay, rules, m_payRules->problem(year));
     m_monthSlip->setPay(pay);
     m_takeHome->show(pay, m_monthSlip->employerSlip());
     emit priced();
-}
-
-MonthValues WindowMain::shownValues() const
-{
-    MonthValues month;
-    for (int field = 0; field < fieldCount; ++field)
-        month.fields.at(std::size_t(field)) = numberValue(fieldValue(sDSpinBoxs.at(field)));
-    month.hours = tableWidget->hours();
-    month.kinds = tableWidget->kinds();
-    month.overtimeBase = overtimeBaseSpinBox->value();
-    month.leave = tableWidget->leave();
-    return month;
 }
 
 void WindowMain::refreshTakeHome()
@@ -518,24 +467,6 @@ void WindowMain::menuActionChange(QTableWidgetItem *item, const QColor &color, D
 MonthRecord WindowMain::saveData(const QString &fileName)
 {
     return m_files->saveData(fileName);
-}
-
-MonthRecord WindowMain::shownRecord() const
-{
-    NumberList fields;
-    for (const QAbstractSpinBox *field : sDSpinBoxs)
-        fields << fieldValue(field);
-    NumberList hours;
-    for (double dayHours : tableWidget->hours())
-        hours << dayHours;
-
-    MonthRecord record;
-    record.insert(fieldsKey, fields);
-    record.insert(hoursKey, hours);
-    record.insert(kindsKey, holidayInfo());
-    insertMonthExtras(&record, overtimeBaseSpinBox->value(), tableWidget->leave(),
-                      m_monthSlip->employerSlip());
-    return record;
 }
 
 bool WindowMain::selectSaveDataFileName()
@@ -594,33 +525,10 @@ bool WindowMain::loadData(const QString &fileName, QString *reason)
     return m_files->loadData(fileName, reason);
 }
 
-// Every value goes through the widget's own setter, so the widget bounds and
-// rounds it and its signal runs the rebuild or the rates; the recomputation
-// waits for the whole record.
 void WindowMain::applyRecord(const MonthRecord &record)
 {
-    const NumberList &fields = *record.find(fieldsKey);
-    const NumberList &hours = *record.find(hoursKey);
-    const NumberList &kinds = *record.find(kindsKey);
-
     const QScopedValueRollback<bool> applying(m_applyingRecord, true);
-    // One rebuild for a new year and month: the year's own rebuild, for a
-    // month about to go, is left out.
-    const int shownYear = yearSpinBox->value();
-    const int shownMonth = monthSpinBox->value();
-    {
-        const QSignalBlocker quiet(yearSpinBox);
-        setFieldValue(yearSpinBox, fields.at(0));
-    }
-    setFieldValue(monthSpinBox, fields.at(1));
-    if (yearSpinBox->value() != shownYear && monthSpinBox->value() == shownMonth)
-        tableWidgetContentUpdate();
-    for (int field = 2; field < sDSpinBoxs.size(); ++field)
-        setFieldValue(sDSpinBoxs.at(field), fields.at(field));
-    overtimeBaseSpinBox->setValue(loadedOvertimeBase(record));
-    tableWidget->setRecordDays(hours, kinds);
-    tableWidget->setRecordLeave(
-        loadedLeave(record, monthLength(tableWidget->year(), tableWidget->month())));
+    m_entry->apply(record, [this] { tableWidgetContentUpdate(); });
     m_monthSlip->setEmployerSlip(loadedEmployerSlip(record));
 }
 

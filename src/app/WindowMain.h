@@ -3,8 +3,9 @@
 
 // The program's only window: the form, and the objects that do its work,
 // wired together. The grid of the month is tableWidget (monthgridwidget.h);
-// the law's marking of its days is a HolidayMarking, the month's record
-// files a MonthFiles, the displays of the month's pricing PayDisplays, the
+// the law's marking of its days is a HolidayMarking, the fields and the grid
+// read as a record or as priced a MonthEntry, the month's record files a
+// MonthFiles, the displays of the month's pricing PayDisplays, the
 // tax line a TakeHomeLine, the leave rules of the shown year a PayRules, the
 // pay slip's commands PaySlipCommands, the word on what a field refused a
 // FieldFeedback, the employer's slip of the month and the pay slip of it a
@@ -29,6 +30,7 @@
 
 class HolidayCalendar;
 class HolidayMarking;
+class MonthEntry;
 class MonthFieldInput;
 class MonthFiles;
 class MonthSlip;
@@ -161,16 +163,12 @@ private:
     // Prices the month the widgets hold, once, and hands the pricing to the
     // displays, the tax line and the month's slip.
     void getResult();
-    // The month the widgets hold, as the pricing takes it.
-    MonthValues shownValues() const;
     // The tax line worked out again from what it keeps.
     void refreshTakeHome();
     // The data folder may have changed (or, with a path, that file was
     // written): the tax line reads again what changed.
     void forgetTaxYear(const QString &writtenFile = QString());
 
-    // The fields take the record's ranges.
-    void takeFieldRanges();
     // The data folder made when it is not there.
     void createDataDirectory();
     // The amounts and the calculate button reprice the month.
@@ -184,8 +182,6 @@ private:
     // Whether the save command writes the current record file without
     // asking: while it holds the month shown.
     bool saveWritesCurrentFile() const;
-    // The month the widgets hold, as a record.
-    MonthRecord shownRecord() const;
     // The kinds the shown month has before any is set by hand.
     const NumberList &untouchedKinds() const;
     // Whether the grid may go: nothing unsaved, or the user saved or let it go.
@@ -222,6 +218,8 @@ private:
     // Set while the window itself sets the year and month fields: such
     // changes of the fields ask nothing.
     bool m_settingMonthFields = false;
+    // The fields and the grid as a record and as the pricing takes them.
+    std::unique_ptr<const MonthEntry> m_entry;
     // The calendar of the law over the grid, and the kinds of a month untouched.
     HolidayMarking *m_holidayMarking = nullptr;
     // While a record is applied, its year and month rebuild the grid but its
