@@ -1,8 +1,7 @@
 #include "WindowMain.h"
 
 #include "appsetup.h"
-#include "datafolder.h"
-#include "failurebox.h"
+#include "datafoldercommands.h"
 #include "fieldfeedback.h"
 #include "formparts.h"
 #include "holidaycalendar.h"
@@ -31,18 +30,14 @@
 
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QScopedValueRollback>
-#include <QSettings>
 #include <QTimer>
-#include <QUrl>
 #include <utility>
 
 namespace {
@@ -74,9 +69,7 @@ WindowMain::WindowMain()
     m_titleUpdate->setSingleShot(true);
     m_titleUpdate->setInterval(0);
     connect(m_titleUpdate, &QTimer::timeout, this, &WindowMain::updateTitle);
-    const DataFolder dataFolder(windowSettings());
-    dataDirectory = dataFolder.path();
-    createDataDirectory();
+    dataDirectory = DataFolderCommands::startFolder(statusbar);
     m_folderIndex.setFolder(dataDirectory);
     m_payRules = new PayRules(dataDirectory, this);
     m_takeHome = new TakeHomeLine(
@@ -102,10 +95,6 @@ WindowMain::WindowMain()
                          overtimeBaseLabel,
                          statusbar},
                         this);
-    if (!dataFolder.missingChoice().isEmpty())
-        statusbar->showMessage(QStringLiteral("数据文件夹%1不存在，使用%2")
-                                   .arg(QDir::toNativeSeparators(dataFolder.missingChoice()),
-                                        QDir::toNativeSeparators(dataDirectory)));
     showKindLegend();
 
     tableWidgetUIIniit();
@@ -138,12 +127,15 @@ WindowMain::WindowMain()
     connect(yearSummaryAction, &QAction::triggered, this, &WindowMain::openYearSummary);
     connect(exportPaySlipAction, &QAction::triggered, this, &WindowMain::selectPaySlipFileName);
     connect(printPaySlipAction, &QAction::triggered, this, &WindowMain::selectPaySlipPrinter);
-    connect(dataFolderAction, &QAction::triggered, this, &WindowMain::chooseDataFolder);
-    connect(openDataFolderAction, &QAction::triggered, this, &WindowMain::openDataFolder);
     connect(taxSettingsAction, &QAction::triggered, this, &WindowMain::selectTaxSettings);
     connect(paySettingsAction, &QAction::triggered, this, &WindowMain::selectPaySettings);
     connect(paySlipCheckAction, &QAction::triggered, this, &WindowMain::checkPaySlip);
     watchDataFolder();
+    auto *folderCommands =
+        new DataFolderCommands([this] { return dataDirectory; }, this, statusbar);
+    connect(dataFolderAction, &QAction::triggered, folderCommands, &DataFolderCommands::choose);
+    connect(openDataFolderAction, &QAction::triggered, folderCommands, &DataFolderCommands::open);
+    connect(folderCommands, &DataFolderCommands::chosen, this, &WindowMain::useDataFolder);
 
     // The clock has a place of its own, so that it never replaces a message.
     m_clock = new QLabel(statusbar);
@@ -228,15 +220,6 @@ void WindowMain::explainRefusedInput()
     feedback->watch(subtractDoubleBox, label_10, Unit::Yuan);
     connect(feedback, &FieldFeedback::explained, statusbar,
             [bar = statusbar](const QString &text) { bar->showMessage(text); });
-}
-
-void WindowMain::createDataDirectory()
-{
-    // When data cannot be made (a file of that name, a read-only folder) the
-    // window still opens; a save there then fails with its own message. A
-    // chosen folder is in use only when it is there.
-    if (!QFileInfo(dataDirectory).isDir())
-        QDir().mkdir(dataDirectory);
 }
 
 void WindowMain::connectRecomputation()
@@ -505,11 +488,6 @@ const NumberList &WindowMain::untouchedKinds() const
     return m_holidayMarking->untouchedKinds(yearSpinBox->value(), monthSpinBox->value());
 }
 
-void WindowMain::warnFailure(const QString &what, const QString &fileName, const QString &reason)
-{
-    ::warnFailure(this, what, fileName, reason);
-}
-
 void WindowMain::selectLoadDataFileName()
 {
     m_files->selectLoadDataFileName();
@@ -638,28 +616,6 @@ void WindowMain::keepWorkForRecovery()
         m_files->keepWorkForRecovery();
 }
 
-void WindowMain::chooseDataFolder()
-{
-    QFileDialog dialog(this, QStringLiteral("数据文件夹"), dataDirectory);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    const QString chosen = dialog.selectedFiles().constFirst();
-    DataFolder dataFolder(windowSettings());
-    QSettings settings = windowSettings();
-    QString reason;
-    if (!dataFolder.choose(chosen, settings, &reason)) {
-        const QString message = QStringLiteral("数据文件夹无法使用，仍使用原来的文件夹！");
-        statusbar->showMessage(message);
-        warnFailure(message, chosen, reason);
-        return;
-    }
-    useDataFolder(dataFolder.path());
-    statusbar->showMessage(
-        QStringLiteral("数据文件夹：%1").arg(QDir::toNativeSeparators(dataDirectory)));
-}
-
 void WindowMain::useDataFolder(const QString &folder)
 {
     dataDirectory = folder;
@@ -697,13 +653,4 @@ void WindowMain::dataFolderChanged()
         refreshTakeHome();
     if (m_yearSummary)
         m_yearSummary->readFoldersAgain();
-}
-
-void WindowMain::openDataFolder()
-{
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(dataDirectory))) {
-        const QString message = QStringLiteral("无法打开数据文件夹！");
-        statusbar->showMessage(message);
-        warnFailure(message, dataDirectory, QStringLiteral("桌面没有打开文件夹的程序"));
-    }
 }

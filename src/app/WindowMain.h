@@ -120,9 +120,6 @@ public:
     // The pay slip's export to PDF and its printing.
     void selectPaySlipFileName();
     void selectPaySlipPrinter();
-    // The data folder: chosen in a dialog, or opened on the desktop.
-    void chooseDataFolder();
-    void openDataFolder();
     // What keeps this window's unsaved work for a recovery.
     RecoveryKeeper *recoveryKeeper() const;
     // The shown year's tax settings in their dialog.
@@ -169,8 +166,6 @@ private:
     // written): the tax line reads again what changed.
     void forgetTaxYear(const QString &writtenFile = QString());
 
-    // The data folder made when it is not there.
-    void createDataDirectory();
     // The amounts and the calculate button reprice the month.
     void connectRecomputation();
     // The captions of the hours of each kind in the kinds' colours.
@@ -188,8 +183,6 @@ private:
     bool leaveShownMonth();
     // Sets the year and month fields without the month question.
     void showMonthFields(int year, int month);
-    // The warning box of a command that failed on `fileName`.
-    void warnFailure(const QString &what, const QString &fileName, const QString &reason);
     // Marks a month no file holds, when new months are marked by the calendar.
     void autoMarkNewMonth();
     // The law's calendar of statutory holidays and arrangements.
