@@ -82,19 +82,7 @@ WindowMain::WindowMain()
                                                                 monthSpinBox->value());
                                      },
                                      this, statusbar);
-    m_payDisplays =
-        new PayDisplays({{singleLineEdit, doubleLineEdit, threeLineEdit},
-                         {singleHoursLineEdit, doubleHoursLineEdit, threeHoursLineEdit},
-                         {singleSalaryLineEdit, doubleSalaryLineEdit, threeSalaryLineEdit},
-                         baseSalaryLineEdit,
-                         leaveDeductionLineEdit,
-                         resultLabel,
-                         label_15,
-                         horizontalLayout,
-                         overtimeBaseSpinBox,
-                         overtimeBaseLabel,
-                         statusbar},
-                        this);
+    m_payDisplays = new PayDisplays(payDisplayWidgets(*this), this);
     showKindLegend();
 
     tableWidgetUIIniit();
@@ -205,19 +193,8 @@ RecoveryKeeper *WindowMain::recoveryKeeper() const
 // keys first.
 void WindowMain::explainRefusedInput()
 {
-    using Unit = FieldFeedback::Unit;
     auto *feedback = new FieldFeedback(this);
-    feedback->watch(yearSpinBox, label_12, Unit::Count);
-    feedback->watch(monthSpinBox, label_13, Unit::Count);
-    feedback->watch(baseSpinBox, baseLabel, Unit::Yuan);
-    feedback->watch(overtimeBaseSpinBox, overtimeBaseLabel, Unit::Yuan);
-    feedback->watch(workingYearSpinBox, label_5, Unit::Yuan);
-    feedback->watch(typeWorkerSpinBox, label_6, Unit::Yuan);
-    feedback->watch(fullWorkSpinBox, label_7, Unit::Yuan);
-    feedback->watch(otherAddSpinBox, label_14, Unit::Yuan);
-    feedback->watch(boardExpensesDoubleBox, label_8, Unit::Yuan);
-    feedback->watch(socialInsuranceDoubleBox, label_9, Unit::Yuan);
-    feedback->watch(subtractDoubleBox, label_10, Unit::Yuan);
+    watchFields(feedback, *this);
     connect(feedback, &FieldFeedback::explained, statusbar,
             [bar = statusbar](const QString &text) { bar->showMessage(text); });
 }

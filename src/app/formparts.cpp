@@ -1,5 +1,6 @@
 #include "formparts.h"
 
+#include "fieldfeedback.h"
 #include "money.h"
 #include "monthgridwidget.h"
 #include "numbertext.h"
@@ -59,6 +60,37 @@ PaySlipSection slipSection(const QGroupBox *box, const QFormLayout *rows)
 }
 
 } // namespace
+
+PayDisplayWidgets payDisplayWidgets(const Ui_MainWindow &form)
+{
+    return {{form.singleLineEdit, form.doubleLineEdit, form.threeLineEdit},
+            {form.singleHoursLineEdit, form.doubleHoursLineEdit, form.threeHoursLineEdit},
+            {form.singleSalaryLineEdit, form.doubleSalaryLineEdit, form.threeSalaryLineEdit},
+            form.baseSalaryLineEdit,
+            form.leaveDeductionLineEdit,
+            form.resultLabel,
+            form.label_15,
+            form.horizontalLayout,
+            form.overtimeBaseSpinBox,
+            form.overtimeBaseLabel,
+            form.statusbar};
+}
+
+void watchFields(FieldFeedback *feedback, const Ui_MainWindow &form)
+{
+    using Unit = FieldFeedback::Unit;
+    feedback->watch(form.yearSpinBox, form.label_12, Unit::Count);
+    feedback->watch(form.monthSpinBox, form.label_13, Unit::Count);
+    feedback->watch(form.baseSpinBox, form.baseLabel, Unit::Yuan);
+    feedback->watch(form.overtimeBaseSpinBox, form.overtimeBaseLabel, Unit::Yuan);
+    feedback->watch(form.workingYearSpinBox, form.label_5, Unit::Yuan);
+    feedback->watch(form.typeWorkerSpinBox, form.label_6, Unit::Yuan);
+    feedback->watch(form.fullWorkSpinBox, form.label_7, Unit::Yuan);
+    feedback->watch(form.otherAddSpinBox, form.label_14, Unit::Yuan);
+    feedback->watch(form.boardExpensesDoubleBox, form.label_8, Unit::Yuan);
+    feedback->watch(form.socialInsuranceDoubleBox, form.label_9, Unit::Yuan);
+    feedback->watch(form.subtractDoubleBox, form.label_10, Unit::Yuan);
+}
 
 PaySlipView paySlipViewOf(const Ui_MainWindow &form, const QString &recordFile,
                           const HolidayCalendar &calendar)
