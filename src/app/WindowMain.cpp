@@ -8,29 +8,23 @@
 #include "holidaymarking.h"
 #include "monthentry.h"
 #include "monthfieldinput.h"
-#include "monthfields.h"
 #include "monthfiles.h"
-#include "monthgrid.h"
 #include "monthgridwidget.h"
 #include "monthslip.h"
 #include "nativename.h"
-#include "outsidechangequestion.h"
 #include "paydisplays.h"
 #include "payrules.h"
 #include "payslip.h"
-#include "recordfile.h"
 #include "recordfolderwatcher.h"
 #include "recoverykeeper.h"
 #include "screenfit.h"
 #include "settingscommand.h"
 #include "takehomeline.h"
 #include "valueroom.h"
-#include "yearsummary.h"
 #include "yearsummarydialog.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -83,7 +77,7 @@ WindowMain::WindowMain()
                                      },
                                      this, statusbar);
     m_payDisplays = new PayDisplays(payDisplayWidgets(*this), this);
-    showKindLegend();
+    MonthGridWidget::styleLegend(label_11, label_16, label_17);
 
     tableWidgetUIIniit();
     initUI();
@@ -111,10 +105,11 @@ WindowMain::WindowMain()
         workChanged();
         statusbar->showMessage(message);
     });
-    tableWidget->setCalendar([this]() -> const HolidayCalendar & { return calendar(); });
+    tableWidget->setCalendar(
+        [this]() -> const HolidayCalendar & { return m_holidayMarking->calendar(); });
     connect(yearSummaryAction, &QAction::triggered, this, &WindowMain::openYearSummary);
-    connect(exportPaySlipAction, &QAction::triggered, this, &WindowMain::selectPaySlipFileName);
-    connect(printPaySlipAction, &QAction::triggered, this, &WindowMain::selectPaySlipPrinter);
+    connect(exportPaySlipAction, &QAction::triggered, m_paySlips, &PaySlipCommands::exportPdf);
+    connect(printPaySlipAction, &QAction::triggered, m_paySlips, &PaySlipCommands::print);
     connect(taxSettingsAction, &QAction::triggered, this, &WindowMain::selectTaxSettings);
     connect(paySettingsAction, &QAction::triggered, this, &WindowMain::selectPaySettings);
     connect(paySlipCheckAction, &QAction::triggered, this, &WindowMain::checkPaySlip);
@@ -140,7 +135,7 @@ WindowMain::WindowMain()
         // Today's month, when the remembered file did not bring another.
         // What the start has said so far (a file that could not be reopened)
         // stays in sight; the marking of the first month goes without a word.
-        if (!saveWritesCurrentFile()) {
+        if (!m_files->saveWritesCurrentFile()) {
             const QString said = statusbar->currentMessage();
             const QString unchosen = showFolderMonth();
             statusbar->showMessage(said.isEmpty() || unchosen.isEmpty()
@@ -171,22 +166,18 @@ MonthView WindowMain::filesView()
     view.shownMonth = [this] { return monthSpinBox->value(); };
     view.shownRecord = [this] { return m_entry->record(m_monthSlip->employerSlip()); };
     view.applyRecord = [this](const MonthRecord &record) { applyRecord(record); };
-    view.untouchedKinds = [this]() -> const NumberList & { return untouchedKinds(); };
+    // With 新月份自动标记 on, a new month comes marked by the calendar.
+    view.untouchedKinds = [this]() -> const NumberList & {
+        return m_holidayMarking->untouchedKinds(yearSpinBox->value(), monthSpinBox->value());
+    };
     view.dataFolder = [this] { return dataDirectory; };
-    view.markNewMonth = [this] { autoMarkNewMonth(); };
+    view.markNewMonth = [this] {
+        if (!m_applyingRecord)
+            m_holidayMarking->autoMarkNewMonth();
+    };
     view.workChanged = [this] { workChanged(); };
-    view.folderFilesChanged = [this](const QString &written) { forgetTaxYear(written); };
+    view.folderFilesChanged = [this](const QString &written) { m_takeHome->filesChanged(written); };
     return view;
-}
-
-const QString &WindowMain::dataFileName() const
-{
-    return m_files->dataFileName();
-}
-
-RecoveryKeeper *WindowMain::recoveryKeeper() const
-{
-    return m_files->recoveryKeeper();
 }
 
 // Watched after the month fields' own input filter, so that it sees their
@@ -227,7 +218,9 @@ void WindowMain::workChanged()
     // window is painted: comparing the month with its file at every key
     // would cost more than working the month out.
     m_titleUpdate->start();
-    keepWorkForRecovery();
+    // Before the files are set up, the start's own changes are nobody's work.
+    if (m_files)
+        m_files->keepWorkForRecovery();
 }
 
 // The file's name stands in the title only while the file holds the month
@@ -237,7 +230,7 @@ void WindowMain::workChanged()
 void WindowMain::updateTitle()
 {
     const QString placeholder = QStringLiteral("[*]");
-    const QString title = saveWritesCurrentFile()
+    const QString title = m_files->saveWritesCurrentFile()
                               ? displayPath(QFileInfo(dataFileName()).fileName())
                                         .replace(placeholder, placeholder + placeholder) +
                                     placeholder + QStringLiteral(" - ") + m_formTitle
@@ -247,11 +240,6 @@ void WindowMain::updateTitle()
     // Set only when it changes: each setting renews the title on the screen.
     if (const bool modified = holdsUnsavedWork(); modified != isWindowModified())
         setWindowModified(modified);
-}
-
-void WindowMain::showKindLegend()
-{
-    MonthGridWidget::styleLegend(label_11, label_16, label_17);
 }
 
 void WindowMain::initUI()
@@ -291,11 +279,6 @@ void WindowMain::aboutInformation()
     QMessageBox::information(this, QStringLiteral("关于"), text);
 }
 
-void WindowMain::tableWidgetUIIniit()
-{
-    tableWidget->setUpGrid();
-}
-
 // Prices nothing: whoever shows another month prices it once it is all there.
 void WindowMain::tableWidgetContentUpdate()
 {
@@ -323,7 +306,7 @@ void WindowMain::shownMonthChanged()
     // again while it is open; the new month is shown only once the user lets
     // the grid go. A change arriving while the question is open waits for it.
     showMonthFields(tableWidget->year(), tableWidget->month());
-    if (m_files->asking() || !leaveShownMonth())
+    if (m_files->asking() || !m_files->leaveShownMonth())
         return;
     showMonthFields(year, month);
     priceOnce([this] {
@@ -348,22 +331,12 @@ void WindowMain::priceOnce(const std::function<void()> &change)
         workChanged();
 }
 
-QString WindowMain::showFolderMonth()
-{
-    return m_files->showFolderMonth();
-}
-
 void WindowMain::showMonthFields(int year, int month)
 {
     m_settingMonthFields = true;
     yearSpinBox->setValue(year);
     monthSpinBox->setValue(month);
     m_settingMonthFields = false;
-}
-
-bool WindowMain::leaveShownMonth()
-{
-    return m_files->leaveShownMonth();
 }
 
 // The rates and the base pay are figures of the month's pricing.
@@ -385,19 +358,6 @@ void WindowMain::getResult()
     emit priced();
 }
 
-void WindowMain::refreshTakeHome()
-{
-    m_takeHome->refresh();
-}
-
-void WindowMain::forgetTaxYear(const QString &writtenFile)
-{
-    if (writtenFile.isEmpty())
-        m_takeHome->folderMayHaveChanged();
-    else
-        m_takeHome->fileWritten(writtenFile);
-}
-
 void WindowMain::selectTaxSettings()
 {
     m_takeHome->selectSettings(yearSpinBox->value(),
@@ -407,31 +367,9 @@ void WindowMain::selectTaxSettings()
 // The month is priced again with the leave settings saved.
 void WindowMain::selectPaySettings()
 {
-    const SettingsCommand command(this, statusbar, paySettingsMessages, [this] {
-        m_takeHome->leaveSettingsChanged();
-        getResult();
-    });
-    m_payRules->selectSettings(yearSpinBox->value(), command);
-}
-
-void WindowMain::generateMenu(const QPoint &pos)
-{
-    tableWidget->generateMenu(pos);
-}
-
-void WindowMain::menuActionChange(QTableWidgetItem *item, const QColor &color, DayKind number)
-{
-    tableWidget->menuActionChange(item, color, number);
-}
-
-MonthRecord WindowMain::saveData(const QString &fileName)
-{
-    return m_files->saveData(fileName);
-}
-
-bool WindowMain::selectSaveDataFileName()
-{
-    return m_files->selectSaveDataFileName();
+    m_payRules->selectSettings(
+        yearSpinBox->value(),
+        SettingsCommand(this, statusbar, paySettingsMessages, [this] { followLeaveRules(true); }));
 }
 
 // When the window comes to the front, another window or program may have
@@ -442,42 +380,6 @@ void WindowMain::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         m_files->noticeOutsideChange();
-}
-
-bool WindowMain::selectSaveAsDataFileName()
-{
-    return m_files->selectSaveAsDataFileName();
-}
-
-bool WindowMain::saveWritesCurrentFile() const
-{
-    return m_files->saveWritesCurrentFile();
-}
-
-bool WindowMain::holdsUnsavedWork() const
-{
-    return m_files->holdsUnsavedWork();
-}
-
-// With 新月份自动标记 on, a new month comes marked by the calendar.
-const NumberList &WindowMain::untouchedKinds() const
-{
-    return m_holidayMarking->untouchedKinds(yearSpinBox->value(), monthSpinBox->value());
-}
-
-void WindowMain::selectLoadDataFileName()
-{
-    m_files->selectLoadDataFileName();
-}
-
-void WindowMain::loadRecordFile(const QString &fileName)
-{
-    m_files->loadRecordFile(fileName);
-}
-
-bool WindowMain::loadData(const QString &fileName, QString *reason)
-{
-    return m_files->loadData(fileName, reason);
 }
 
 void WindowMain::applyRecord(const MonthRecord &record)
@@ -492,21 +394,6 @@ void WindowMain::showOvertimeBaseWarning(const QString &warning)
     m_payDisplays->showOvertimeBaseWarning(warning);
 }
 
-void WindowMain::recentlyData()
-{
-    m_files->recentlyData();
-}
-
-void WindowMain::saveDataRecentlyData()
-{
-    m_files->saveDataRecentlyData();
-}
-
-bool WindowMain::checkDataChanged()
-{
-    return m_files->checkDataChanged();
-}
-
 void WindowMain::closeEvent(QCloseEvent *event)
 {
     if (m_files->mayClose())
@@ -515,30 +402,9 @@ void WindowMain::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
-void WindowMain::autoMarkNewMonth()
-{
-    if (!m_applyingRecord)
-        m_holidayMarking->autoMarkNewMonth();
-}
-
 void WindowMain::markMonthHolidays()
 {
     m_holidayMarking->markMonthHolidays();
-}
-
-QString WindowMain::dayCellToolTip(int day) const
-{
-    return tableWidget->dayCellToolTip(day);
-}
-
-QString WindowMain::dayCellAccessibleName(int day) const
-{
-    return tableWidget->dayCellAccessibleName(day);
-}
-
-const HolidayCalendar &WindowMain::calendar() const
-{
-    return m_holidayMarking->calendar();
 }
 
 // Modal, and closed by the month it hands back, so that the window shows that
@@ -555,16 +421,16 @@ void WindowMain::openYearSummary()
     const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.chosenFile().isEmpty();
     m_yearSummary.clear();
     // The files, and which of them counts, may have changed meanwhile.
-    forgetTaxYear();
-    refreshTakeHome();
-    if (chosen && leaveShownMonth())
+    m_takeHome->folderMayHaveChanged();
+    m_takeHome->refresh();
+    if (chosen && m_files->leaveShownMonth())
         loadRecordFile(dialog.chosenFile());
 }
 
 PaySlip WindowMain::paySlip()
 {
     getResult();
-    return m_monthSlip->paySlip(paySlipViewOf(*this, dataFileName(), calendar()));
+    return m_monthSlip->paySlip(paySlipViewOf(*this, dataFileName(), m_holidayMarking->calendar()));
 }
 
 // The figures beside the slip are those of the grid as it is, worked out
@@ -574,23 +440,6 @@ void WindowMain::checkPaySlip()
     getResult();
     if (m_monthSlip->check(this))
         workChanged();
-}
-
-void WindowMain::selectPaySlipFileName()
-{
-    m_paySlips->exportPdf();
-}
-
-void WindowMain::selectPaySlipPrinter()
-{
-    m_paySlips->print();
-}
-
-// Before the files are set up, the start's own changes are nobody's work.
-void WindowMain::keepWorkForRecovery()
-{
-    if (m_files)
-        m_files->keepWorkForRecovery();
 }
 
 void WindowMain::useDataFolder(const QString &folder)
@@ -604,10 +453,7 @@ void WindowMain::useDataFolder(const QString &folder)
     // The tax of the shown month follows the new folder's files and tax.ini,
     // its leave the new folder's pay.ini.
     m_takeHome->setFolder(folder);
-    if (m_payRules->setFolder(folder))
-        getResult();
-    else
-        refreshTakeHome();
+    followLeaveRules(m_payRules->setFolder(folder));
 }
 
 void WindowMain::watchDataFolder()
@@ -618,16 +464,24 @@ void WindowMain::watchDataFolder()
             &WindowMain::dataFolderChanged);
 }
 
+// Leave rules that changed price the month again, and the earlier months of
+// the tax line with them; otherwise only the tax line follows the folder.
+void WindowMain::followLeaveRules(bool changed)
+{
+    if (!changed) {
+        m_takeHome->refresh();
+        return;
+    }
+    m_takeHome->leaveSettingsChanged();
+    getResult();
+}
+
 // What the window shows of the month itself stays: only the figures that
 // come from the other files follow.
 void WindowMain::dataFolderChanged()
 {
-    forgetTaxYear();
-    if (m_payRules->readAgain()) {
-        m_takeHome->leaveSettingsChanged();
-        getResult();
-    } else
-        refreshTakeHome();
+    m_takeHome->folderMayHaveChanged();
+    followLeaveRules(m_payRules->readAgain());
     if (m_yearSummary)
         m_yearSummary->readFoldersAgain();
 }

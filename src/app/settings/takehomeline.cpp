@@ -190,6 +190,14 @@ void TakeHomeLine::fileWritten(const QString &path)
     }
 }
 
+void TakeHomeLine::filesChanged(const QString &path)
+{
+    if (path.isEmpty())
+        folderMayHaveChanged();
+    else
+        fileWritten(path);
+}
+
 void TakeHomeLine::folderMayHaveChanged()
 {
     m_listFolder = true;

@@ -50,6 +50,9 @@ public:
 
     // The window wrote or read `path`: that file alone is read again.
     void fileWritten(const QString &path);
+    // A record file of the folder was written (`path`) or read (no path), as
+    // the month's files tell it.
+    void filesChanged(const QString &path);
     // Any file of the folder, counted.txt or tax.ini may have changed: the
     // folder is looked at again, and the files that changed are read.
     void folderMayHaveChanged();
