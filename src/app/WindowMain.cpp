@@ -1,93 +1,48 @@
 #include "WindowMain.h"
 
 #include "appsetup.h"
-#include "datafolder.h"
-#include "dayleave.h"
-#include "failurebox.h"
+#include "datafoldercommands.h"
 #include "fieldfeedback.h"
+#include "formparts.h"
 #include "holidaycalendar.h"
 #include "holidaymarking.h"
-#include "money.h"
+#include "monthentry.h"
 #include "monthfieldinput.h"
-#include "monthfields.h"
 #include "monthfiles.h"
-#include "monthgrid.h"
 #include "monthgridwidget.h"
+#include "monthslip.h"
 #include "nativename.h"
-#include "numbertext.h"
-#include "outsidechangequestion.h"
+#include "paydisplays.h"
 #include "payrules.h"
 #include "payslip.h"
-#include "payslipcheckdialog.h"
-#include "recordfile.h"
 #include "recordfolderwatcher.h"
 #include "recoverykeeper.h"
 #include "screenfit.h"
+#include "settingscommand.h"
 #include "takehomeline.h"
 #include "valueroom.h"
-#include "yearsummary.h"
 #include "yearsummarydialog.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QDesktopServices>
-#include <QDir>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QScopedValueRollback>
-#include <QSettings>
-#include <QSignalBlocker>
 #include <QTimer>
-#include <QUrl>
 #include <utility>
 
 namespace {
 
 constexpr int clockInterval = 5000; // ms
 
-const QString messageTaxSettingsSaved = QStringLiteral("个税设置已保存");
-const QString messageTaxSettingsFailed = QStringLiteral("个税设置保存失败，文件无法写入！");
-const QString messagePaySettingsSaved = QStringLiteral("请假与加班设置已保存");
-const QString messagePaySettingsFailed = QStringLiteral("请假与加班设置保存失败，文件无法写入！");
-
-void setFieldValue(QAbstractSpinBox *field, const RecordNumber &number)
-{
-    if (auto *whole = qobject_cast<QSpinBox *>(field))
-        whole->setValue(wholeNumber(number));
-    else
-        static_cast<QDoubleSpinBox *>(field)->setValue(numberValue(number));
-}
-
-RecordNumber fieldValue(const QAbstractSpinBox *field)
-{
-    if (auto *whole = qobject_cast<const QSpinBox *>(field))
-        return qint64(whole->value());
-    return static_cast<const QDoubleSpinBox *>(field)->value();
-}
-
-// A display is set only when its text changes: most of a recomputation's
-// figures stay as they were, and setting a text lays it out again.
-void showText(QLineEdit *display, const QString &text)
-{
-    if (display->text() != text)
-        display->setText(text);
-}
-
-// The 双倍 display shows the rest-day hours paid; its tooltip the hours
-// worked and the time off taken for them, which the display has subtracted.
-QString doubleHoursToolTip(const MonthPay &pay)
-{
-    const QString timeOff = pay.leaveHours.at(std::size_t(LeaveKind::TimeOff) - 1);
-    QString tip = QStringLiteral("双倍加班 ") + pay.workedDoubleHours +
-                  QStringLiteral(" 小时，调休 ") + timeOff + QStringLiteral(" 小时");
-    if (pay.timeOffBeyond != QLatin1String("0"))
-        tip += QStringLiteral("\n") + timeOffBeyondNote(pay.timeOffBeyond);
-    return tip;
-}
+const SettingsCommand::Messages taxSettingsMessages = {
+    QStringLiteral("个税设置已保存"), QStringLiteral("个税设置保存失败，文件无法写入！")};
+const SettingsCommand::Messages paySettingsMessages = {
+    QStringLiteral("请假与加班设置已保存"),
+    QStringLiteral("请假与加班设置保存失败，文件无法写入！")};
 
 } // namespace
 
@@ -98,7 +53,8 @@ WindowMain::WindowMain()
                   workingYearSpinBox, typeWorkerSpinBox,      fullWorkSpinBox,
                   otherAddSpinBox,    boardExpensesDoubleBox, socialInsuranceDoubleBox,
                   subtractDoubleBox};
-    takeFieldRanges();
+    m_entry = std::make_unique<MonthEntry>(sDSpinBoxs, overtimeBaseSpinBox, tableWidget);
+    m_entry->takeFieldRanges();
     fitFormToScreen(this, groupBox);
     keepValuesWhole(yearSpinBox);
     keepValuesWhole(monthSpinBox);
@@ -107,20 +63,21 @@ WindowMain::WindowMain()
     m_titleUpdate->setSingleShot(true);
     m_titleUpdate->setInterval(0);
     connect(m_titleUpdate, &QTimer::timeout, this, &WindowMain::updateTitle);
-    const DataFolder dataFolder(windowSettings());
-    dataDirectory = dataFolder.path();
-    createDataDirectory();
+    dataDirectory = DataFolderCommands::startFolder(statusbar);
     m_folderIndex.setFolder(dataDirectory);
     m_payRules = new PayRules(dataDirectory, this);
     m_takeHome = new TakeHomeLine(
         takeHomeLabel, &m_folderIndex, [this](int year) { return m_payRules->settings(year); },
         this);
-    m_paySlips = new PaySlipCommands(this);
-    if (!dataFolder.missingChoice().isEmpty())
-        statusbar->showMessage(QStringLiteral("数据文件夹%1不存在，使用%2")
-                                   .arg(QDir::toNativeSeparators(dataFolder.missingChoice()),
-                                        QDir::toNativeSeparators(dataDirectory)));
-    showKindLegend();
+    m_monthSlip = new MonthSlip(m_takeHome, this);
+    m_paySlips = new PaySlipCommands([this] { return paySlip(); },
+                                     [this] {
+                                         return paySlipFileName(dataDirectory, yearSpinBox->value(),
+                                                                monthSpinBox->value());
+                                     },
+                                     this, statusbar);
+    m_payDisplays = new PayDisplays(payDisplayWidgets(*this), this);
+    MonthGridWidget::styleLegend(label_11, label_16, label_17);
 
     tableWidgetUIIniit();
     initUI();
@@ -148,16 +105,20 @@ WindowMain::WindowMain()
         workChanged();
         statusbar->showMessage(message);
     });
-    tableWidget->setCalendar([this]() -> const HolidayCalendar & { return calendar(); });
+    tableWidget->setCalendar(
+        [this]() -> const HolidayCalendar & { return m_holidayMarking->calendar(); });
     connect(yearSummaryAction, &QAction::triggered, this, &WindowMain::openYearSummary);
-    connect(exportPaySlipAction, &QAction::triggered, this, &WindowMain::selectPaySlipFileName);
-    connect(printPaySlipAction, &QAction::triggered, this, &WindowMain::selectPaySlipPrinter);
-    connect(dataFolderAction, &QAction::triggered, this, &WindowMain::chooseDataFolder);
-    connect(openDataFolderAction, &QAction::triggered, this, &WindowMain::openDataFolder);
+    connect(exportPaySlipAction, &QAction::triggered, m_paySlips, &PaySlipCommands::exportPdf);
+    connect(printPaySlipAction, &QAction::triggered, m_paySlips, &PaySlipCommands::print);
     connect(taxSettingsAction, &QAction::triggered, this, &WindowMain::selectTaxSettings);
     connect(paySettingsAction, &QAction::triggered, this, &WindowMain::selectPaySettings);
     connect(paySlipCheckAction, &QAction::triggered, this, &WindowMain::checkPaySlip);
     watchDataFolder();
+    auto *folderCommands =
+        new DataFolderCommands([this] { return dataDirectory; }, this, statusbar);
+    connect(dataFolderAction, &QAction::triggered, folderCommands, &DataFolderCommands::choose);
+    connect(openDataFolderAction, &QAction::triggered, folderCommands, &DataFolderCommands::open);
+    connect(folderCommands, &DataFolderCommands::chosen, this, &WindowMain::useDataFolder);
 
     // The clock has a place of its own, so that it never replaces a message.
     m_clock = new QLabel(statusbar);
@@ -174,7 +135,7 @@ WindowMain::WindowMain()
         // Today's month, when the remembered file did not bring another.
         // What the start has said so far (a file that could not be reopened)
         // stays in sight; the marking of the first month goes without a word.
-        if (!saveWritesCurrentFile()) {
+        if (!m_files->saveWritesCurrentFile()) {
             const QString said = statusbar->currentMessage();
             const QString unchosen = showFolderMonth();
             statusbar->showMessage(said.isEmpty() || unchosen.isEmpty()
@@ -203,79 +164,30 @@ MonthView WindowMain::filesView()
     view.statusBar = statusbar;
     view.shownYear = [this] { return yearSpinBox->value(); };
     view.shownMonth = [this] { return monthSpinBox->value(); };
-    view.shownRecord = [this] { return shownRecord(); };
+    view.shownRecord = [this] { return m_entry->record(m_monthSlip->employerSlip()); };
     view.applyRecord = [this](const MonthRecord &record) { applyRecord(record); };
-    view.untouchedKinds = [this]() -> const NumberList & { return untouchedKinds(); };
+    // With 新月份自动标记 on, a new month comes marked by the calendar.
+    view.untouchedKinds = [this]() -> const NumberList & {
+        return m_holidayMarking->untouchedKinds(yearSpinBox->value(), monthSpinBox->value());
+    };
     view.dataFolder = [this] { return dataDirectory; };
-    view.markNewMonth = [this] { autoMarkNewMonth(); };
+    view.markNewMonth = [this] {
+        if (!m_applyingRecord)
+            m_holidayMarking->autoMarkNewMonth();
+    };
     view.workChanged = [this] { workChanged(); };
-    view.folderFilesChanged = [this](const QString &written) { forgetTaxYear(written); };
+    view.folderFilesChanged = [this](const QString &written) { m_takeHome->filesChanged(written); };
     return view;
-}
-
-const QString &WindowMain::dataFileName() const
-{
-    return m_files->dataFileName();
-}
-
-RecoveryKeeper *WindowMain::recoveryKeeper() const
-{
-    return m_files->recoveryKeeper();
-}
-
-// The record's ranges (monthfields.h), which the load, the pricing and
-// salary-record keep to, are the fields' own. The form holds the same for the
-// form editor; a field is set only where they differ, since each setting
-// formats the field's text again and the window's start waits for it.
-void WindowMain::takeFieldRanges()
-{
-    for (int field = 0; field < fieldCount; ++field) {
-        const FieldRange &range = fieldRanges.at(std::size_t(field));
-        if (auto *whole = qobject_cast<QSpinBox *>(sDSpinBoxs.at(field))) {
-            if (whole->minimum() != range.minimum || whole->maximum() != range.maximum)
-                whole->setRange(int(range.minimum), int(range.maximum));
-            continue;
-        }
-        auto *decimal = static_cast<QDoubleSpinBox *>(sDSpinBoxs.at(field));
-        if (decimal->decimals() != range.decimals)
-            decimal->setDecimals(range.decimals);
-        if (decimal->minimum() != range.minimum || decimal->maximum() != range.maximum)
-            decimal->setRange(range.minimum, range.maximum);
-    }
-    if (overtimeBaseSpinBox->minimum() != overtimeBaseRange.minimum ||
-        overtimeBaseSpinBox->maximum() != overtimeBaseRange.maximum)
-        overtimeBaseSpinBox->setRange(int(overtimeBaseRange.minimum),
-                                      int(overtimeBaseRange.maximum));
 }
 
 // Watched after the month fields' own input filter, so that it sees their
 // keys first.
 void WindowMain::explainRefusedInput()
 {
-    using Unit = FieldFeedback::Unit;
     auto *feedback = new FieldFeedback(this);
-    feedback->watch(yearSpinBox, label_12, Unit::Count);
-    feedback->watch(monthSpinBox, label_13, Unit::Count);
-    feedback->watch(baseSpinBox, baseLabel, Unit::Yuan);
-    feedback->watch(overtimeBaseSpinBox, overtimeBaseLabel, Unit::Yuan);
-    feedback->watch(workingYearSpinBox, label_5, Unit::Yuan);
-    feedback->watch(typeWorkerSpinBox, label_6, Unit::Yuan);
-    feedback->watch(fullWorkSpinBox, label_7, Unit::Yuan);
-    feedback->watch(otherAddSpinBox, label_14, Unit::Yuan);
-    feedback->watch(boardExpensesDoubleBox, label_8, Unit::Yuan);
-    feedback->watch(socialInsuranceDoubleBox, label_9, Unit::Yuan);
-    feedback->watch(subtractDoubleBox, label_10, Unit::Yuan);
+    watchFields(feedback, *this);
     connect(feedback, &FieldFeedback::explained, statusbar,
             [bar = statusbar](const QString &text) { bar->showMessage(text); });
-}
-
-void WindowMain::createDataDirectory()
-{
-    // When data cannot be made (a file of that name, a read-only folder) the
-    // window still opens; a save there then fails with its own message. A
-    // chosen folder is in use only when it is there.
-    if (!QFileInfo(dataDirectory).isDir())
-        QDir().mkdir(dataDirectory);
 }
 
 void WindowMain::connectRecomputation()
@@ -306,7 +218,9 @@ void WindowMain::workChanged()
     // window is painted: comparing the month with its file at every key
     // would cost more than working the month out.
     m_titleUpdate->start();
-    keepWorkForRecovery();
+    // Before the files are set up, the start's own changes are nobody's work.
+    if (m_files)
+        m_files->keepWorkForRecovery();
 }
 
 // The file's name stands in the title only while the file holds the month
@@ -316,7 +230,7 @@ void WindowMain::workChanged()
 void WindowMain::updateTitle()
 {
     const QString placeholder = QStringLiteral("[*]");
-    const QString title = saveWritesCurrentFile()
+    const QString title = m_files->saveWritesCurrentFile()
                               ? displayPath(QFileInfo(dataFileName()).fileName())
                                         .replace(placeholder, placeholder + placeholder) +
                                     placeholder + QStringLiteral(" - ") + m_formTitle
@@ -326,11 +240,6 @@ void WindowMain::updateTitle()
     // Set only when it changes: each setting renews the title on the screen.
     if (const bool modified = holdsUnsavedWork(); modified != isWindowModified())
         setWindowModified(modified);
-}
-
-void WindowMain::showKindLegend()
-{
-    MonthGridWidget::styleLegend(label_11, label_16, label_17);
 }
 
 void WindowMain::initUI()
@@ -370,19 +279,12 @@ void WindowMain::aboutInformation()
     QMessageBox::information(this, QStringLiteral("关于"), text);
 }
 
-void WindowMain::tableWidgetUIIniit()
-{
-    tableWidget->setUpGrid();
-}
-
 // Prices nothing: whoever shows another month prices it once it is all there.
 void WindowMain::tableWidgetContentUpdate()
 {
-    for (QLineEdit *hours : {singleHoursLineEdit, doubleHoursLineEdit, threeHoursLineEdit})
-        hours->clear();
+    m_payDisplays->clearHours();
     tableWidget->showMonth(yearSpinBox->value(), monthSpinBox->value());
-    // A slip belongs to its month: another month starts without one.
-    m_employerSlip = EmployerSlip();
+    m_monthSlip->clear();
 }
 
 void WindowMain::shownMonthChanged()
@@ -404,7 +306,7 @@ void WindowMain::shownMonthChanged()
     // again while it is open; the new month is shown only once the user lets
     // the grid go. A change arriving while the question is open waits for it.
     showMonthFields(tableWidget->year(), tableWidget->month());
-    if (m_files->asking() || !leaveShownMonth())
+    if (m_files->asking() || !m_files->leaveShownMonth())
         return;
     showMonthFields(year, month);
     priceOnce([this] {
@@ -429,22 +331,12 @@ void WindowMain::priceOnce(const std::function<void()> &change)
         workChanged();
 }
 
-QString WindowMain::showFolderMonth()
-{
-    return m_files->showFolderMonth();
-}
-
 void WindowMain::showMonthFields(int year, int month)
 {
     m_settingMonthFields = true;
     yearSpinBox->setValue(year);
     monthSpinBox->setValue(month);
     m_settingMonthFields = false;
-}
-
-bool WindowMain::leaveShownMonth()
-{
-    return m_files->leaveShownMonth();
 }
 
 // The rates and the base pay are figures of the month's pricing.
@@ -459,144 +351,25 @@ void WindowMain::getResult()
 {
     const int year = yearSpinBox->value();
     const LeaveRules rules = m_payRules->rules(year);
-    const MonthPay pay = priceMonth(shownValues(), rules);
-    QLineEdit *const rateDisplays[] = {singleLineEdit, doubleLineEdit, threeLineEdit};
-    QLineEdit *const hoursDisplays[] = {singleHoursLineEdit, doubleHoursLineEdit,
-                                        threeHoursLineEdit};
-    QLineEdit *const payDisplays[] = {singleSalaryLineEdit, doubleSalaryLineEdit,
-                                      threeSalaryLineEdit};
-    // The pricing's texts are the files' plain numbers; the amounts among
-    // them are shown in the one form of money, the hours as they are.
-    for (std::size_t kind = 0; kind < dayKinds.size(); ++kind) {
-        showText(rateDisplays[kind], shownAmount(pay.rates.at(kind)));
-        showText(hoursDisplays[kind], pay.hours.at(kind));
-        showText(payDisplays[kind], shownAmount(pay.pay.at(kind)));
-    }
-    showText(baseSalaryLineEdit, shownAmount(pay.basePay));
-    showText(leaveDeductionLineEdit, shownAmount(pay.leaveDeduction));
-    const QString doubleHoursTip = doubleHoursToolTip(pay);
-    if (doubleHoursLineEdit->toolTip() != doubleHoursTip)
-        doubleHoursLineEdit->setToolTip(doubleHoursTip);
-    showResult(shownAmount(pay.total));
-    showPayRulesProblem(m_payRules->problem(year));
-    showOvertimeBaseWarning(overtimeBaseWarning(pay.overtimeBase, rules));
-    m_takeHome->show(pay, m_employerSlip);
+    const MonthPay pay = priceMonth(m_entry->values(), rules);
+    m_payDisplays->show(pay, rules, m_payRules->problem(year));
+    m_monthSlip->setPay(pay);
+    m_takeHome->show(pay, m_monthSlip->employerSlip());
     emit priced();
-}
-
-// While the year's leave is priced with the defaults, the total says why in
-// its tooltip; the status bar tells it once, when it first stands.
-void WindowMain::showPayRulesProblem(const QString &problem)
-{
-    if (problem == resultLabel->toolTip())
-        return;
-    resultLabel->setToolTip(problem);
-    if (!problem.isEmpty())
-        statusbar->showMessage(problem);
-}
-
-MonthValues WindowMain::shownValues() const
-{
-    MonthValues month;
-    for (int field = 0; field < fieldCount; ++field)
-        month.fields.at(std::size_t(field)) = numberValue(fieldValue(sDSpinBoxs.at(field)));
-    month.hours = tableWidget->hours();
-    month.kinds = tableWidget->kinds();
-    month.overtimeBase = overtimeBaseSpinBox->value();
-    month.leave = tableWidget->leave();
-    return month;
-}
-
-// The result's font shrinks until the text fits the label's share of its row,
-// so that a long total neither pushes the caption and the button aside nor
-// loses its minus sign. It starts from the caption's font, which the form
-// gives both.
-void WindowMain::showResult(const QString &text)
-{
-    // The label's width is its share of the row, whatever total it shows, so
-    // the row is laid out here only before the window is first shown.
-    if (!resultLabel->isVisible())
-        horizontalLayout->activate();
-    const int room = resultLabel->contentsRect().width();
-    QFont font = label_15->font();
-    while (font.pointSize() > 1 && QFontMetrics(font).horizontalAdvance(text) > room)
-        font.setPointSize(font.pointSize() - 1);
-    if (resultLabel->font() != font)
-        resultLabel->setFont(font);
-    resultLabel->setText(text);
-}
-
-void WindowMain::refreshTakeHome()
-{
-    m_takeHome->refresh();
-}
-
-void WindowMain::forgetTaxYear(const QString &writtenFile)
-{
-    if (writtenFile.isEmpty())
-        m_takeHome->folderMayHaveChanged();
-    else
-        m_takeHome->fileWritten(writtenFile);
 }
 
 void WindowMain::selectTaxSettings()
 {
-    if (m_takeHome->selectSettings(yearSpinBox->value(), this,
-                                   [this](const QString &fileName, const QString &reason) {
-                                       statusbar->showMessage(messageTaxSettingsFailed);
-                                       warnFailure(messageTaxSettingsFailed, fileName, reason);
-                                   }))
-        statusbar->showMessage(messageTaxSettingsSaved);
+    m_takeHome->selectSettings(yearSpinBox->value(),
+                               SettingsCommand(this, statusbar, taxSettingsMessages));
 }
 
+// The month is priced again with the leave settings saved.
 void WindowMain::selectPaySettings()
 {
-    if (!m_payRules->selectSettings(yearSpinBox->value(), this,
-                                    [this](const QString &fileName, const QString &reason) {
-                                        statusbar->showMessage(messagePaySettingsFailed);
-                                        warnFailure(messagePaySettingsFailed, fileName, reason);
-                                    }))
-        return;
-    m_takeHome->leaveSettingsChanged();
-    getResult();
-    statusbar->showMessage(messagePaySettingsSaved);
-}
-
-void WindowMain::generateMenu(const QPoint &pos)
-{
-    tableWidget->generateMenu(pos);
-}
-
-void WindowMain::menuActionChange(QTableWidgetItem *item, const QColor &color, DayKind number)
-{
-    tableWidget->menuActionChange(item, color, number);
-}
-
-MonthRecord WindowMain::saveData(const QString &fileName)
-{
-    return m_files->saveData(fileName);
-}
-
-MonthRecord WindowMain::shownRecord() const
-{
-    NumberList fields;
-    for (const QAbstractSpinBox *field : sDSpinBoxs)
-        fields << fieldValue(field);
-    NumberList hours;
-    for (double dayHours : tableWidget->hours())
-        hours << dayHours;
-
-    MonthRecord record;
-    record.insert(fieldsKey, fields);
-    record.insert(hoursKey, hours);
-    record.insert(kindsKey, holidayInfo());
-    insertMonthExtras(&record, overtimeBaseSpinBox->value(), tableWidget->leave(), m_employerSlip);
-    return record;
-}
-
-bool WindowMain::selectSaveDataFileName()
-{
-    return m_files->selectSaveDataFileName();
+    m_payRules->selectSettings(
+        yearSpinBox->value(),
+        SettingsCommand(this, statusbar, paySettingsMessages, [this] { followLeaveRules(true); }));
 }
 
 // When the window comes to the front, another window or program may have
@@ -609,111 +382,16 @@ void WindowMain::changeEvent(QEvent *event)
         m_files->noticeOutsideChange();
 }
 
-bool WindowMain::selectSaveAsDataFileName()
-{
-    return m_files->selectSaveAsDataFileName();
-}
-
-bool WindowMain::saveWritesCurrentFile() const
-{
-    return m_files->saveWritesCurrentFile();
-}
-
-bool WindowMain::holdsUnsavedWork() const
-{
-    return m_files->holdsUnsavedWork();
-}
-
-// With 新月份自动标记 on, a new month comes marked by the calendar.
-const NumberList &WindowMain::untouchedKinds() const
-{
-    return m_holidayMarking->untouchedKinds(yearSpinBox->value(), monthSpinBox->value());
-}
-
-void WindowMain::warnFailure(const QString &what, const QString &fileName, const QString &reason)
-{
-    ::warnFailure(this, what, fileName, reason);
-}
-
-void WindowMain::selectLoadDataFileName()
-{
-    m_files->selectLoadDataFileName();
-}
-
-void WindowMain::loadRecordFile(const QString &fileName)
-{
-    m_files->loadRecordFile(fileName);
-}
-
-bool WindowMain::loadData(const QString &fileName, QString *reason)
-{
-    return m_files->loadData(fileName, reason);
-}
-
-// Every value goes through the widget's own setter, so the widget bounds and
-// rounds it and its signal runs the rebuild or the rates; the recomputation
-// waits for the whole record.
 void WindowMain::applyRecord(const MonthRecord &record)
 {
-    const NumberList &fields = *record.find(fieldsKey);
-    const NumberList &hours = *record.find(hoursKey);
-    const NumberList &kinds = *record.find(kindsKey);
-
     const QScopedValueRollback<bool> applying(m_applyingRecord, true);
-    // One rebuild for a new year and month: the year's own rebuild, for a
-    // month about to go, is left out.
-    const int shownYear = yearSpinBox->value();
-    const int shownMonth = monthSpinBox->value();
-    {
-        const QSignalBlocker quiet(yearSpinBox);
-        setFieldValue(yearSpinBox, fields.at(0));
-    }
-    setFieldValue(monthSpinBox, fields.at(1));
-    if (yearSpinBox->value() != shownYear && monthSpinBox->value() == shownMonth)
-        tableWidgetContentUpdate();
-    for (int field = 2; field < sDSpinBoxs.size(); ++field)
-        setFieldValue(sDSpinBoxs.at(field), fields.at(field));
-    overtimeBaseSpinBox->setValue(loadedOvertimeBase(record));
-    tableWidget->setRecordDays(hours, kinds);
-    tableWidget->setRecordLeave(
-        loadedLeave(record, monthLength(tableWidget->year(), tableWidget->month())));
-    m_employerSlip = loadedEmployerSlip(record);
+    m_entry->apply(record, [this] { tableWidgetContentUpdate(); });
+    m_monthSlip->setEmployerSlip(loadedEmployerSlip(record));
 }
 
-// The mark goes before the field's caption, where it is seen whatever the
-// field shows (同基本工资 included), and the tooltips of both say why; without
-// a warning both are as the form has them.
 void WindowMain::showOvertimeBaseWarning(const QString &warning)
 {
-    static const QString warningMark = QStringLiteral("⚠");
-    if (!m_overtimeBaseCaption.isNull() && warning == m_overtimeBaseWarning)
-        return;
-    m_overtimeBaseWarning = warning;
-    if (m_overtimeBaseCaption.isNull()) {
-        m_overtimeBaseCaption = overtimeBaseLabel->text();
-        m_overtimeBaseToolTip = overtimeBaseSpinBox->toolTip();
-    }
-    const bool warned = !warning.isEmpty();
-    overtimeBaseLabel->setText(warned ? warningMark + m_overtimeBaseCaption
-                                      : m_overtimeBaseCaption);
-    const QString tip = warned ? m_overtimeBaseToolTip + u'\n' + warning : m_overtimeBaseToolTip;
-    overtimeBaseSpinBox->setToolTip(tip);
-    overtimeBaseLabel->setToolTip(warned ? warning : QString());
-}
-
-void WindowMain::recentlyData()
-{
-    m_files->recentlyData();
-}
-
-void WindowMain::saveDataRecentlyData()
-{
-    m_files->saveDataRecentlyData();
-}
-
-bool WindowMain::checkDataChanged()
-{
-    return m_files->checkDataChanged();
+    m_payDisplays->showOvertimeBaseWarning(warning);
 }
 
 void WindowMain::closeEvent(QCloseEvent *event)
@@ -724,30 +402,9 @@ void WindowMain::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
-void WindowMain::autoMarkNewMonth()
-{
-    if (!m_applyingRecord)
-        m_holidayMarking->autoMarkNewMonth();
-}
-
 void WindowMain::markMonthHolidays()
 {
     m_holidayMarking->markMonthHolidays();
-}
-
-QString WindowMain::dayCellToolTip(int day) const
-{
-    return tableWidget->dayCellToolTip(day);
-}
-
-QString WindowMain::dayCellAccessibleName(int day) const
-{
-    return tableWidget->dayCellAccessibleName(day);
-}
-
-const HolidayCalendar &WindowMain::calendar() const
-{
-    return m_holidayMarking->calendar();
 }
 
 // Modal, and closed by the month it hands back, so that the window shows that
@@ -764,19 +421,16 @@ void WindowMain::openYearSummary()
     const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.chosenFile().isEmpty();
     m_yearSummary.clear();
     // The files, and which of them counts, may have changed meanwhile.
-    forgetTaxYear();
-    refreshTakeHome();
-    if (chosen && leaveShownMonth())
+    m_takeHome->folderMayHaveChanged();
+    m_takeHome->refresh();
+    if (chosen && m_files->leaveShownMonth())
         loadRecordFile(dialog.chosenFile());
 }
 
 PaySlip WindowMain::paySlip()
 {
     getResult();
-    const MonthPay pay = priceMonth(shownValues(), m_payRules->rules(yearSpinBox->value()));
-    return paySlipOf(*this,
-                     {tableWidget->hours(), tableWidget->leave(), pay.timeOffBeyond, &calendar(),
-                      m_takeHome->shownTax(), m_takeHome->problem(), pay, m_employerSlip});
+    return m_monthSlip->paySlip(paySlipViewOf(*this, dataFileName(), m_holidayMarking->calendar()));
 }
 
 // The figures beside the slip are those of the grid as it is, worked out
@@ -784,52 +438,8 @@ PaySlip WindowMain::paySlip()
 void WindowMain::checkPaySlip()
 {
     getResult();
-    PaySlipCheckDialog dialog(m_employerSlip,
-                              priceMonth(shownValues(), m_payRules->rules(yearSpinBox->value())),
-                              m_takeHome->shownTax(), m_takeHome->problem(), this);
-    if (dialog.exec() != QDialog::Accepted || dialog.slip() == m_employerSlip)
-        return;
-    m_employerSlip = dialog.slip();
-    workChanged();
-}
-
-void WindowMain::selectPaySlipFileName()
-{
-    m_paySlips->exportPdf();
-}
-
-void WindowMain::selectPaySlipPrinter()
-{
-    m_paySlips->print();
-}
-
-// Before the files are set up, the start's own changes are nobody's work.
-void WindowMain::keepWorkForRecovery()
-{
-    if (m_files)
-        m_files->keepWorkForRecovery();
-}
-
-void WindowMain::chooseDataFolder()
-{
-    QFileDialog dialog(this, QStringLiteral("数据文件夹"), dataDirectory);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    const QString chosen = dialog.selectedFiles().constFirst();
-    DataFolder dataFolder(windowSettings());
-    QSettings settings = windowSettings();
-    QString reason;
-    if (!dataFolder.choose(chosen, settings, &reason)) {
-        const QString message = QStringLiteral("数据文件夹无法使用，仍使用原来的文件夹！");
-        statusbar->showMessage(message);
-        warnFailure(message, chosen, reason);
-        return;
-    }
-    useDataFolder(dataFolder.path());
-    statusbar->showMessage(
-        QStringLiteral("数据文件夹：%1").arg(QDir::toNativeSeparators(dataDirectory)));
+    if (m_monthSlip->check(this))
+        workChanged();
 }
 
 void WindowMain::useDataFolder(const QString &folder)
@@ -843,10 +453,7 @@ void WindowMain::useDataFolder(const QString &folder)
     // The tax of the shown month follows the new folder's files and tax.ini,
     // its leave the new folder's pay.ini.
     m_takeHome->setFolder(folder);
-    if (m_payRules->setFolder(folder))
-        getResult();
-    else
-        refreshTakeHome();
+    followLeaveRules(m_payRules->setFolder(folder));
 }
 
 void WindowMain::watchDataFolder()
@@ -857,25 +464,24 @@ void WindowMain::watchDataFolder()
             &WindowMain::dataFolderChanged);
 }
 
+// Leave rules that changed price the month again, and the earlier months of
+// the tax line with them; otherwise only the tax line follows the folder.
+void WindowMain::followLeaveRules(bool changed)
+{
+    if (!changed) {
+        m_takeHome->refresh();
+        return;
+    }
+    m_takeHome->leaveSettingsChanged();
+    getResult();
+}
+
 // What the window shows of the month itself stays: only the figures that
 // come from the other files follow.
 void WindowMain::dataFolderChanged()
 {
-    forgetTaxYear();
-    if (m_payRules->readAgain()) {
-        m_takeHome->leaveSettingsChanged();
-        getResult();
-    } else
-        refreshTakeHome();
+    m_takeHome->folderMayHaveChanged();
+    followLeaveRules(m_payRules->readAgain());
     if (m_yearSummary)
         m_yearSummary->readFoldersAgain();
-}
-
-void WindowMain::openDataFolder()
-{
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(dataDirectory))) {
-        const QString message = QStringLiteral("无法打开数据文件夹！");
-        statusbar->showMessage(message);
-        warnFailure(message, dataDirectory, QStringLiteral("桌面没有打开文件夹的程序"));
-    }
 }

@@ -1,52 +1,58 @@
 #ifndef WINDOWMAIN_H
 #define WINDOWMAIN_H
 
-// The program's only window: the form, and the objects that do its work,
-// wired together. The grid of the month is tableWidget (monthgridwidget.h);
-// the law's marking of its days is a HolidayMarking, the month's record
-// files a MonthFiles, the tax line a TakeHomeLine, the leave rules of the
-// shown year a PayRules, the pay slip's commands PaySlipCommands, the word on
-// what a field refused a FieldFeedback. The window keeps the title, the
-// month's navigation, the displays of the month's pricing, the employer's
-// slip of the month (edited in a PaySlipCheckDialog, shown by the
-// TakeHomeLine) and the clock.
+// The program's only window: the form (UI.ui) and the objects that do its
+// work, which the window only wires. Who owns which part of the form:
+//   tableWidget        the days, their kinds and leave (MonthGridWidget), with
+//                      the law's marking of them (HolidayMarking)
+//   the fields         read and set as a record or as priced (MonthEntry)
+//   the displays       rates, hours, pay and the total (PayDisplays)
+//   takeHomeLabel      the tax line (TakeHomeLine), by pay.ini's leave (PayRules)
+//   工资条核对, 工资单  the employer's slip and the pay slip (MonthSlip,
+//                      PaySlipCommands); the record files (MonthFiles)
+// The window keeps the title, the clock and the month's navigation. A field,
+// an hours cell, a kind or a slip changed -> workChanged() -> getResult(),
+// which prices the month once and hands it to the displays, the tax line and
+// the slip; the year or month changed -> shownMonthChanged() -> the grid
+// anew and the folder's file; the folder watcher -> dataFolderChanged().
+//
+// Names kept as the first version spelt them, since record files, scripts,
+// benchmarks and tests know them: tableWidgetUIIniit, tableWidgetContentUpdate,
+// recentlyData, saveDataRecentlyData, getResult, sDSpinBoxs, holidayInfo,
+// selectSaveDataFileName, selectLoadDataFileName, saveData, loadData,
+// checkDataChanged, menuActionChange, statusbarTimeUpdate, initUI, and the
+// record codec's cryption::encryption (a codec with no key).
 
-#include "employerslip.h"
 #include "monthfields.h"
+#include "monthfiles.h"
 #include "monthrecord.h"
 #include "pay.h"
 #include "recordfolderindex.h"
-#include "recordpricing.h"
-#include "taxsettings.h"
 #include "ui_UI.h"
 
-#include <QColor>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
-#include <optional>
 
-class HolidayCalendar;
 class HolidayMarking;
+class MonthEntry;
 class MonthFieldInput;
-class MonthFiles;
-struct MonthView;
-struct PaySlip;
-class QAbstractSpinBox;
-class RecordFolderWatcher;
-class PaySlipCommands;
+class MonthSlip;
+class PayDisplays;
 class PayRules;
-class RecoveryKeeper;
-class TakeHomeLine;
-class QDoubleSpinBox;
+class PaySlipCommands;
+class QAbstractSpinBox;
 class QLabel;
 class QTableWidgetItem;
 class QTimer;
-class YearSummary;
+class RecordFolderWatcher;
+class RecoveryKeeper;
+class TakeHomeLine;
 class YearSummaryDialog;
+struct PaySlip;
 
 class WindowMain : public QMainWindow, public Ui_MainWindow
 {
@@ -57,11 +63,11 @@ public:
     ~WindowMain() override;
 
     // Reopens the file config.txt names, as the start does.
-    void recentlyData();
+    void recentlyData() { m_files->recentlyData(); }
     // Sets the clock of the status bar to now.
     void statusbarTimeUpdate();
     // The grid's weekday headers and day rows, before any month.
-    void tableWidgetUIIniit();
+    void tableWidgetUIIniit() { tableWidget->setUpGrid(); }
     // The grid rebuilt for the month of the fields, hours empty.
     void tableWidgetContentUpdate();
     // The year or month field changed: the month question, then the new month.
@@ -71,42 +77,48 @@ public:
     // the empty month (marked by the calendar when 新月份自动标记 is on).
     // Returns what the status bar says of several files none of which was
     // chosen, or nothing.
-    QString showFolderMonth();
+    QString showFolderMonth() { return m_files->showFolderMonth(); }
     // The rates and the base pay follow the base salary.
     void baseSpinBoxValueChanged(int value);
     // Both return whether the month was written: false when the dialog was
     // cancelled or the file could not be written.
-    bool selectSaveDataFileName();
-    bool selectSaveAsDataFileName();
+    bool selectSaveDataFileName() { return m_files->selectSaveDataFileName(); }
+    bool selectSaveAsDataFileName() { return m_files->selectSaveAsDataFileName(); }
     // The shown month as a record, written to `fileName` when one is given.
-    MonthRecord saveData(const QString &fileName = QString());
+    MonthRecord saveData(const QString &fileName = QString())
+    {
+        return m_files->saveData(fileName);
+    }
     // Notes the current file in config.txt, as the close does.
-    void saveDataRecentlyData();
+    void saveDataRecentlyData() { m_files->saveDataRecentlyData(); }
     // The load command: asks for a file after the month question.
-    void selectLoadDataFileName();
+    void selectLoadDataFileName() { m_files->selectLoadDataFileName(); }
     // The load command once it has a file: loads it and makes it current.
-    void loadRecordFile(const QString &fileName);
+    void loadRecordFile(const QString &fileName) { m_files->loadRecordFile(fileName); }
     // Returns whether the file held a month record and the window took it;
     // when not, `reason` (when given) says why, for the person who chose it.
-    bool loadData(const QString &fileName, QString *reason = nullptr);
+    bool loadData(const QString &fileName, QString *reason = nullptr)
+    {
+        return m_files->loadData(fileName, reason);
+    }
     // The About box: the program's name and version, the three kinds' rates.
     void aboutInformation();
-    // The grid's day-kind menu at `pos`, and the kind chosen from it.
-    void generateMenu(const QPoint &pos);
-    void menuActionChange(QTableWidgetItem *item, const QColor &color, DayKind number);
+    // The kind chosen from the grid's day-kind menu.
+    void menuActionChange(QTableWidgetItem *item, const QColor &color, DayKind number)
+    {
+        tableWidget->menuActionChange(item, color, number);
+    }
     // Whether the shown month differs from what the current file holds on the disk.
-    bool checkDataChanged();
+    bool checkDataChanged() { return m_files->checkDataChanged(); }
     // Every day of the shown month takes the law's calendar's kind.
     void markMonthHolidays();
     // The tooltip of the cell of `day` of the shown month.
-    QString dayCellToolTip(int day) const;
-    // What a screen reader says of the cell of `day`: "2024年10月1日 法定假日".
-    QString dayCellAccessibleName(int day) const;
+    QString dayCellToolTip(int day) const { return tableWidget->dayCellToolTip(day); }
     // Whether the grid or the fields hold work that no record file holds:
     // the hours, kinds and eight amounts against the current record file
     // when it holds the shown month, otherwise against the month untouched.
     // The title's modified mark shows it.
-    bool holdsUnsavedWork() const;
+    bool holdsUnsavedWork() const { return m_files->holdsUnsavedWork(); }
     // Every change that can alter the displays or holdsUnsavedWork() comes
     // here: the month is worked out again and the title renewed.
     void workChanged();
@@ -115,14 +127,8 @@ public:
     // The shown month as a pay slip, after recomputing it as the calculate
     // button does, so that the slip's amounts belong to its grid.
     PaySlip paySlip();
-    // The pay slip's export to PDF and its printing.
-    void selectPaySlipFileName();
-    void selectPaySlipPrinter();
-    // The data folder: chosen in a dialog, or opened on the desktop.
-    void chooseDataFolder();
-    void openDataFolder();
     // What keeps this window's unsaved work for a recovery.
-    RecoveryKeeper *recoveryKeeper() const;
+    RecoveryKeeper *recoveryKeeper() const { return m_files->recoveryKeeper(); }
     // The shown year's tax settings in their dialog.
     void selectTaxSettings();
     // The shown year's leave settings in their dialog; the month is priced
@@ -138,7 +144,7 @@ public:
     void showOvertimeBaseWarning(const QString &warning);
 
     // The current record file, empty when there is none.
-    const QString &dataFileName() const;
+    const QString &dataFileName() const { return m_files->dataFileName(); }
 
     // The kind of each day of the shown month, index = day - 1: the grid's.
     const NumberList &holidayInfo() const { return tableWidget->kinds(); }
@@ -158,53 +164,22 @@ protected:
 private:
     // Today's month in the fields.
     void initUI();
-    // Prices the month the widgets hold and shows it in the displays.
+    // Prices the month the widgets hold, once, and hands the pricing to the
+    // displays, the tax line and the month's slip.
     void getResult();
-    // The month the widgets hold, as the pricing takes it.
-    MonthValues shownValues() const;
-    // The total, its font shrunk to fit the label.
-    void showResult(const QString &text);
-    // Why the year's leave is priced with the default rules, while it is.
-    void showPayRulesProblem(const QString &problem);
-    // The tax line worked out again from what it keeps.
-    void refreshTakeHome();
-    // The data folder may have changed (or, with a path, that file was
-    // written): the tax line reads again what changed.
-    void forgetTaxYear(const QString &writtenFile = QString());
+    // The leave rules were read again: the month follows when they changed.
+    void followLeaveRules(bool changed);
 
-    // The fields take the record's ranges.
-    void takeFieldRanges();
-    // The data folder made when it is not there.
-    void createDataDirectory();
     // The amounts and the calculate button reprice the month.
     void connectRecomputation();
-    // The captions of the hours of each kind in the kinds' colours.
-    void showKindLegend();
     // The title: the current file, when it holds the month, and the modified mark.
     void updateTitle();
     // Sets the widgets to `record` through their own setters.
     void applyRecord(const MonthRecord &record);
-    // Whether the save command writes the current record file without
-    // asking: while it holds the month shown.
-    bool saveWritesCurrentFile() const;
-    // The month the widgets hold, as a record.
-    MonthRecord shownRecord() const;
-    // The kinds the shown month has before any is set by hand.
-    const NumberList &untouchedKinds() const;
-    // Whether the grid may go: nothing unsaved, or the user saved or let it go.
-    bool leaveShownMonth();
     // Sets the year and month fields without the month question.
     void showMonthFields(int year, int month);
-    // The warning box of a command that failed on `fileName`.
-    void warnFailure(const QString &what, const QString &fileName, const QString &reason);
-    // Marks a month no file holds, when new months are marked by the calendar.
-    void autoMarkNewMonth();
-    // The law's calendar of statutory holidays and arrangements.
-    const HolidayCalendar &calendar() const;
     // Runs a change of several steps and prices the month once, at its end.
     void priceOnce(const std::function<void()> &change);
-    // Tells the recovery keeper that the work changed.
-    void keepWorkForRecovery();
     // Every object that reads the data folder follows `folder`.
     void useDataFolder(const QString &folder);
     // Starts watching the data folder's files.
@@ -225,6 +200,8 @@ private:
     // Set while the window itself sets the year and month fields: such
     // changes of the fields ask nothing.
     bool m_settingMonthFields = false;
+    // The fields and the grid as a record and as the pricing takes them.
+    std::unique_ptr<const MonthEntry> m_entry;
     // The calendar of the law over the grid, and the kinds of a month untouched.
     HolidayMarking *m_holidayMarking = nullptr;
     // While a record is applied, its year and month rebuild the grid but its
@@ -239,10 +216,14 @@ private:
     // The current record file and its commands, config.txt and the recovery
     // file.
     MonthFiles *m_files = nullptr;
+    // The displays of the month's pricing.
+    PayDisplays *m_payDisplays = nullptr;
     // takeHomeLabel: the month's tax and take-home pay.
     TakeHomeLine *m_takeHome = nullptr;
     // The leave rules of each year, from the data folder's pay.ini.
     PayRules *m_payRules = nullptr;
+    // The employer's slip of the shown month, and its pay slip.
+    MonthSlip *m_monthSlip = nullptr;
     // The pay slip's export and print commands.
     PaySlipCommands *m_paySlips = nullptr;
     // Tells of record files, tax.ini, pay.ini and counted.txt changed in the
@@ -250,14 +231,6 @@ private:
     RecordFolderWatcher *m_folderWatcher = nullptr;
     // The year summary while it is open, to follow the folder.
     QPointer<YearSummaryDialog> m_yearSummary;
-    // What the employer's slip of the shown month says: none for a new
-    // month, the record's for a loaded one.
-    EmployerSlip m_employerSlip;
-    // The 加班基数 caption and tooltip as the form gives them, under any warning.
-    QString m_overtimeBaseCaption;
-    QString m_overtimeBaseToolTip;
-    // The warning shown, so that the widgets change only when it does.
-    QString m_overtimeBaseWarning;
 };
 
 #endif // WINDOWMAIN_H

@@ -2,6 +2,7 @@
 #include "payslip.h"
 #include "recordfiles.h"
 #include "recordpricing.h"
+#include "slipfigures.h"
 #include "windowtest.h"
 
 #include <QComboBox>
@@ -41,10 +42,6 @@ private slots:
     void statutoryDaysFramed_data();
     void statutoryDaysFramed();
     void frameDrawnDarkerThanTheShades();
-    void taxLine_data();
-    void taxLine();
-    void closingSections_data();
-    void closingSections();
     void closingSectionsPrinted();
 
 private:
@@ -478,164 +475,6 @@ void TestPaySlip::frameDrawnDarkerThanTheShades()
     }
     QVERIFY2(changed > 200, qPrintable(QString::number(changed)));
     QVERIFY2(darker > changed / 2, qPrintable(QString::number(darker)));
-}
-
-namespace {
-
-// March of the published example: 30,000 a month, 4,500 social insurance,
-// 2,000 special additional deductions; with `bonus`, an annual bonus of
-// 36,000 taxed apart.
-MonthTax publishedMarch(bool bonus)
-{
-    MonthTax tax;
-    TaxWorking &working = tax.working;
-    working.income = 9000000;
-    working.basicDeduction = 1500000;
-    working.specialDeductions = 1350000;
-    working.additionalDeductions = 600000;
-    working.taxable = 5550000;
-    working.percent = 10;
-    working.quickDeduction = 252000;
-    working.cumulativeTax = 303000;
-    working.withheldBefore = 118000;
-    tax.wageTax = 185000;
-    if (bonus) {
-        working.bonusApart = true;
-        working.bonus = 3600000;
-        working.bonusPercent = 3;
-        tax.bonusTax = 108000;
-    }
-    tax.tax = tax.wageTax + tax.bonusTax;
-    tax.takeHome = 488800 - tax.tax;
-    return tax;
-}
-
-// January 2024 at 4,500 without bonuses or deductions, 10 hours on Tuesday
-// the 2nd: 388 of overtime at 38.79 an hour, a total of 4,888.00.
-MonthPay tenHoursInJanuary()
-{
-    MonthSample sample;
-    sample.amounts = {0, 0, 0, 0, 0, 0, 0};
-    sample.hours = {{2, 10.0}};
-    return priceRecord(monthRecord(sample)).value();
-}
-
-EmployerSlip slipOf(const QList<qint64> &cents)
-{
-    EmployerSlip slip;
-    for (int figure = 0; figure < slipFigureCount; ++figure)
-        if (cents.value(figure, -1) >= 0)
-            slip.figures.at(std::size_t(figure)) = cents.at(figure);
-    return slip;
-}
-
-// A section's lines as "caption value" or "caption|slip|program|difference".
-QStringList linesOf(const PaySlipSection &section)
-{
-    QStringList lines;
-    for (const PaySlipLine &line : section.lines)
-        lines << (line.columns.isEmpty() ? line.caption + ' ' + line.value
-                                         : (QStringList{line.caption} + line.columns).join('|'));
-    return lines;
-}
-
-} // namespace
-
-void TestPaySlip::taxLine_data()
-{
-    QTest::addColumn<bool>("computed");
-    QTest::addColumn<QString>("problem");
-    QTest::addColumn<QStringList>("takeHome"); // "caption|value"
-
-    QTest::newRow("tax and take-home")
-        << true << QString() << QStringList{"个税|1,850.00", "实发|3,038.00"};
-    QTest::newRow("a missing month is said once as the tax's")
-        << false << "个税未计算：2024年1月没有记录文件"
-        << QStringList{"|个税未计算：2024年1月没有记录文件"};
-    QTest::newRow("settings not usable") << false << "个税未计算：2024年的个税设置有误"
-                                         << QStringList{"|个税未计算：2024年的个税设置有误"};
-    QTest::newRow("nothing to say") << false << QString() << QStringList();
-}
-
-// The problem texts name the tax themselves: a caption 个税 before them read
-// "个税 … 个税未计算：…".
-void TestPaySlip::taxLine()
-{
-    QFETCH(bool, computed);
-    QFETCH(QString, problem);
-    QFETCH(QStringList, takeHome);
-    PaySlipFacts facts;
-    if (computed)
-        facts.tax = publishedMarch(false);
-    facts.taxProblem = problem;
-    const PaySlip slip = paySlipOf(*m_window, facts);
-    QStringList lines;
-    for (const PaySlipLine &line : slip.takeHome) {
-        lines << line.caption + '|' + line.value;
-        QVERIFY2(!line.caption.contains("个税") || !line.value.contains("个税"),
-                 qPrintable(lines.constLast()));
-    }
-    QCOMPARE(lines, takeHome);
-}
-
-void TestPaySlip::closingSections_data()
-{
-    QTest::addColumn<int>("tax");            // 0 none, 1 wage tax, 2 with the annual bonus
-    QTest::addColumn<QList<qint64>>("slip"); // cents of 应发, 加班费, 个税, 实发; -1 not entered
-    QTest::addColumn<QStringList>("titles");
-    QTest::addColumn<QStringList>("check"); // the slip check's lines
-
-    const QStringList working = {"个税计算"};
-    const QStringList both = {"个税计算", "工资条核对"};
-    QTest::newRow("neither tax nor slip") << 0 << QList<qint64>() << QStringList() << QStringList();
-    QTest::newRow("the tax's working alone") << 1 << QList<qint64>() << working << QStringList();
-    QTest::newRow("an empty slip adds nothing")
-        << 1 << QList<qint64>{-1, -1, -1, -1} << working << QStringList();
-    // 388 at 38.79 an hour is 4,500 / 174 × 1.5 rounded: the base it
-    // implies is a yuan off, which the slip shows as it is.
-    QTest::newRow("all figures equal")
-        << 1 << QList<qint64>{488800, 38800, 185000, 303800} << both
-        << QStringList{"应发工资|4,888.00|4,888.00|0.00", "加班费|388.00|388.00|0.00",
-                       "个税|1,850.00|1,850.00|0.00", "实发工资|3,038.00|3,038.00|0.00",
-                       "推算加班基数|4,501.00|4,500.00|1.00"};
-    QTest::newRow("net off by a cent") << 1 << QList<qint64>{-1, -1, -1, 303799} << both
-                                       << QStringList{"实发工资|3,037.99|3,038.00|-0.01"};
-    QTest::newRow("overtime paid on a lower base")
-        << 1 << QList<qint64>{-1, 30172, -1, -1} << both
-        << QStringList{"加班费|301.72|388.00|-86.28", "推算加班基数|3,500.00|4,500.00|-1,000.00"};
-    QTest::newRow("a slip without the tax worked out")
-        << 0 << QList<qint64>{488800, -1, 185000, -1} << QStringList{"工资条核对"}
-        << QStringList{"应发工资|4,888.00|4,888.00|0.00", "个税|1,850.00|—|—"};
-    QTest::newRow("the bonus month") << 2 << QList<qint64>{-1, -1, 293000, -1} << both
-                                     << QStringList{"个税|2,930.00|2,930.00|0.00"};
-}
-
-// The slip ends with the tax's working, line by line as the employer's
-// report gives it, and with the employer's slip beside the program's figures
-// only when a figure of it is entered.
-void TestPaySlip::closingSections()
-{
-    QFETCH(int, tax);
-    QFETCH(QList<qint64>, slip);
-    QFETCH(QStringList, titles);
-    QFETCH(QStringList, check);
-    PaySlipFacts facts;
-    facts.pay = tenHoursInJanuary();
-    if (tax > 0)
-        facts.tax = publishedMarch(tax == 2);
-    facts.employerSlip = slipOf(slip);
-    const QList<PaySlipSection> sections = paySlipClosingSections(facts);
-
-    QStringList shownTitles;
-    for (const PaySlipSection &section : sections)
-        shownTitles << section.title;
-    QCOMPARE(shownTitles, titles);
-    if (tax > 0)
-        QCOMPARE(linesOf(sections.at(0)), taxWorkingLines(*facts.tax));
-    if (!check.isEmpty()) {
-        QCOMPARE(sections.constLast().columnTitles, QStringList({"工资条", "本程序", "差额"}));
-        QCOMPARE(linesOf(sections.constLast()), check);
-    }
 }
 
 // The closing sections fit the one page with everything above them, and

@@ -1,6 +1,7 @@
 #include "payrules.h"
 
 #include "paysettingsdialog.h"
+#include "settingscommand.h"
 
 #include <QDir>
 
@@ -39,22 +40,11 @@ const YearPaySettings &PayRules::settings(int year)
     return *m_year;
 }
 
-bool PayRules::selectSettings(int year, QWidget *parent, const WriteFailure &failed)
+bool PayRules::selectSettings(int year, const SettingsCommand &command)
 {
     // What the dialog shows is the file as it is now, whatever the watch
     // has not told yet.
     readAgain();
-    PaySettingsDialog dialog(year, settings(year), parent);
-    // A failed write keeps the dialog open with what was typed in it.
-    dialog.setSave([this, year, &failed](const LeaveRules &rules) {
-        QString reason;
-        if (writePaySettings(settingsPath(), year, rules, &reason))
-            return true;
-        failed(settingsPath(), reason);
-        return false;
-    });
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    readAgain();
-    return true;
+    PaySettingsDialog dialog(year, settings(year), command.parent());
+    return command.run(dialog, settingsPath(), writePaySettings, [this] { readAgain(); });
 }

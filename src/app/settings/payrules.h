@@ -13,10 +13,9 @@
 
 #include <QObject>
 #include <QString>
-#include <functional>
 #include <optional>
 
-class QWidget;
+class SettingsCommand;
 
 class PayRules : public QObject
 {
@@ -42,12 +41,10 @@ public:
     // can be used.
     QString problem(int year) { return unusablePaySettingsText(settings(year).problems); }
 
-    // The settings command: the year's section of pay.ini in a dialog over
-    // `parent`, written on 确定. A failed write keeps the dialog open and is
-    // told to `failed` (the file and the reason). Returns whether the
-    // settings were written; the rules then follow them.
-    using WriteFailure = std::function<void(const QString &fileName, const QString &reason)>;
-    bool selectSettings(int year, QWidget *parent, const WriteFailure &failed);
+    // The settings command: the year's section of pay.ini in its dialog, run
+    // by `command`. Returns whether the settings were written; the rules then
+    // follow them.
+    bool selectSettings(int year, const SettingsCommand &command);
 
 private:
     QString m_folder;

@@ -2,6 +2,7 @@
 
 #include "numbertext.h"
 #include "recordfolderindex.h"
+#include "settingscommand.h"
 #include "slipcheck.h"
 #include "slipdifference.h"
 #include "taxsettingsdialog.h"
@@ -189,6 +190,14 @@ void TakeHomeLine::fileWritten(const QString &path)
     }
 }
 
+void TakeHomeLine::filesChanged(const QString &path)
+{
+    if (path.isEmpty())
+        folderMayHaveChanged();
+    else
+        fileWritten(path);
+}
+
 void TakeHomeLine::folderMayHaveChanged()
 {
     m_listFolder = true;
@@ -218,20 +227,11 @@ YearSummary TakeHomeLine::folderSummary(int year)
     return withLeaveSettings(m_index->yearSummary(year));
 }
 
-bool TakeHomeLine::selectSettings(int year, QWidget *parent, const WriteFailure &failed)
+bool TakeHomeLine::selectSettings(int year, const SettingsCommand &command)
 {
-    TaxSettingsDialog dialog(year, readTaxSettings(settingsPath(), year), parent);
-    // A failed write keeps the dialog open with what was typed in it.
-    dialog.setSave([this, year, &failed](const TaxSettings &settings) {
-        QString reason;
-        if (writeTaxSettings(settingsPath(), year, settings, &reason))
-            return true;
-        failed(settingsPath(), reason);
-        return false;
+    TaxSettingsDialog dialog(year, readTaxSettings(settingsPath(), year), command.parent());
+    return command.run(dialog, settingsPath(), writeTaxSettings, [this] {
+        settingsMayHaveChanged();
+        refresh();
     });
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    settingsMayHaveChanged();
-    refresh();
-    return true;
 }

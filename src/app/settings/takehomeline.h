@@ -10,12 +10,11 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <functional>
 #include <optional>
 
 class QLabel;
-class QWidget;
 class RecordFolderIndex;
+class SettingsCommand;
 class YearSummary;
 
 // The line under the total: the shown month's income tax and take-home pay,
@@ -51,6 +50,9 @@ public:
 
     // The window wrote or read `path`: that file alone is read again.
     void fileWritten(const QString &path);
+    // A record file of the folder was written (`path`) or read (no path), as
+    // the month's files tell it.
+    void filesChanged(const QString &path);
     // Any file of the folder, counted.txt or tax.ini may have changed: the
     // folder is looked at again, and the files that changed are read.
     void folderMayHaveChanged();
@@ -62,12 +64,10 @@ public:
     // The folder's files of `year` as a summary, from the index.
     YearSummary folderSummary(int year);
 
-    // The tax command: the year's section of tax.ini in a dialog over
-    // `parent`, written on 确定. A failed write keeps the dialog open and is
-    // told to `failed` (the file and the reason). Returns whether the
-    // settings were written; the line then follows them.
-    using WriteFailure = std::function<void(const QString &fileName, const QString &reason)>;
-    bool selectSettings(int year, QWidget *parent, const WriteFailure &failed);
+    // The tax command: the year's section of tax.ini in its dialog, run by
+    // `command`. Returns whether the settings were written; the line then
+    // follows them.
+    bool selectSettings(int year, const SettingsCommand &command);
 
     // The tax of the month last shown, when it could be worked out.
     const std::optional<MonthTax> &shownTax() const { return m_shownTax; }

@@ -1,6 +1,5 @@
 #include "payslip.h"
 
-#include "WindowMain.h"
 #include "atomicwrite.h"
 #include "dayleave.h"
 #include "failurebox.h"
@@ -14,12 +13,7 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QDoubleSpinBox>
 #include <QFileDialog>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -27,7 +21,6 @@
 #include <QPicture>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSpinBox>
 #include <QStatusBar>
 #include <algorithm>
 
@@ -384,27 +377,6 @@ const QString messageSlipFailed = QStringLiteral("工资单导出失败，文件
 const QString messageSlipPrinted = QStringLiteral("工资单已送往打印机");
 const QString messageSlipNotPrinted = QStringLiteral("工资单打印失败！");
 
-// A form caption without its full-width colon.
-QString captionOf(const QLabel *label)
-{
-    QString caption = label->text();
-    if (caption.endsWith(QChar(0xFF1A)))
-        caption.chop(1);
-    return caption;
-}
-
-// What a field of the form shows: a display's text as it stands (the window
-// writes its amounts in the one form of money already, its hours as hours);
-// the fields one types into are all amounts, written in that form too.
-QString shownValue(const QWidget *field)
-{
-    if (auto *display = qobject_cast<const QLineEdit *>(field))
-        return display->text();
-    if (auto *whole = qobject_cast<const QSpinBox *>(field))
-        return groupedCentsText(Cents(whole->value()) * 100);
-    return shownAmount(fixedText(static_cast<const QDoubleSpinBox *>(field)->value(), 2));
-}
-
 // "累计收入 90,000.00" as its caption and its value.
 PaySlipLine workingLine(const QString &line)
 {
@@ -419,48 +391,24 @@ QString comparedText(const std::optional<Cents> &amount)
     return amount ? groupedCentsText(*amount) : QStringLiteral("—");
 }
 
-// A field that shows its special value (加班基数 同基本工资) says nothing of
-// the month that the slip's other lines do not.
-bool showsSpecialValue(const QWidget *field)
-{
-    const auto *whole = qobject_cast<const QSpinBox *>(field);
-    return whole && !whole->specialValueText().isEmpty() && whole->value() == whole->minimum();
-}
-
-// A group box of the form as a section of the pay slip: its title, and its
-// rows with their captions and values as the window shows them.
-PaySlipSection slipSection(const QGroupBox *box, const QFormLayout *rows)
-{
-    PaySlipSection section{box->title(), {}};
-    for (int row = 0; row < rows->rowCount(); ++row) {
-        QLayoutItem *label = rows->itemAt(row, QFormLayout::LabelRole);
-        QLayoutItem *field = rows->itemAt(row, QFormLayout::FieldRole);
-        if (label && field && !showsSpecialValue(field->widget()))
-            section.lines << PaySlipLine{captionOf(qobject_cast<QLabel *>(label->widget())),
-                                         shownValue(field->widget())};
-    }
-    return section;
-}
-
 } // namespace
 
-PaySlip paySlipOf(const WindowMain &window, const PaySlipFacts &facts)
+PaySlip paySlipOf(const PaySlipView &view, const PaySlipFacts &facts)
 {
     PaySlip slip;
-    slip.year = window.yearSpinBox->value();
-    slip.month = window.monthSpinBox->value();
+    slip.year = view.year;
+    slip.month = view.month;
     slip.title = QStringLiteral("%1年%2月工资单").arg(slip.year).arg(slip.month);
     // The file's name says which record it is; its folder would be cut short
     // on the page and tell a reader of the slip nothing.
-    if (!window.dataFileName().isEmpty())
-        slip.source = QStringLiteral("记录文件：") + QFileInfo(window.dataFileName()).fileName();
-    for (int column = 0; column < window.tableWidget->columnCount(); ++column)
-        slip.weekdays << window.tableWidget->horizontalHeaderItem(column)->text();
-    for (int day = 1; day <= facts.hours.size(); ++day) {
-        const double hours = facts.hours.at(day - 1);
-        const DayLeave leave = dayLeaveOf(facts.leave, day);
-        const std::optional<DayKind> kind = dayKindOf(window.holidayInfo().value(day - 1));
-        slip.days << PaySlipDay{day, window.tableWidget->dayColor(day),
+    if (!view.recordFile.isEmpty())
+        slip.source = QStringLiteral("记录文件：") + QFileInfo(view.recordFile).fileName();
+    slip.weekdays = view.weekdays;
+    for (int day = 1; day <= view.hours.size(); ++day) {
+        const double hours = view.hours.at(day - 1);
+        const DayLeave leave = dayLeaveOf(view.leave, day);
+        const std::optional<DayKind> kind = dayKindOf(view.kinds.value(day - 1));
+        slip.days << PaySlipDay{day, view.shades.value(day - 1, Qt::white),
                                 hours > 0 ? fixedText(hours, 1) : QString(), dayLeaveMark(leave),
                                 kind ? MonthGridWidget::frameOf(*kind) : QPen(Qt::NoPen)};
         if (leave.any())
@@ -468,27 +416,23 @@ PaySlip paySlipOf(const WindowMain &window, const PaySlipFacts &facts)
                               QString::number(day) + QStringLiteral("日 ") + dayLeaveText(leave);
         // A statutory holiday priced as another kind is said on the slip, as
         // its tooltip says it.
-        if (kind) {
+        if (kind && view.calendar) {
             const QString note =
-                holidayPricedAsNote(facts.calendar->day(QDate(slip.year, slip.month, day)), *kind);
+                holidayPricedAsNote(view.calendar->day(QDate(slip.year, slip.month, day)), *kind);
             if (!note.isEmpty())
                 slip.notes << QString::number(slip.month) + QStringLiteral("月") +
                                   QString::number(day) + QStringLiteral("日 ") + note;
         }
     }
-    if (facts.timeOffBeyond != QLatin1String("0"))
-        slip.leave << timeOffBeyondNote(facts.timeOffBeyond);
-    const std::pair<const QLabel *, DayKind> legend[] = {{window.label_11, DayKind::Single},
-                                                         {window.label_16, DayKind::Double},
-                                                         {window.label_17, DayKind::Triple}};
-    for (const auto &[caption, kind] : legend)
-        slip.legend << PaySlipKind{captionOf(caption), MonthGridWidget::colorOf(kind),
-                                   MonthGridWidget::frameOf(kind)};
-    slip.leftSections = {slipSection(window.baseSalaryGbox, window.formLayout),
-                         slipSection(window.groupBox, window.formLayout_4)};
-    slip.rightSections = {slipSection(window.groupBox_2, window.formLayout_2),
-                          slipSection(window.groupBox_3, window.formLayout_3)};
-    slip.total = {captionOf(window.label_15), window.resultLabel->text()};
+    if (facts.pay && facts.pay->timeOffBeyond != QLatin1String("0"))
+        slip.leave << timeOffBeyondNote(facts.pay->timeOffBeyond);
+    for (std::size_t kind = 0; kind < dayKinds.size(); ++kind)
+        slip.legend << PaySlipKind{view.kindCaptions.at(kind),
+                                   MonthGridWidget::colorOf(dayKinds.at(kind)),
+                                   MonthGridWidget::frameOf(dayKinds.at(kind))};
+    slip.leftSections = view.leftSections;
+    slip.rightSections = view.rightSections;
+    slip.total = view.total;
     if (facts.tax)
         slip.takeHome = {{QStringLiteral("个税"), groupedCentsText(facts.tax->tax)},
                          {QStringLiteral("实发"), groupedCentsText(facts.tax->takeHome)}};
@@ -537,16 +481,23 @@ QList<PaySlipSection> paySlipClosingSections(const PaySlipFacts &facts)
     return sections;
 }
 
-PaySlipCommands::PaySlipCommands(WindowMain *window) : QObject(window), m_window(window) {}
+QString paySlipFileName(const QString &folder, int year, int month)
+{
+    return QDir(folder).filePath(QStringLiteral("工资单-") + monthFileBaseName(year, month) +
+                                 QStringLiteral(".pdf"));
+}
+
+PaySlipCommands::PaySlipCommands(std::function<PaySlip()> paySlip,
+                                 std::function<QString()> proposedFile, QWidget *parent,
+                                 QStatusBar *statusBar)
+    : QObject(parent), m_paySlip(std::move(paySlip)), m_proposedFile(std::move(proposedFile)),
+      m_parent(parent), m_statusBar(statusBar)
+{
+}
 
 void PaySlipCommands::exportPdf()
 {
-    const QString proposed = QDir(m_window->dataDirectory)
-                                 .filePath(QStringLiteral("工资单-") +
-                                           monthFileBaseName(m_window->yearSpinBox->value(),
-                                                             m_window->monthSpinBox->value()) +
-                                           QStringLiteral(".pdf"));
-    QFileDialog dialog(m_window, QStringLiteral("导出工资单"), proposed,
+    QFileDialog dialog(m_parent, QStringLiteral("导出工资单"), m_proposedFile(),
                        QStringLiteral("PDF(*.pdf)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
@@ -554,11 +505,11 @@ void PaySlipCommands::exportPdf()
         return;
     const QString fileName = dialog.selectedFiles().constFirst();
     QString reason;
-    if (writePaySlipPdf(fileName, m_window->paySlip(), &reason)) {
-        m_window->statusbar->showMessage(messageSlipWritten);
+    if (writePaySlipPdf(fileName, m_paySlip(), &reason)) {
+        m_statusBar->showMessage(messageSlipWritten);
     } else {
-        m_window->statusbar->showMessage(messageSlipFailed);
-        warnFailure(m_window, messageSlipFailed, fileName, reason);
+        m_statusBar->showMessage(messageSlipFailed);
+        warnFailure(m_parent, messageSlipFailed, fileName, reason);
     }
 }
 
@@ -566,15 +517,15 @@ void PaySlipCommands::print()
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
-    QPrintDialog dialog(&printer, m_window);
+    QPrintDialog dialog(&printer, m_parent);
     dialog.setWindowTitle(QStringLiteral("打印工资单"));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (printPaySlip(printer, m_window->paySlip())) {
-        m_window->statusbar->showMessage(messageSlipPrinted);
+    if (printPaySlip(printer, m_paySlip())) {
+        m_statusBar->showMessage(messageSlipPrinted);
     } else {
-        m_window->statusbar->showMessage(messageSlipNotPrinted);
-        warnFailure(m_window, messageSlipNotPrinted,
+        m_statusBar->showMessage(messageSlipNotPrinted);
+        warnFailure(m_parent, messageSlipNotPrinted,
                     printer.outputFileName().isEmpty() ? printer.printerName()
                                                        : printer.outputFileName(),
                     QStringLiteral("打印机没有接受工资单"));

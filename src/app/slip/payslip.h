@@ -2,8 +2,9 @@
 #define PAYSLIP_H
 
 // The shown month as a one-page pay slip, for a PDF file or a printer. The
-// window fills a PaySlip with the texts and colours it shows; the drawing
-// knows nothing of the window, so the slip says exactly what the window says.
+// window fills a PaySlipView with the texts and colours it shows, and the slip
+// is made from that view alone: neither the slip nor its drawing knows the
+// window, and the slip says exactly what the window says.
 
 #include "employerslip.h"
 #include "incometax.h"
@@ -17,13 +18,16 @@
 #include <QPen>
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <functional>
 #include <optional>
 
 class HolidayCalendar;
 class QPainter;
 class QPrinter;
 class QRect;
-class WindowMain;
+class QStatusBar;
+class QWidget;
 
 struct PaySlipLine
 {
@@ -104,16 +108,37 @@ bool writePaySlipPdf(const QString &fileName, const PaySlip &slip, QString *erro
 // Prints the slip on `printer` as it is set up (by the print dialog).
 bool printPaySlip(QPrinter &printer, const PaySlip &slip);
 
+// The shown month as the window shows it: filled by the window from its form
+// (formparts.h), so that the slip is made without reaching a widget.
+struct PaySlipView
+{
+    int year = 2000;
+    int month = 1;
+    QString recordFile;   // the current record file, empty when there is none
+    QStringList weekdays; // the grid's column titles, Monday first
+    // Day by day, as the grid holds and shades them.
+    QList<double> hours;
+    NumberList kinds;
+    QList<QColor> shades;
+    MonthLeave leave;
+    // Names the statutory holidays, for the notes of those priced as another
+    // kind; without it no day is noted.
+    const HolidayCalendar *calendar = nullptr;
+    // The captions of the hours of each kind, in the order of dayKinds,
+    // without their colons, as all captions here.
+    std::array<QString, 3> kindCaptions;
+    // The form's group boxes as sections: their titles, and their rows with
+    // the captions and values the window shows.
+    QList<PaySlipSection> leftSections;
+    QList<PaySlipSection> rightSections;
+    PaySlipLine total;
+};
+
 // What the slip says of the shown month that the window's form does not:
-// each day's hours and leave, the calendar that names the statutory
-// holidays, the time off beyond the rest-day hours, and the tax line's
-// figures.
+// the tax line's figures, and the month priced with what the employer's slip
+// of it says.
 struct PaySlipFacts
 {
-    QList<double> hours;                         // day by day
-    MonthLeave leave;                            // day by day
-    QString timeOffBeyond = QStringLiteral("0"); // as MonthPay has it
-    const HolidayCalendar *calendar = nullptr;
     std::optional<MonthTax> tax;
     QString taxProblem; // why there is no tax, when there is none
     // The month priced, and what the employer's slip of it says: the slip
@@ -128,9 +153,12 @@ struct PaySlipFacts
 // 加班费 implies.
 QList<PaySlipSection> paySlipClosingSections(const PaySlipFacts &facts);
 
-// The slip of the month `window` shows, with the texts and colours it shows
-// them in; the window recomputes the month first.
-PaySlip paySlipOf(const WindowMain &window, const PaySlipFacts &facts);
+// The slip of the month `view` shows, with the texts and colours it shows
+// them in.
+PaySlip paySlipOf(const PaySlipView &view, const PaySlipFacts &facts);
+
+// The file name the export proposes: the month's own name in `folder`.
+QString paySlipFileName(const QString &folder, int year, int month);
 
 // The slip's commands of the 工具 menu: a PDF file or a printer, with the
 // status bar's message, and a warning box when the slip could not be made.
@@ -139,7 +167,11 @@ class PaySlipCommands : public QObject
     Q_OBJECT
 
 public:
-    explicit PaySlipCommands(WindowMain *window);
+    // `paySlip` makes the slip of the shown month once a file or a printer
+    // is chosen, `proposedFile` names the file the export proposes; both
+    // dialogs and the warning box open over `parent`.
+    PaySlipCommands(std::function<PaySlip()> paySlip, std::function<QString()> proposedFile,
+                    QWidget *parent, QStatusBar *statusBar);
 
     // Asks for a PDF file, proposing the month's own name in the data folder.
     void exportPdf();
@@ -147,7 +179,10 @@ public:
     void print();
 
 private:
-    WindowMain *m_window;
+    std::function<PaySlip()> m_paySlip;
+    std::function<QString()> m_proposedFile;
+    QWidget *m_parent;
+    QStatusBar *m_statusBar;
 };
 
 #endif // PAYSLIP_H
