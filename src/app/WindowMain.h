@@ -20,7 +20,7 @@
 // benchmarks and tests know them: tableWidgetUIIniit, tableWidgetContentUpdate,
 // recentlyData, saveDataRecentlyData, getResult, sDSpinBoxs, holidayInfo,
 // selectSaveDataFileName, selectLoadDataFileName, saveData, loadData,
-// checkDataChanged, menuActionChange, statusbarTimeUpdate, initUI, and the
+// checkDataChanged, generateMenu, menuActionChange, statusbarTimeUpdate, initUI, and the
 // record codec's cryption::encryption (a codec with no key).
 
 #include "monthfields.h"
@@ -103,7 +103,8 @@ public:
     }
     // The About box: the program's name and version, the three kinds' rates.
     void aboutInformation();
-    // The kind chosen from the grid's day-kind menu.
+    // The grid's day-kind menu at `pos`, and the kind chosen from it.
+    void generateMenu(const QPoint &pos) { tableWidget->generateMenu(pos); }
     void menuActionChange(QTableWidgetItem *item, const QColor &color, DayKind number)
     {
         tableWidget->menuActionChange(item, color, number);
