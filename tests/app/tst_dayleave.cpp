@@ -203,7 +203,10 @@ void TestDayLeave::leaveFromTheKeyboard()
     QCOMPARE(m_window->singleHoursLineEdit->text(), "2.0");
     // 1000 / 174 × 1.5 = 8.62 an hour, 17 for the two hours, less the deduction.
     QCOMPARE(m_window->resultLabel->text(), total);
-    QVERIFY(hoursCell(*m_window, monday)->hasFocus());
+    // The window's focus is back on the cell. Whether the window is the
+    // active one again once the menu has gone is the platform's to say, and
+    // a busy machine may say it late, so the window's own focus is checked.
+    QCOMPARE(m_window->focusWidget(), hoursCell(*m_window, monday));
     QCOMPARE(hoursCell(*m_window, monday)->value(), 2.0);
     // The other days have none.
     QCOMPARE(markOf(*m_window, monday + 1), QString());

@@ -278,7 +278,10 @@ void TestDayMenu::keyboardOpensTheDayMenu()
              m_window->tableWidget->colorOf(DayKind::Triple));
     QCOMPARE(m_window->threeHoursLineEdit->text(), "4.0");
     QCOMPARE(cell->value(), 4.0);
-    QVERIFY(cell->hasFocus());
+    // The window's focus is back on the cell. Whether the window is the
+    // active one again once the menu has gone is the platform's to say, and
+    // a busy machine may say it late, so the window's own focus is checked.
+    QCOMPARE(m_window->focusWidget(), cell);
 }
 
 // The right button on an hours cell keeps the field's own editing menu.

@@ -1,0 +1,1 @@
+// The source of the targets that only precompile headers (pch.cmake).
