@@ -80,6 +80,10 @@ void TestDayLeave::cleanup()
 void TestDayLeave::openMenuOfDay(int day, int key, int modifiers)
 {
     QDoubleSpinBox *cell = hoursCell(*m_window, day);
+    // A menu that has just closed may leave the window inactive a while on a
+    // busy machine, and a cell of an inactive window has no focus.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     cell->setFocus();
     QVERIFY(QTest::qWaitFor([&] { return cell->hasFocus(); }));
     QTest::keyClick(cell, Qt::Key(key), Qt::KeyboardModifiers(modifiers));

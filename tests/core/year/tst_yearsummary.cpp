@@ -748,7 +748,9 @@ void TestYearSummary::exportsCarryTheSlip()
              summaryCsv(summary).constData());
 
     SummaryExport format;
-    format.totalsLabel = QStringLiteral("total");
+    // Constructed in place: GCC under the sanitizers takes a move into the
+    // empty optional for a read of uninitialised memory.
+    format.totalsLabel.emplace(QStringLiteral("total"));
     format.leftOut = {SummaryColumn::SlipGross, SummaryColumn::SlipOvertime,
                       SummaryColumn::SlipTax};
     const QStringList lines = QString::fromUtf8(summaryCsv(summary, format)).split(u'\n');
