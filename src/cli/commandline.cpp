@@ -3,6 +3,7 @@
 #include "commandline.h"
 
 #include "atomicwrite.h"
+#include "nativename.h"
 
 #include <QIODevice>
 
@@ -89,9 +90,10 @@ int writeOutput(const QString &path, const QByteArray &bytes, const Streams &str
             return failedOutput(streams);
         return RecordCommandDone;
     }
-    QString problem;
-    if (!writeFileAtomically(path, bytes, &problem))
-        return fail(streams, QStringLiteral("cannot write %1: %2").arg(path, problem));
+    ReadFailure failure;
+    if (!writeFileAtomically(path, bytes, nullptr, &failure))
+        return fail(streams, QStringLiteral("cannot write %1: %2")
+                                 .arg(displayPath(path), readFailureEnglish(failure)));
     return RecordCommandDone;
 }
 

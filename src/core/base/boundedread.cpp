@@ -19,19 +19,6 @@ std::optional<QByteArray> failed(ReadFailure *failure, ReadFailure::Kind kind, i
     return std::nullopt;
 }
 
-ReadFailure::Kind kindOf(mode_t mode)
-{
-    if (S_ISREG(mode))
-        return ReadFailure::None;
-    if (S_ISDIR(mode))
-        return ReadFailure::Directory;
-    if (S_ISFIFO(mode))
-        return ReadFailure::Fifo;
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return ReadFailure::Device;
-    return ReadFailure::NotRegular;
-}
-
 class Descriptor
 {
 public:
@@ -75,7 +62,7 @@ std::optional<QByteArray> readBoundedFile(const QString &path, ReadFailure *fail
     struct stat status;
     if (::fstat(file.get(), &status) != 0)
         return failed(failure, ReadFailure::System, errno);
-    if (const ReadFailure::Kind kind = kindOf(status.st_mode); kind != ReadFailure::None)
+    if (const ReadFailure::Kind kind = kindOfFile(status.st_mode); kind != ReadFailure::None)
         return failed(failure, kind);
     if (qint64(status.st_size) > limit)
         return failed(failure, ReadFailure::TooLarge, 0, qint64(status.st_size));
@@ -141,6 +128,19 @@ std::optional<QByteArray> readBoundedInput(const QString &path, QIODevice *stand
     if (failure)
         *failure = readFailure;
     return bytes;
+}
+
+ReadFailure::Kind kindOfFile(quint32 mode)
+{
+    if (S_ISREG(mode))
+        return ReadFailure::None;
+    if (S_ISDIR(mode))
+        return ReadFailure::Directory;
+    if (S_ISFIFO(mode))
+        return ReadFailure::Fifo;
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return ReadFailure::Device;
+    return ReadFailure::NotRegular;
 }
 
 bool isMissingFile(const ReadFailure &failure)

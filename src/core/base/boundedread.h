@@ -59,6 +59,10 @@ QString inputName(const QString &path, const QIODevice *standardInput);
 std::optional<QByteArray> readBoundedInput(const QString &path, QIODevice *standardInput,
                                            QString *reason, ReadFailure *failure = nullptr);
 
+// What a file of the system's `mode` (st_mode) is to the program: None for
+// a regular file, else the kind that is refused.
+ReadFailure::Kind kindOfFile(quint32 mode);
+
 // Whether the failure is only that there is no file at the path.
 bool isMissingFile(const ReadFailure &failure);
 
