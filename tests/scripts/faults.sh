@@ -151,6 +151,7 @@ window_row "year summary xlsx: export on a full disk" summaryExportOnAFullDisk:x
 window_row "tax.ini: settings written on a full disk" settingsOnAFullDisk:tax.ini
 window_row "pay.ini: settings written on a full disk" settingsOnAFullDisk:pay.ini
 window_row "config.txt: a load on a full disk" configOnAFullDisk
+window_row "left-over work: a start on a full disk" leftOverWorkOnAFullDisk
 
 # --- salary-record's writers on a full disk -------------------------------
 # cli_disk_row NAME: a fresh full disk in $disk, or the row skipped.
@@ -243,6 +244,165 @@ if cli_disk_row "salary-record summary --xlsx with a full temporary folder"; the
     fi
     umount "$disk"
 fi
+
+# --- a disk that fails only at the flush ----------------------------------
+# strace fails every fsync and fdatasync of the writer with EIO or ENOSPC, as
+# a failing disk, NFS or a thin volume does once the data is flushed. Each
+# writer must leave the old file, remove its new one and say why. No tmpfs is
+# needed: the disk itself is never full.
+no_strace=
+if ! command -v strace >/dev/null; then
+    no_strace="strace is not installed"
+elif ! strace -f -o /dev/null -e trace=fsync -e inject=fsync:error=EIO true 2>"$scratch/strace.err"; then
+    no_strace="strace cannot trace here: $(head -n 1 "$scratch/strace.err")"
+fi
+# failing_flush ERRNO COMMAND...: COMMAND with every flush failing.
+failing_flush() {
+    local errno=$1
+    shift
+    strace -f -o /dev/null -e trace=fsync,fdatasync \
+        -e inject=fsync,fdatasync:error="$errno" "$@"
+}
+declare -A reasons=([EIO]="Input/output error" [ENOSPC]="No space left on device")
+
+# cli_flush_row NAME ERRNO OUTPUT COMMAND...: COMMAND writes OUTPUT, which
+# holds an old file, with every flush failing.
+cli_flush_row() {
+    local name=$1 errno=$2 output=$3
+    shift 3
+    begin_row "$name, the flush failing with $errno"
+    if [ -n "$no_strace" ]; then
+        skip_row "$no_strace"
+        return
+    fi
+    local folder
+    folder=$(mktemp -d "$scratch/flush.XXXXXX")
+    echo "the old file" >"$folder/$output"
+    (cd "$folder" && failing_flush "$errno" "$@") 2>"$scratch/err"
+    local status=$?
+    local leftover
+    leftover=$(others "$folder" "$output")
+    if [ $status -ne 1 ]; then
+        fail_row "exit status $status, not 1: $(cat "$scratch/err")"
+    elif ! grep -q "cannot write $output: ${reasons[$errno]}" "$scratch/err"; then
+        fail_row "the file and the reason are not said: $(cat "$scratch/err")"
+    elif [ "$(cat "$folder/$output")" != "the old file" ]; then
+        fail_row "the old file was replaced"
+    elif [ -n "$leftover" ]; then
+        fail_row "left behind: $leftover"
+    else
+        pass_row
+    fi
+}
+for errno in EIO ENOSPC; do
+    cli_flush_row "salary-record encode -o" "$errno" 2024-10.gbd \
+        "$record" encode "$scratch/october.txt" -o 2024-10.gbd
+    cli_flush_row "salary-record summary --csv" "$errno" year.csv \
+        "$record" summary --csv year.csv "$scratch/data"
+    cli_flush_row "salary-record summary --xlsx" "$errno" year.xlsx \
+        "$record" summary --xlsx year.xlsx "$scratch/data"
+done
+
+# flush_window_row NAME CASE ERRNO: a case of tst_faults on an ordinary
+# folder, with every flush of the window failing.
+flush_window_row() {
+    begin_row "$1, the flush failing with $3"
+    if [ -n "$no_strace" ]; then
+        skip_row "$no_strace"
+        return
+    fi
+    local folder out
+    folder=$(mktemp -d "$scratch/window.XXXXXX")
+    out=$(SALARY_FAULT_DIR="$folder" SALARY_FAULT_FLUSH=1 SALARY_FAULT_REASON="${reasons[$3]}" \
+        timeout 120 strace -f -o /dev/null -e trace=fsync,fdatasync \
+        -e inject=fsync,fdatasync:error="$3" "$suite" "$2" 2>&1)
+    local status=$?
+    if [ $status -ne 0 ] || grep -q '^SKIP' <<<"$out"; then
+        fail_row "tst_faults $2 (status $status):"$'\n'"$out"
+    else
+        pass_row
+    fi
+}
+for errno in EIO ENOSPC; do
+    flush_window_row "record file: save" recordSaveOnAFullDisk "$errno"
+    flush_window_row "recovery file: write" recoveryOnAFullDisk "$errno"
+    flush_window_row "pay slip PDF: export" paySlipOnANearlyFullDisk "$errno"
+    flush_window_row "year summary: CSV and xlsx exports" summaryExportOnAFullDisk "$errno"
+    flush_window_row "tax.ini and pay.ini: settings written" settingsOnAFullDisk "$errno"
+    flush_window_row "config.txt: a load" configOnAFullDisk "$errno"
+done
+
+# Left-over work whose lock cannot be made (the disk full for the new lock
+# file alone): a box and the status bar say where the work stays.
+begin_row "left-over work out of reach at a start"
+if [ -n "$no_strace" ]; then
+    skip_row "$no_strace"
+else
+    folder=$(mktemp -d "$scratch/window.XXXXXX")
+    mkdir -p "$folder/data"
+    out=$(SALARY_FAULT_DIR="$folder" SALARY_FAULT_LOCK=1 SALARY_FAULT_REASON="${reasons[ENOSPC]}" \
+        timeout 120 strace -f -o /dev/null -P "$folder/data/.recovery-1.lock" -e trace=openat \
+        -e inject=openat:error=ENOSPC "$suite" leftOverWorkOutOfReach 2>&1)
+    status=$?
+    if [ $status -ne 0 ] || grep -q '^SKIP' <<<"$out"; then
+        fail_row "tst_faults leftOverWorkOutOfReach (status $status):"$'\n'"$out"
+    else
+        pass_row
+    fi
+fi
+
+# --- targets that are no regular file -------------------------------------
+# A rename would put a regular file in the place of a device, a FIFO or a
+# folder (as root, -o /dev/null would replace the system's /dev/null): each
+# is refused by what it is, not by whether it may be written, and stays.
+mkfifo "$scratch/target.fifo"
+mkdir -p "$scratch/target.folder"
+for target in "/dev/null:is a device, not a file" "$scratch/target.fifo:is a FIFO, not a file" \
+    "$scratch/target.folder:is a directory"; do
+    path=${target%%:*} reason=${target#*:}
+    for command in "encode $scratch/october.txt -o" "summary --csv" "summary --xlsx"; do
+        begin_row "salary-record ${command% *} onto ${path##*/}"
+        before=$(stat -c '%F %i %t:%T' "$path")
+        arguments=("$path")
+        [ "${command%% *}" = summary ] && arguments+=("$scratch/data")
+        # shellcheck disable=SC2086 # the command's words
+        "$record" $command "${arguments[@]}" >/dev/null 2>"$scratch/err"
+        status=$?
+        if [ $status -ne 1 ]; then
+            fail_row "exit status $status, not 1: $(cat "$scratch/err")"
+        elif ! grep -qF "cannot write $path: $reason" "$scratch/err"; then
+            fail_row "the reason is not said: $(cat "$scratch/err")"
+        elif [ "$(stat -c '%F %i %t:%T' "$path")" != "$before" ]; then
+            fail_row "it was replaced: $before, now $(stat -c '%F %i %t:%T' "$path")"
+        else
+            pass_row
+        fi
+    done
+done
+
+# --- symbolic links --------------------------------------------------------
+# One rule whatever the link's name: the file it names is written, as an
+# editor does, and the link stays.
+gbk=$(printf '\xb9\xa4\xd7\xca')
+for link in "named in UTF-8:工资.gbd:real.gbd" "named in GBK:$gbk.gbd:real.gbd" \
+    "leading nowhere yet:dangling.gbd:made.gbd"; do
+    IFS=: read -r what name target <<<"$link"
+    begin_row "salary-record encode -o a link $what"
+    folder=$(mktemp -d "$scratch/link.XXXXXX")
+    [ "$target" = made.gbd ] || echo "the old file" >"$folder/$target"
+    ln -s "$target" "$folder/$name"
+    "$record" encode "$scratch/october.txt" -o "$folder/$name" 2>"$scratch/err"
+    status=$?
+    if [ $status -ne 0 ]; then
+        fail_row "exit status $status, not 0: $(cat "$scratch/err")"
+    elif [ ! -L "$folder/$name" ]; then
+        fail_row "the link was replaced by a file"
+    elif ! cmp -s "$scratch/october.gbd" "$folder/$target"; then
+        fail_row "the file the link names does not hold the month"
+    else
+        pass_row
+    fi
+done
 
 # --- standard output on /dev/full ----------------------------------------
 for command in "decode $scratch/october.gbd" "encode $scratch/october.txt" \

@@ -71,6 +71,13 @@ bool isRecordFileName(const QString &name)
     return isRecordName(nativePath(name));
 }
 
+bool entryExists(const QString &path)
+{
+    const QByteArray native = nativePath(path);
+    struct stat entry;
+    return isCallablePath(native) && ::lstat(native.constData(), &entry) == 0;
+}
+
 bool isFolder(const QString &path)
 {
     const QByteArray native = nativePath(path);

@@ -27,6 +27,10 @@ QStringList entryNamesOf(const QString &folder);
 // Whether the listing takes an entry of this name, when it is no folder.
 bool isRecordFileName(const QString &name);
 
+// Whether anything at all is at `path`: a FIFO, a device, a link that leads
+// nowhere still takes the name.
+bool entryExists(const QString &path);
+
 // Whether `path` names a folder, following symbolic links.
 bool isFolder(const QString &path);
 

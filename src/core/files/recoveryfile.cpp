@@ -35,14 +35,6 @@ QString slotLockPath(const QString &recoveryPath)
     return recoveryPath.left(recoveryPath.size() - recordFileSuffix.size()) + lockSuffix;
 }
 
-// Whether the entry `path` is there in any form: a link that leads nowhere
-// still takes its name.
-bool entryExists(const QString &path)
-{
-    struct stat entry;
-    return ::lstat(nativePath(path).constData(), &entry) == 0;
-}
-
 } // namespace
 
 // The lock of a slot, held with flock() on the lock file for as long as its
@@ -332,12 +324,17 @@ bool LeftOverWork::remove()
     return ::unlink(nativePath(m_filePath).constData()) == 0;
 }
 
-std::vector<LeftOverWork> findLeftOverWork(const QString &folder)
+std::vector<LeftOverWork> findLeftOverWork(const QString &folder,
+                                           std::vector<UnreachableWork> *unreachable)
 {
     std::vector<LeftOverWork> found;
     for (const QString &path : recoveryFilesOf(folder)) {
-        if (auto lock = takeLock(slotLockPath(path)))
+        SlotLock::Outcome outcome;
+        int error = 0;
+        if (auto lock = SlotLock::take(slotLockPath(path), &outcome, &error))
             found.emplace_back(path, std::move(lock));
+        else if (outcome == SlotLock::Failed && unreachable)
+            unreachable->push_back({path, qt_error_string(error)});
     }
     return found;
 }

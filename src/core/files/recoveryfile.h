@@ -84,9 +84,18 @@ private:
     std::unique_ptr<SlotLock> m_lock;
 };
 
+// Left-over work that cannot be offered now, and why: its lock cannot be
+// taken (a full disk, a folder that cannot be written). It stays where it is.
+struct UnreachableWork
+{
+    QString filePath;
+    QString reason;
+};
+
 // The recovery files in `folder` left by windows no longer running, the last
-// written first.
-std::vector<LeftOverWork> findLeftOverWork(const QString &folder);
+// written first; those that cannot be offered now go to `unreachable`.
+std::vector<LeftOverWork> findLeftOverWork(const QString &folder,
+                                           std::vector<UnreachableWork> *unreachable = nullptr);
 
 // The unsaved work of the other windows running on `folder` now, as their
 // recovery files hold it; `ownFile` is the asking window's recovery file.
