@@ -114,7 +114,7 @@ int runCalendar(const QStringList &arguments, const Streams &streams)
 
     const std::unique_ptr<HolidayCalendar> calendar = calendarWithUserFile(streams);
     noteUnknownArrangement(*calendar, year, streams);
-    if (!write(streams.out, dayLines(*calendar, year, month)))
+    if (!writeText(streams.out, QString::fromUtf8(dayLines(*calendar, year, month))))
         return failedOutput(streams);
     return RecordCommandDone;
 }

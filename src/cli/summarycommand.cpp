@@ -214,7 +214,7 @@ int runSummary(const QStringList &arguments, const Streams &streams)
         status = RecordCommandFailed;
 
     if (parsed->output == SummaryArguments::Table)
-        return write(streams.out, summaryTable(summary).toUtf8()) ? status : failedOutput(streams);
+        return writeText(streams.out, summaryTable(summary)) ? status : failedOutput(streams);
     // The table says why a month has no tax under it; an export's empty
     // cells are explained here.
     for (const QString &note : taxNotes(summary))

@@ -1,8 +1,8 @@
 #include "paysettingsdialog.h"
 #include "recordcodec.h"
 #include "recordfiles.h"
-#include "recoverykeeper.h"
 #include "recoveryfile.h"
+#include "recoverykeeper.h"
 #include "taxsettings.h"
 #include "taxsettingsdialog.h"
 #include "windowtest.h"
@@ -370,20 +370,6 @@ QByteArray leftOverOctober()
     return encodeRecordFile(recoveryRecord(work)).value_or(QByteArray());
 }
 
-// Clicks the take-back question's 恢复.
-BoxAnswer takingBack()
-{
-    return [](QMessageBox *box) {
-        for (QAbstractButton *button : box->buttons()) {
-            if (box->buttonRole(button) == QMessageBox::AcceptRole) {
-                button->click();
-                return;
-            }
-        }
-        QFAIL("the question offers no way to take the work back");
-    };
-}
-
 } // namespace
 
 // A start on a full disk still offers the work left over, and keeps its
@@ -396,7 +382,8 @@ void TestFaults::leftOverWorkOnAFullDisk()
     fillUp();
 
     BoxSeen question;
-    answerBox(&question, takingBack());
+    QObject answers;
+    answerAnyBox(&answers, &question, "恢复");
     m_window = std::make_unique<WindowMain>();
     QVERIFY2(question.opened, "the left-over work is offered");
     QCOMPARE(m_window->monthSpinBox->value(), 10);
@@ -415,7 +402,8 @@ void TestFaults::leftOverWorkOutOfReach()
     placeFile("data/.recovery-1.gbd", left);
 
     BoxSeen warning;
-    answerBox(&warning, clicking(QMessageBox::Ok));
+    QObject answers;
+    answerAnyBox(&answers, &warning, QString(), QMessageBox::Ok);
     m_window = std::make_unique<WindowMain>();
     const QString where = QDir::toNativeSeparators(filePath("data/.recovery-1.gbd"));
     QVERIFY2(warning.opened && warning.text.contains(where) && warning.text.contains(noSpace),

@@ -327,8 +327,10 @@ for errno in EIO ENOSPC; do
     flush_window_row "record file: save" recordSaveOnAFullDisk "$errno"
     flush_window_row "recovery file: write" recoveryOnAFullDisk "$errno"
     flush_window_row "pay slip PDF: export" paySlipOnANearlyFullDisk "$errno"
-    flush_window_row "year summary: CSV and xlsx exports" summaryExportOnAFullDisk "$errno"
-    flush_window_row "tax.ini and pay.ini: settings written" settingsOnAFullDisk "$errno"
+    flush_window_row "year summary CSV: export" summaryExportOnAFullDisk:CSV "$errno"
+    flush_window_row "year summary xlsx: export" summaryExportOnAFullDisk:xlsx "$errno"
+    flush_window_row "tax.ini: settings written" settingsOnAFullDisk:tax.ini "$errno"
+    flush_window_row "pay.ini: settings written" settingsOnAFullDisk:pay.ini "$errno"
     flush_window_row "config.txt: a load" configOnAFullDisk "$errno"
 done
 
