@@ -489,19 +489,23 @@ else
     pass_row
 fi
 
-# A file named in GBK, as copied from Windows, is listed and counted.
-begin_row "salary-record summary of a file named in GBK"
-mkdir -p "$scratch/gbk"
-cp "$scratch/october.gbd" "$scratch/gbk/$(printf '\xb9\xa4\xd7\xca').gbd"
-"$record" summary --year 2024 "$scratch/gbk" >"$scratch/out" 2>"$scratch/err"
-status=$?
-if [ $status -ne 0 ]; then
-    fail_row "exit status $status, not 0: $(cat "$scratch/err")"
-elif ! grep -q "^2024-10 " "$scratch/out"; then
-    fail_row "October is not in the summary:"$'\n'"$(cat "$scratch/out")"
-else
-    pass_row
-fi
+# Files named in GBK, as copied from Windows, are listed and counted; so is
+# one whose undecoded byte is followed by a byte order mark, which the
+# toolkit's decoder would drop between the listing and the read.
+for name in "gbk:\xb9\xa4\xd7\xca" "a byte order mark after a GBK byte:\xb9\xef\xbb\xbf"; do
+    begin_row "salary-record summary of a file named with ${name%%:*}"
+    folder=$(mktemp -d "$scratch/names.XXXXXX")
+    cp "$scratch/october.gbd" "$folder/$(printf "${name#*:}").gbd"
+    "$record" summary --year 2024 "$folder" >"$scratch/out" 2>"$scratch/err"
+    status=$?
+    if [ $status -ne 0 ]; then
+        fail_row "exit status $status, not 0: $(cat "$scratch/err")"
+    elif ! grep -q "^2024-10 " "$scratch/out"; then
+        fail_row "October is not in the summary:"$'\n'"$(cat "$scratch/out")"
+    else
+        pass_row
+    fi
+done
 
 # A folder and a file whose names look like markup and Qt's placeholders.
 begin_row "a folder named %2 <b> &amp; [*]"

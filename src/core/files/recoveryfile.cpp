@@ -271,19 +271,20 @@ QString moveToTrash(const QString &path, const QString &folder, const QDateTime 
                     QString *reason)
 {
     const QString trash = trashFolder(folder);
-    if (!QDir().mkpath(trash)) {
+    if (!isFolder(trash) && ::mkdir(nativePath(trash).constData(), 0700) != 0 && errno != EEXIST) {
         if (reason)
-            *reason = QStringLiteral("无法建立文件夹 %1").arg(QDir::toNativeSeparators(trash));
+            *reason =
+                QStringLiteral("无法建立文件夹 %1（%2）")
+                    .arg(displayPath(QDir::toNativeSeparators(trash)), qt_error_string(errno));
         return QString();
     }
     const QString stem = trashPrefix + now.toString(trashDateFormat);
     QString target = QDir(trash).filePath(stem + recordFileSuffix);
-    for (int copy = 2; QFileInfo::exists(target); ++copy)
+    for (int copy = 2; entryExists(target); ++copy)
         target = QDir(trash).filePath(stem + u'-' + QString::number(copy) + recordFileSuffix);
-    QFile file(path);
-    if (!file.rename(target)) {
+    if (::rename(nativePath(path).constData(), nativePath(target).constData()) != 0) {
         if (reason)
-            *reason = file.errorString();
+            *reason = qt_error_string(errno);
         return QString();
     }
     return target;
@@ -294,14 +295,13 @@ void purgeTrash(const QString &folder, const QDateTime &now)
     static const QRegularExpression trashed(
         QStringLiteral("^recovery-(\\d{4}-\\d{2}-\\d{2})-\\d{6}(-\\d+)?\\.gbd$"));
     const QDir trash(trashFolder(folder));
-    const QStringList names = trash.entryList({trashPrefix + u'*'}, QDir::Files | QDir::Hidden);
-    for (const QString &name : names) {
+    for (const QString &name : entryNamesOf(trash.path())) {
         const QRegularExpressionMatch match = trashed.match(name);
         if (!match.hasMatch())
             continue;
         const QDate day = QDate::fromString(match.captured(1), Qt::ISODate);
         if (day.isValid() && day.daysTo(now.date()) > trashDays)
-            QFile::remove(trash.filePath(name));
+            ::unlink(nativePath(trash.filePath(name)).constData());
     }
 }
 

@@ -114,6 +114,12 @@ void TestNativeNames::namesTurnBackIntoTheirBytes_data()
     QTest::newRow("kept byte after a character past U+FFFF")
         << QByteArray("\xf0\x90\x82\x80\xff") << QString::fromUtf8("\xf0\x90\x82\x80") + bad
         << true;
+    // The toolkit's decoder drops a byte order mark that starts its text.
+    QTest::newRow("kept byte, then a byte order mark")
+        << QByteArray("\xb9\xef\xbb\xbf.gbd") << QString(bad) + QChar(0xfeff) + ".gbd" << true;
+    QTest::newRow("kept byte, then two byte order marks")
+        << QByteArray("\xff\xef\xbb\xbf\xef\xbb\xbf")
+        << QString(bad) + QChar(0xfeff) + QChar(0xfeff) << true;
     QTest::newRow("path past U+10FFFF")
         << QByteArray("\xf4\x90\x80\x80") << QString(4, bad) << true;
 }

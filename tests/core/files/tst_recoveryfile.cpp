@@ -46,6 +46,7 @@ private slots:
     void purge();
     void dataFolderDefault();
     void dataFolderChosen();
+    void dataFoldersNamedInGbk();
     void dataFolderRefused_data();
     void dataFolderRefused();
     void dataFolderMissingFallsBack();
@@ -473,6 +474,29 @@ void TestRecoveryFile::dataFolderChosen()
     // The probe leaves nothing behind.
     QCOMPARE(QDir(synced.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList());
+}
+
+// A working folder and a chosen folder copied from Windows with GBK names:
+// the data folder is the one the system holds, remembered as it is.
+void TestRecoveryFile::dataFoldersNamedInGbk()
+{
+    QTemporaryDir parent;
+    const QByteArray working = QFile::encodeName(parent.path()) + "/\xb9\xa4";
+    const QByteArray chosen = QFile::encodeName(parent.path()) + "/\xd7\xca";
+    QVERIFY(::mkdir(working.constData(), 0700) == 0 && ::mkdir(chosen.constData(), 0700) == 0);
+    const QString previous = QDir::currentPath();
+    QVERIFY(::chdir(working.constData()) == 0);
+    QSettings settings(parent.filePath("s.ini"), QSettings::IniFormat);
+    const QString defaultPath = DataFolder(settings).path();
+    QVERIFY(::chdir(QFile::encodeName(previous).constData()) == 0);
+    QCOMPARE(nativePath(defaultPath), working + "/data");
+
+    DataFolder folder(settings);
+    QString reason;
+    QVERIFY2(folder.choose(pathFromNative(chosen), settings, &reason), qPrintable(reason));
+    settings.sync();
+    QSettings again(parent.filePath("s.ini"), QSettings::IniFormat);
+    QCOMPARE(nativePath(DataFolder(again).path()), chosen);
 }
 
 void TestRecoveryFile::dataFolderRefused_data()
