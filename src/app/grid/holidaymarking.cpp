@@ -2,6 +2,7 @@
 
 #include "appsetup.h"
 #include "boundedread.h"
+#include "failurebox.h"
 #include "holidaycalendar.h"
 #include "monthfields.h"
 #include "monthgrid.h"
@@ -29,8 +30,14 @@ HolidayMarking::HolidayMarking(MonthGridWidget *grid, QAction *autoMark, QAction
     // On unless the worker turned it off: a new month is priced by the law's
     // calendar, not as if every holiday were a working day.
     m_autoMark->setChecked(windowSettings().value(autoMarkKey, true).toBool());
-    connect(m_autoMark, &QAction::toggled, this,
-            [](bool checked) { windowSettings().setValue(autoMarkKey, checked); });
+    connect(m_autoMark, &QAction::toggled, this, [this](bool checked) {
+        QSettings settings = windowSettings();
+        settings.setValue(autoMarkKey, checked);
+        QString problem;
+        if (!settingsKept(settings, &problem))
+            warnFailure(m_window, QStringLiteral("自动标记的选择无法保存，下次启动时不会保留："),
+                        settings.fileName(), problem);
+    });
     connect(markMonth, &QAction::triggered, this, &HolidayMarking::markMonthHolidays);
 }
 

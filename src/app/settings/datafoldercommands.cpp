@@ -55,8 +55,19 @@ void DataFolderCommands::choose()
         return;
     }
     emit chosen(dataFolder.path());
-    m_statusBar->showMessage(
-        QStringLiteral("数据文件夹：%1").arg(QDir::toNativeSeparators(dataFolder.path())));
+    const QString shown = displayPath(QDir::toNativeSeparators(dataFolder.path()));
+    QString problem;
+    if (!settingsKept(settings, &problem)) {
+        // In use now all the same: the worker chose it, and only the next
+        // start would not know.
+        const QString message =
+            QStringLiteral("数据文件夹：%1（无法记住，下次启动时不会保留）").arg(shown);
+        m_statusBar->showMessage(message);
+        warnFailure(m_parent, QStringLiteral("数据文件夹的选择无法保存，下次启动时不会保留："),
+                    settings.fileName(), problem);
+        return;
+    }
+    m_statusBar->showMessage(QStringLiteral("数据文件夹：%1").arg(shown));
 }
 
 void DataFolderCommands::open()
