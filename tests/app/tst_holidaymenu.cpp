@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextDocument>
 
 // The 工具 menu: marking the shown month by the calendar of the law, the
 // auto-marking of new months and its setting across starts, and the day
@@ -22,6 +23,7 @@ private slots:
     void shortcutMarks();
     void unknownArrangementIsSaid();
     void userFileAddsAYear();
+    void namesThatLookLikeMarkupShowAsText();
     void outsideTheCalendarOnlyWeekends();
     void kindsBeyondTheMonthStayAsTheyAre();
     void autoMarkIsOnByDefault();
@@ -194,6 +196,27 @@ void TestHolidayMenu::userFileAddsAYear()
     QVERIFY2(!message.contains(QStringLiteral("未知")), qPrintable(message));
     QVERIFY2(message.endsWith(QStringLiteral("；data/arrangements.txt 第4行无法识别")),
              qPrintable(message));
+}
+
+// A holiday's name is text from a file: "<h1>" in it is shown as it is,
+// never as large red type or a picture in the day's tooltip.
+void TestHolidayMenu::namesThatLookLikeMarkupShowAsText()
+{
+    const QString name = QStringLiteral("<h1><font_color=red>大</font></h1><img_src=x.png>");
+    showMonth(2030, 10);
+    QFile file(m_cwd->filePath("data/arrangements.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("2030-10-04 休 " + name.toUtf8() + "\n");
+    file.close();
+    chooseFromToolsMenu(m_window->markHolidaysAction);
+
+    const QString tip = toolTip(4);
+    QTextDocument shown;
+    if (Qt::mightBeRichText(tip))
+        shown.setHtml(tip);
+    else
+        shown.setPlainText(tip);
+    QCOMPARE(shown.toPlainText(), name + QStringLiteral(" · 调休 · 2倍"));
 }
 
 void TestHolidayMenu::outsideTheCalendarOnlyWeekends()

@@ -4,6 +4,7 @@
 #include "money.h"
 #include "nativename.h"
 #include "numbertext.h"
+#include "plaintip.h"
 #include "recordfile.h"
 #include "recordfolderindex.h"
 #include "screenfit.h"
@@ -243,7 +244,7 @@ void YearSummaryDialog::fillTable()
             table->setItem(row, firstSummaryColumn + column, summaryItem(texts.at(column), column));
         QTableWidgetItem *file = table->item(row, tableColumn(SummaryColumn::File));
         file->setText(displayPath(QFileInfo(summaryRow.path).fileName()));
-        file->setToolTip(displayPath(summaryRow.path));
+        file->setToolTip(plainToolTip(displayPath(summaryRow.path)));
         for (int column = 0; column < table->columnCount(); ++column) {
             QTableWidgetItem *item = table->item(row, column);
             if (summaryRow.sharesMonth)
@@ -446,7 +447,8 @@ void YearSummaryDialog::fillProblems()
         auto *item = new QListWidgetItem(QStringLiteral("无法读取：%1 —— %2")
                                              .arg(displayPath(QFileInfo(file.path).fileName()),
                                                   recordFileFailureText(file.failure)));
-        item->setToolTip(displayPath(file.path) + QLatin1Char('\n') + file.failure.reason);
+        item->setToolTip(
+            plainToolTip(displayPath(file.path) + QLatin1Char('\n') + file.failure.reason));
         ui->problemList->addItem(item);
     }
     ui->problemList->setVisible(ui->problemList->count() > 0);
