@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "countedfiles.h"
 #include "monthfields.h"
+#include "nativename.h"
 #include "settingsfiles.h"
 #include "summarytable.h"
 #include "taxsettings.h"
@@ -204,8 +205,13 @@ int runSummary(const QStringList &arguments, const Streams &streams)
     if (!parsed)
         return usageError(streams, problem);
 
-    YearSummary summary = countedYearSummary(parsed->paths, parsed->year);
+    QMap<QString, ReadFailure> unreadableChoices;
+    YearSummary summary = countedYearSummary(parsed->paths, parsed->year, &unreadableChoices);
     int status = RecordCommandDone;
+    for (auto choice = unreadableChoices.cbegin(); choice != unreadableChoices.cend(); ++choice)
+        status =
+            fail(streams, QStringLiteral("cannot read %1: %2")
+                              .arg(displayPath(choice.key()), readFailureEnglish(choice.value())));
     for (const PricedFile &file : summary.unreadable())
         status = fail(streams, file.failure.reason);
     if (!addPaySettings(summary, parsed->paySettings, streams))

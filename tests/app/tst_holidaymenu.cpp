@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTextDocument>
+#include <sys/stat.h>
 
 // The 工具 menu: marking the shown month by the calendar of the law, the
 // auto-marking of new months and its setting across starts, and the day
@@ -24,6 +25,8 @@ private slots:
     void unknownArrangementIsSaid();
     void userFileAddsAYear();
     void namesThatLookLikeMarkupShowAsText();
+    void unreadableUserFileIsSaid_data();
+    void unreadableUserFileIsSaid();
     void outsideTheCalendarOnlyWeekends();
     void kindsBeyondTheMonthStayAsTheyAre();
     void autoMarkIsOnByDefault();
@@ -217,6 +220,42 @@ void TestHolidayMenu::namesThatLookLikeMarkupShowAsText()
     else
         shown.setPlainText(tip);
     QCOMPARE(shown.toPlainText(), name + QStringLiteral(" · 调休 · 2倍"));
+}
+
+void TestHolidayMenu::unreadableUserFileIsSaid_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a folder") << "folder"
+                              << "是文件夹，不是文件";
+    QTest::newRow("a FIFO") << "fifo"
+                            << "是命名管道，不是文件";
+    QTest::newRow("saved as UTF-16") << "utf16"
+                                     << "不是UTF-8文本文件（UTF-16或含有NUL字节）";
+}
+
+// An arrangements file the marking cannot read would leave its days out
+// without a word: the status bar names it and says why.
+void TestHolidayMenu::unreadableUserFileIsSaid()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString path = m_cwd->filePath("data/arrangements.txt");
+    if (kind == "folder") {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == "fifo") {
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QString line = QStringLiteral("2030-10-04 休 国庆节\n");
+        file.write("\xff\xfe");
+        file.write(reinterpret_cast<const char *>(line.utf16()), line.size() * 2);
+    }
+    showMonth(2030, 10);
+    chooseFromToolsMenu(m_window->markHolidaysAction);
+    const QString message = m_window->statusbar->currentMessage();
+    QVERIFY2(message.endsWith("arrangements.txt 无法读取：" + reason), qPrintable(message));
 }
 
 void TestHolidayMenu::outsideTheCalendarOnlyWeekends()

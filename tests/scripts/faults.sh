@@ -382,6 +382,38 @@ for target in "/dev/null:is a device, not a file" "$scratch/target.fifo:is a FIF
     done
 done
 
+# --- text files that are no readable text --------------------------------
+# counted.txt and the arrangements file that cannot be read would leave
+# their choices and days out without a word: salary-record names them and
+# fails.
+for kind in "folder:is a directory" "fifo:is a FIFO, not a file" \
+    "utf16:is not a UTF-8 text file (UTF-16, or NUL bytes)"; do
+    for file in counted.txt arrangements.txt; do
+        begin_row "salary-record reading a $file that is a ${kind%%:*}"
+        folder=$(mktemp -d "$scratch/text.XXXXXX")
+        mkdir -p "$folder/data"
+        cp "$scratch/october.gbd" "$folder/data/2024-10.gbd"
+        case ${kind%%:*} in
+        folder) mkdir "$folder/data/$file" ;;
+        fifo) mkfifo "$folder/data/$file" ;;
+        utf16) printf '\xff\xfe2\x000\x002\x004\x00' >"$folder/data/$file" ;;
+        esac
+        if [ "$file" = counted.txt ]; then
+            (cd "$folder" && timeout 30 "$record" summary --year 2024 data) >/dev/null 2>"$scratch/err"
+        else
+            (cd "$folder" && timeout 30 "$record" calendar 2024-10) >/dev/null 2>"$scratch/err"
+        fi
+        status=$?
+        if [ $status -ne 1 ]; then
+            fail_row "exit status $status, not 1: $(cat "$scratch/err")"
+        elif ! grep -qF "data/$file: ${kind#*:}" "$scratch/err"; then
+            fail_row "the file and the reason are not said: $(cat "$scratch/err")"
+        else
+            pass_row
+        fi
+    done
+done
+
 # --- symbolic links --------------------------------------------------------
 # One rule whatever the link's name: the file it names is written, as an
 # editor does, and the link stays.

@@ -210,6 +210,14 @@ bool YearSummaryDialog::readFolders()
     m_taxSettings = TaxSettingsFile::read(QDir(m_folders.value(0)).filePath(taxSettingsFileName));
     m_paySettings = PaySettingsFile::read(QDir(m_folders.value(0)).filePath(paySettingsFileName));
     ui->messageLabel->clear();
+    // A choice file that cannot be read keeps no choice: said, not ignored.
+    const QMap<QString, ReadFailure> unreadable = m_counted.unreadable();
+    QStringList problems;
+    for (auto choice = unreadable.cbegin(); choice != unreadable.cend(); ++choice)
+        problems << QStringLiteral("无法读取计入的选择 %1：%2")
+                        .arg(displayPath(QDir::toNativeSeparators(choice.key())),
+                             readFailureText(choice.value()));
+    ui->messageLabel->setText(problems.join(u'\n'));
     return true;
 }
 

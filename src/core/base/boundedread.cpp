@@ -90,6 +90,15 @@ std::optional<QByteArray> readBoundedFile(const QString &path, ReadFailure *fail
     return bytes;
 }
 
+std::optional<QByteArray> readTextFile(const QString &path, ReadFailure *failure)
+{
+    std::optional<QByteArray> bytes = readBoundedFile(path, failure);
+    if (bytes &&
+        (bytes->contains('\0') || bytes->startsWith("\xff\xfe") || bytes->startsWith("\xfe\xff")))
+        return failed(failure, ReadFailure::NotText);
+    return bytes;
+}
+
 std::optional<QByteArray> readBoundedDevice(QIODevice &device, ReadFailure *failure, qint64 limit)
 {
     QByteArray bytes;
@@ -169,6 +178,9 @@ QString failureWords(const ReadFailure &failure, bool chinese)
                        : QStringLiteral("is a device, not a file");
     case ReadFailure::NotRegular:
         return chinese ? QStringLiteral("不是普通文件") : QStringLiteral("is not a regular file");
+    case ReadFailure::NotText:
+        return chinese ? QStringLiteral("不是UTF-8文本文件（UTF-16或含有NUL字节）")
+                       : QStringLiteral("is not a UTF-8 text file (UTF-16, or NUL bytes)");
     case ReadFailure::TooLarge:
         return chinese ? QStringLiteral("文件过大（") + sizeText(failure.size) +
                              QStringLiteral(" 字节，上限为 ") + limitText() + QStringLiteral("）")

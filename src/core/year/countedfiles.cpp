@@ -93,7 +93,11 @@ void CountedFiles::readFolder(const QString &folder)
 {
     if (m_folders.contains(folder))
         return;
-    const auto text = readBoundedFile(QDir(folder).filePath(countedFilesName()));
+    const QString path = QDir(folder).filePath(countedFilesName());
+    ReadFailure failure;
+    const auto text = readTextFile(path, &failure);
+    if (!text && !isMissingFile(failure))
+        m_unreadable.insert(path, failure);
     m_folders.insert(folder, text ? parseCountedFiles(*text) : FolderChoices());
 }
 
@@ -167,10 +171,14 @@ bool CountedFiles::writeFolder(const QString &folder, QString *error) const
     return written;
 }
 
-YearSummary countedYearSummary(const QStringList &paths, std::optional<int> year)
+YearSummary countedYearSummary(const QStringList &paths, std::optional<int> year,
+                               QMap<QString, ReadFailure> *unreadableChoices)
 {
     const auto files = priceRecordFiles(recordFilesIn(paths));
     YearSummary summary(files.value_or(QVector<PricedFile>()), year);
-    CountedFiles::readFor(summary).applyTo(summary);
+    const CountedFiles counted = CountedFiles::readFor(summary);
+    counted.applyTo(summary);
+    if (unreadableChoices)
+        *unreadableChoices = counted.unreadable();
     return summary;
 }
