@@ -46,7 +46,9 @@ FolderChoices parseCountedFiles(const QByteArray &text)
     FolderChoices choices;
     // Names are kept as the folder holds them, so a name that is not UTF-8
     // still names its file.
-    for (QString line : pathFromNative(text).split(u'\n')) {
+    // A byte order mark an editor put first is no part of the first line.
+    const QByteArray bytes = text.startsWith("\xef\xbb\xbf") ? text.mid(3) : text;
+    for (QString line : pathFromNative(bytes).split(u'\n')) {
         if (line.endsWith(u'\r'))
             line.chop(1);
         // Matched in the form shown, which the expression takes as text; the
