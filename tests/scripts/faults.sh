@@ -83,6 +83,16 @@ fail_row() {
     failed=$((failed + 1))
 }
 
+# case_result CASE STATUS OUTPUT: the row passes when the case of tst_faults
+# ran (was not skipped) and passed.
+case_result() {
+    if [ "$2" -ne 0 ] || grep -q '^SKIP' <<<"$3"; then
+        fail_row "tst_faults $1 (status $2):"$'\n'"$3"
+    else
+        pass_row
+    fi
+}
+
 # A fresh 64 KiB tmpfs, mounted at $disk.
 fresh_disk() {
     disk=$(mktemp -d "$scratch/disk.XXXXXX")
@@ -121,11 +131,7 @@ window_row() {
     }
     out=$(SALARY_FAULT_DIR="$disk" timeout 120 "$suite" "$2" 2>&1)
     local status=$?
-    if [ $status -ne 0 ] || grep -q '^SKIP' <<<"$out"; then
-        fail_row "tst_faults $2 (status $status):"$'\n'"$out"
-    else
-        pass_row
-    fi
+    case_result "$2" $status "$out"
     umount "$disk"
 }
 
@@ -317,11 +323,7 @@ flush_window_row() {
         timeout 120 strace -f -o /dev/null -e trace=fsync,fdatasync \
         -e inject=fsync,fdatasync:error="$3" "$suite" "$2" 2>&1)
     local status=$?
-    if [ $status -ne 0 ] || grep -q '^SKIP' <<<"$out"; then
-        fail_row "tst_faults $2 (status $status):"$'\n'"$out"
-    else
-        pass_row
-    fi
+    case_result "$2" $status "$out"
 }
 for errno in EIO ENOSPC; do
     flush_window_row "record file: save" recordSaveOnAFullDisk "$errno"
@@ -346,11 +348,7 @@ else
         timeout 120 strace -f -o /dev/null -P "$folder/data/.recovery-1.lock" -e trace=openat \
         -e inject=openat:error=ENOSPC "$suite" leftOverWorkOutOfReach 2>&1)
     status=$?
-    if [ $status -ne 0 ] || grep -q '^SKIP' <<<"$out"; then
-        fail_row "tst_faults leftOverWorkOutOfReach (status $status):"$'\n'"$out"
-    else
-        pass_row
-    fi
+    case_result "leftOverWorkOutOfReach" $status "$out"
 fi
 
 # --- targets that are no regular file -------------------------------------
@@ -413,6 +411,30 @@ for kind in "folder:is a directory" "fifo:is a FIFO, not a file" \
         fi
     done
 done
+
+# --- escape sequences from files ----------------------------------------
+# A key of a record, or a file's name, holding escape sequences would
+# recolour, move or retitle the terminal it is printed to: on a terminal
+# (script gives the run one) they are printed as escapes; through a pipe the
+# record literal stays as it is, so that it reads back the same.
+begin_row "salary-record decode of a key holding escape sequences, on a terminal"
+if ! command -v script >/dev/null; then
+    skip_row "script (util-linux) is not installed"
+else
+    printf "{'spinBox': [2024, 10, 1000, 0, 0, 0, 0, 0.0, 0.0, 0.0], 'workingHoursList': [1.5], 'holidayInfo': [1], '\x1b]0;owned\x07\x1b[31mred': [1]}\n" \
+        >"$scratch/escapes.txt"
+    "$record" encode "$scratch/escapes.txt" -o "$scratch/escapes.gbd" 2>"$scratch/err"
+    script -qec "$record decode $scratch/escapes.gbd" /dev/null >"$scratch/out" 2>&1
+    if grep -q $'\x1b' "$scratch/out"; then
+        fail_row "an escape character reached the terminal: $(od -c "$scratch/out" | head -5)"
+    elif ! grep -qF "'\\x1b]0;owned\\x07\\x1b[31mred'" "$scratch/out"; then
+        fail_row "the key is not shown with its escapes: $(cat "$scratch/out")"
+    elif ! "$record" decode "$scratch/escapes.gbd" | cmp -s - "$scratch/escapes.txt"; then
+        fail_row "through a pipe the record literal does not read back the same"
+    else
+        pass_row
+    fi
+fi
 
 # --- symbolic links --------------------------------------------------------
 # One rule whatever the link's name: the file it names is written, as an
@@ -545,11 +567,7 @@ folder=$(mktemp -d "$scratch/names.XXXXXX")
 out=$(SALARY_FAULT_DIR="$folder" SALARY_FAULT_NAME='我的 "工资" %2 <b>粗 &amp; [*]' \
     timeout 60 "$suite" namesShowAsTheyAre 2>&1)
 status=$?
-if [ $status -ne 0 ] || grep -q '^SKIP' <<<"$out"; then
-    fail_row "tst_faults namesShowAsTheyAre (status $status):"$'\n'"$out"
-else
-    pass_row
-fi
+case_result "namesShowAsTheyAre" $status "$out"
 
 echo "faults: $passed passed, $failed failed, $skipped skipped"
 [ $failed -eq 0 ]
