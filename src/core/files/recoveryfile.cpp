@@ -64,15 +64,21 @@ public:
             int fd =
                 ::open(native.constData(),
                        O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-            if (fd < 0 && errno == EACCES)
+            int openError = errno;
+            // Another user's lock opens for reading, which flock() needs.
+            if (fd < 0 && openError == EACCES) {
                 fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+                if (fd < 0 && errno != ENOENT)
+                    openError = errno;
+            }
             if (fd < 0) {
                 // A link in its place, or a file nobody can open, is no
                 // window's lock: it goes, and the link's target stays.
-                if ((errno == ELOOP || errno == EACCES) && ::unlink(native.constData()) == 0)
+                if ((openError == ELOOP || openError == EACCES) &&
+                    ::unlink(native.constData()) == 0)
                     continue;
                 *outcome = Failed;
-                *error = errno;
+                *error = openError;
                 return nullptr;
             }
             struct stat held;
