@@ -93,6 +93,19 @@ case_result() {
     fi
 }
 
+# said_failure STATUS TEXT: whether the command failed (STATUS 1) saying
+# TEXT on its error stream ($scratch/err); otherwise the row fails.
+said_failure() {
+    if [ "$1" -ne 1 ]; then
+        fail_row "exit status $1, not 1: $(cat "$scratch/err")"
+    elif ! grep -qF -- "$2" "$scratch/err"; then
+        fail_row "the file and the reason are not said: $(cat "$scratch/err")"
+    else
+        return 0
+    fi
+    return 1
+}
+
 # A fresh 64 KiB tmpfs, mounted at $disk.
 fresh_disk() {
     disk=$(mktemp -d "$scratch/disk.XXXXXX")
@@ -288,10 +301,8 @@ cli_flush_row() {
     local status=$?
     local leftover
     leftover=$(others "$folder" "$output")
-    if [ $status -ne 1 ]; then
-        fail_row "exit status $status, not 1: $(cat "$scratch/err")"
-    elif ! grep -q "cannot write $output: ${reasons[$errno]}" "$scratch/err"; then
-        fail_row "the file and the reason are not said: $(cat "$scratch/err")"
+    if ! said_failure $status "cannot write $output: ${reasons[$errno]}"; then
+        return
     elif [ "$(cat "$folder/$output")" != "the old file" ]; then
         fail_row "the old file was replaced"
     elif [ -n "$leftover" ]; then
@@ -368,10 +379,8 @@ for target in "/dev/null:is a device, not a file" "$scratch/target.fifo:is a FIF
         # shellcheck disable=SC2086 # the command's words
         "$record" $command "${arguments[@]}" >/dev/null 2>"$scratch/err"
         status=$?
-        if [ $status -ne 1 ]; then
-            fail_row "exit status $status, not 1: $(cat "$scratch/err")"
-        elif ! grep -qF "cannot write $path: $reason" "$scratch/err"; then
-            fail_row "the reason is not said: $(cat "$scratch/err")"
+        if ! said_failure $status "cannot write $path: $reason"; then
+            continue
         elif [ "$(stat -c '%F %i %t:%T' "$path")" != "$before" ]; then
             fail_row "it was replaced: $before, now $(stat -c '%F %i %t:%T' "$path")"
         else
@@ -402,11 +411,7 @@ for kind in "folder:is a directory" "fifo:is a FIFO, not a file" \
             (cd "$folder" && timeout 30 "$record" calendar 2024-10) >/dev/null 2>"$scratch/err"
         fi
         status=$?
-        if [ $status -ne 1 ]; then
-            fail_row "exit status $status, not 1: $(cat "$scratch/err")"
-        elif ! grep -qF "data/$file: ${kind#*:}" "$scratch/err"; then
-            fail_row "the file and the reason are not said: $(cat "$scratch/err")"
-        else
+        if said_failure $status "data/$file: ${kind#*:}"; then
             pass_row
         fi
     done
