@@ -6,7 +6,8 @@
 #   fuzz/run.sh [SECONDS] [TARGET...]    default: 60 seconds, every target
 #
 # Targets: decryption (record file bytes), recordliteral (record literal text),
-# roundtrip (any record written to a file and read back).
+# roundtrip (any record written to a file and read back), names (file names,
+# counted.txt, pay.ini, tax.ini and the arrangements file).
 # Prints one line of figures per target; the whole libFuzzer output goes to
 # BUILD/logs/TARGET.log and an input that broke a target to
 # BUILD/artifacts/TARGET/. Exits non-zero when any target found something.
@@ -17,7 +18,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(decryption recordliteral roundtrip)
+[ ${#targets[@]} -gt 0 ] || targets=(decryption recordliteral roundtrip names)
 case $seconds in
 '' | *[!0-9]*)
     echo "usage: fuzz/run.sh [SECONDS] [TARGET...]" >&2

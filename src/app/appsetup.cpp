@@ -39,6 +39,22 @@ QSettings windowSettings()
     return QSettings(QStringLiteral("salary-calc"), QStringLiteral("salary-calc"));
 }
 
+bool settingsKept(QSettings &settings, QString *problem)
+{
+    settings.sync();
+    switch (settings.status()) {
+    case QSettings::NoError:
+        return true;
+    case QSettings::AccessError:
+        *problem = QStringLiteral("设置文件无法写入");
+        break;
+    case QSettings::FormatError:
+        *problem = QStringLiteral("设置文件的格式无法识别");
+        break;
+    }
+    return false;
+}
+
 QString programVersion()
 {
     return QStringLiteral(SALARY_VERSION);

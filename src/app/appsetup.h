@@ -20,6 +20,11 @@ bool installToolkitTranslations(QCoreApplication &app);
 // Where the window keeps the choices of its menus across starts.
 QSettings windowSettings();
 
+// Writes `settings` to their file now: false when they could not be, with
+// `problem` saying why in the window's words. A choice the file does not
+// keep would be forgotten at the next start without a word.
+bool settingsKept(QSettings &settings, QString *problem);
+
 // The program's version, the project's own in CMake: "1.0".
 QString programVersion();
 

@@ -60,11 +60,18 @@ QString userFileName()
 }
 
 // The calendar with the arrangements of the user's file; its lines that are
-// no day of an arrangement are named and left out.
+// no day of an arrangement are named and left out. None when the file is
+// there and cannot be read, which is said: its days would be missing.
 std::unique_ptr<HolidayCalendar> calendarWithUserFile(const Streams &streams)
 {
     QList<int> badLines;
-    auto calendar = HolidayCalendar::withUserFile(DataFolder::defaultPath(), &badLines);
+    ReadFailure failure;
+    auto calendar = HolidayCalendar::withUserFile(DataFolder::defaultPath(), &badLines, &failure);
+    if (failure.kind != ReadFailure::None) {
+        fail(streams,
+             QStringLiteral("cannot read %1: %2").arg(userFileName(), readFailureEnglish(failure)));
+        return nullptr;
+    }
     for (int line : badLines) {
         writeMessage(streams,
                      userFileName() + u':' + QString::number(line) +
@@ -113,8 +120,10 @@ int runCalendar(const QStringList &arguments, const Streams &streams)
     const auto [year, month] = *period;
 
     const std::unique_ptr<HolidayCalendar> calendar = calendarWithUserFile(streams);
+    if (!calendar)
+        return RecordCommandFailed;
     noteUnknownArrangement(*calendar, year, streams);
-    if (!write(streams.out, dayLines(*calendar, year, month)))
+    if (!writeText(streams.out, QString::fromUtf8(dayLines(*calendar, year, month))))
         return failedOutput(streams);
     return RecordCommandDone;
 }

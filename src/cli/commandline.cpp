@@ -3,8 +3,11 @@
 #include "commandline.h"
 
 #include "atomicwrite.h"
+#include "nativename.h"
 
+#include <QFileDevice>
 #include <QIODevice>
+#include <unistd.h>
 
 namespace SalaryRecord {
 
@@ -23,9 +26,34 @@ bool write(QIODevice &device, const QByteArray &bytes)
     return true;
 }
 
+QByteArray printableText(const QString &text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        const ushort code = c.unicode();
+        const bool control = code < 0x20 || (code >= 0x7f && code < 0xa0);
+        if (!control || c == u'\n' || c == u'\t')
+            shown += c;
+        else if (code < 0x80)
+            shown += QStringLiteral("\\x%1").arg(code, 2, 16, QLatin1Char('0'));
+        else
+            shown += QStringLiteral("\\u%1").arg(code, 4, 16, QLatin1Char('0'));
+    }
+    return shown.toUtf8();
+}
+
+bool writeText(QIODevice &device, const QString &text)
+{
+    const auto *file = qobject_cast<const QFileDevice *>(&device);
+    const bool terminal = file && file->handle() >= 0 && ::isatty(file->handle());
+    return write(device, terminal ? printableText(text) : text.toUtf8());
+}
+
 void writeMessage(const Streams &streams, const QString &message)
 {
-    write(streams.err, (programName + QStringLiteral(": ") + message + u'\n').toUtf8());
+    // Always escaped: a message is read by a person, never read back.
+    write(streams.err, printableText(programName + QStringLiteral(": ") + message + u'\n'));
 }
 
 int fail(const Streams &streams, const QString &message)
@@ -43,9 +71,8 @@ int failedOutput(const Streams &streams)
 
 int usageError(const Streams &streams, const QString &problem)
 {
-    write(streams.err,
-          (programName + QStringLiteral(": ") + problem + QStringLiteral("\n\n") + usageText())
-              .toUtf8());
+    write(streams.err, printableText(programName + QStringLiteral(": ") + problem +
+                                     QStringLiteral("\n\n") + usageText()));
     return RecordCommandUsageError;
 }
 
@@ -89,9 +116,10 @@ int writeOutput(const QString &path, const QByteArray &bytes, const Streams &str
             return failedOutput(streams);
         return RecordCommandDone;
     }
-    QString problem;
-    if (!writeFileAtomically(path, bytes, &problem))
-        return fail(streams, QStringLiteral("cannot write %1: %2").arg(path, problem));
+    ReadFailure failure;
+    if (!writeFileAtomically(path, bytes, nullptr, &failure))
+        return fail(streams, QStringLiteral("cannot write %1: %2")
+                                 .arg(displayPath(path), readFailureEnglish(failure)));
     return RecordCommandDone;
 }
 

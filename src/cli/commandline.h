@@ -24,6 +24,16 @@ QString usageText();
 
 // Writes all of `bytes`; false when the device refused some of them.
 bool write(QIODevice &device, const QByteArray &bytes);
+// `text` as it is printed: UTF-8, with each control character but the line
+// break and the tab written as an escape ("\x1b", "\u009b"), so that a name
+// or a key read from a file cannot move the cursor, recolour or retitle
+// the terminal.
+QByteArray printableText(const QString &text);
+// Writes `text` on `device`: as printableText() gives it when the device is a
+// terminal, as ls does, and as it is otherwise, so that what a pipe or a
+// file gets (salary-record decode's record literal) reads back the same.
+// False when the device refused some of it.
+bool writeText(QIODevice &device, const QString &text);
 // Writes `message` on standard error, after the program's name.
 void writeMessage(const Streams &streams, const QString &message);
 // Names why the run failed; returns the exit status of a failed run.

@@ -20,7 +20,7 @@ int runDecode(const QStringList &arguments, const Streams &streams)
         readRecordFile(paths->first(), RecordWanted::AnyRecord, &failure, &streams.in);
     if (!record)
         return fail(streams, failure.reason);
-    if (!write(streams.out, recordLiteral(*record).toUtf8() + '\n'))
+    if (!writeText(streams.out, recordLiteral(*record) + u'\n'))
         return failedOutput(streams);
     return RecordCommandDone;
 }

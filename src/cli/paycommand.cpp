@@ -221,12 +221,12 @@ int runPay(const QStringList &arguments, const Streams &streams)
             continue;
         }
         const QString separator = priced++ > 0 ? QStringLiteral("\n") : QString();
-        if (!write(streams.out, (separator + monthText(path, *month, *settings)).toUtf8()))
+        if (!writeText(streams.out, separator + monthText(path, *month, *settings)))
             return failedOutput(streams);
         sum += textValue(month->pay.total);
     }
     if (parsed->paths.size() > 1 && priced > 0 &&
-        !write(streams.out, (QStringLiteral("\nsum: ") + fixedText(sum, 2) + u'\n').toUtf8()))
+        !writeText(streams.out, QStringLiteral("\nsum: ") + fixedText(sum, 2) + u'\n'))
         return failedOutput(streams);
     if (!namePaySettingProblems(parsed->settings.path, notes, streams))
         status = RecordCommandFailed;

@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "countedfiles.h"
 #include "monthfields.h"
+#include "nativename.h"
 #include "settingsfiles.h"
 #include "summarytable.h"
 #include "taxsettings.h"
@@ -204,8 +205,13 @@ int runSummary(const QStringList &arguments, const Streams &streams)
     if (!parsed)
         return usageError(streams, problem);
 
-    YearSummary summary = countedYearSummary(parsed->paths, parsed->year);
+    QMap<QString, ReadFailure> unreadableChoices;
+    YearSummary summary = countedYearSummary(parsed->paths, parsed->year, &unreadableChoices);
     int status = RecordCommandDone;
+    for (auto choice = unreadableChoices.cbegin(); choice != unreadableChoices.cend(); ++choice)
+        status =
+            fail(streams, QStringLiteral("cannot read %1: %2")
+                              .arg(displayPath(choice.key()), readFailureEnglish(choice.value())));
     for (const PricedFile &file : summary.unreadable())
         status = fail(streams, file.failure.reason);
     if (!addPaySettings(summary, parsed->paySettings, streams))
@@ -214,7 +220,7 @@ int runSummary(const QStringList &arguments, const Streams &streams)
         status = RecordCommandFailed;
 
     if (parsed->output == SummaryArguments::Table)
-        return write(streams.out, summaryTable(summary).toUtf8()) ? status : failedOutput(streams);
+        return writeText(streams.out, summaryTable(summary)) ? status : failedOutput(streams);
     // The table says why a month has no tax under it; an export's empty
     // cells are explained here.
     for (const QString &note : taxNotes(summary))

@@ -1,6 +1,7 @@
 #include "paysettingsdialog.h"
 #include "recordcodec.h"
 #include "recordfiles.h"
+#include "recoveryfile.h"
 #include "recoverykeeper.h"
 #include "taxsettings.h"
 #include "taxsettingsdialog.h"
@@ -20,6 +21,11 @@
 // SALARY_FAULT_DIR every case is skipped: on an ordinary disk there is no
 // telling how much room is left.
 //
+// With SALARY_FAULT_FLUSH set, faults.sh runs the same cases on an ordinary
+// folder under strace, which fails every flush to the disk (fsync) with the
+// reason SALARY_FAULT_REASON names, as a failing disk, NFS or a thin volume
+// does: the disk is not filled, and the write fails only at its flush.
+//
 // The start-up cases (SALARY_FAULT_START) open the window with config.txt
 // naming a file that is no record file: a FIFO, a device, a huge file.
 class TestFaults : public QObject
@@ -38,6 +44,8 @@ private slots:
     void settingsOnAFullDisk_data();
     void settingsOnAFullDisk();
     void configOnAFullDisk();
+    void leftOverWorkOnAFullDisk();
+    void leftOverWorkOutOfReach();
     void startWithConfigNaming();
     void namesShowAsTheyAre();
 
@@ -66,7 +74,16 @@ MonthSample october()
     return sample;
 }
 
-const QString noSpace = QStringLiteral("No space left on device");
+// The system's words for what fails the writes: no room, unless the flush
+// is made to fail otherwise.
+const QString noSpace = qEnvironmentVariableIsSet("SALARY_FAULT_REASON")
+                            ? qEnvironmentVariable("SALARY_FAULT_REASON")
+                            : QStringLiteral("No space left on device");
+
+bool flushFails()
+{
+    return qEnvironmentVariableIsSet("SALARY_FAULT_FLUSH");
+}
 
 void answerFileDialog(const QString &path)
 {
@@ -126,6 +143,8 @@ QByteArray TestFaults::contentOf(const QString &name) const
 
 void TestFaults::fillUp(qint64 room)
 {
+    if (flushFails())
+        return;
     QFile filler(filePath("filler"));
     QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
     const QByteArray block(4096, 'f');
@@ -181,6 +200,15 @@ void TestFaults::recoveryOnAFullDisk()
     m_window->monthSpinBox->setValue(10);
     hoursCell(*m_window, 3)->setValue(2.5);
     m_window->recoveryKeeper()->writeNow();
+    if (flushFails()) {
+        // No write gets through, the first one neither: nothing is left
+        // half-written in the data folder.
+        const QString message = m_window->statusbar->currentMessage();
+        QVERIFY2(message.startsWith("恢复文件无法写入：") && message.contains(noSpace),
+                 qPrintable(message));
+        QCOMPARE(strayFiles("data", {}).filter(".gbd"), QStringList());
+        return;
+    }
     const QString recovery = m_window->recoveryKeeper()->filePath();
     QVERIFY(QFileInfo::exists(recovery));
     const QString name = QFileInfo(recovery).fileName();
@@ -329,6 +357,60 @@ void TestFaults::configOnAFullDisk()
     QVERIFY2(message.contains("config.txt") && message.contains(noSpace), qPrintable(message));
     QCOMPARE(contentOf("config.txt"), filePath("data/2024-09.gbd").toLocal8Bit());
     QCOMPARE(strayFiles(".", {"config.txt"}), QStringList());
+}
+
+namespace {
+
+// A window that stopped without saving October left its recovery file in
+// data/ (with a lock that a sync client brought back empty).
+QByteArray leftOverOctober()
+{
+    const RecoveredWork work{monthRecord(october()), QString(),
+                             QDateTime(QDate(2024, 10, 31), QTime(17, 30))};
+    return encodeRecordFile(recoveryRecord(work)).value_or(QByteArray());
+}
+
+} // namespace
+
+// A start on a full disk still offers the work left over, and keeps its
+// file when the window cannot write its own copy.
+void TestFaults::leftOverWorkOnAFullDisk()
+{
+    const QByteArray left = leftOverOctober();
+    placeFile("data/.recovery-1.gbd", left);
+    placeFile("data/.recovery-1.lock", QByteArray());
+    fillUp();
+
+    BoxSeen question;
+    QObject answers;
+    answerAnyBox(&answers, &question, "恢复");
+    m_window = std::make_unique<WindowMain>();
+    QVERIFY2(question.opened, "the left-over work is offered");
+    QCOMPARE(m_window->monthSpinBox->value(), 10);
+    QCOMPARE(hoursCell(*m_window, 5)->value(), 10.0);
+    QCOMPARE(contentOf("data/.recovery-1.gbd"), left);
+}
+
+// Left-over work whose lock cannot be made (faults.sh fails its creation
+// with strace, as a full disk does, SALARY_FAULT_LOCK naming it): the work
+// cannot be offered, and a box and the status bar say where it stays.
+void TestFaults::leftOverWorkOutOfReach()
+{
+    if (!qEnvironmentVariableIsSet("SALARY_FAULT_LOCK"))
+        QSKIP("SALARY_FAULT_LOCK is not set: faults.sh fails the lock's creation");
+    const QByteArray left = leftOverOctober();
+    placeFile("data/.recovery-1.gbd", left);
+
+    BoxSeen warning;
+    QObject answers;
+    answerAnyBox(&answers, &warning, QString(), QMessageBox::Ok);
+    m_window = std::make_unique<WindowMain>();
+    const QString where = QDir::toNativeSeparators(filePath("data/.recovery-1.gbd"));
+    QVERIFY2(warning.opened && warning.text.contains(where) && warning.text.contains(noSpace),
+             qPrintable(warning.text));
+    const QString message = m_window->statusbar->currentMessage();
+    QVERIFY2(message.contains(where), qPrintable(message));
+    QCOMPARE(contentOf("data/.recovery-1.gbd"), left);
 }
 
 // A start whose config.txt names something no record file can be: the

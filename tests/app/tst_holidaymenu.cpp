@@ -7,6 +7,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextDocument>
+#include <sys/stat.h>
 
 // The 工具 menu: marking the shown month by the calendar of the law, the
 // auto-marking of new months and its setting across starts, and the day
@@ -22,6 +24,9 @@ private slots:
     void shortcutMarks();
     void unknownArrangementIsSaid();
     void userFileAddsAYear();
+    void namesThatLookLikeMarkupShowAsText();
+    void unreadableUserFileIsSaid_data();
+    void unreadableUserFileIsSaid();
     void outsideTheCalendarOnlyWeekends();
     void kindsBeyondTheMonthStayAsTheyAre();
     void autoMarkIsOnByDefault();
@@ -194,6 +199,63 @@ void TestHolidayMenu::userFileAddsAYear()
     QVERIFY2(!message.contains(QStringLiteral("未知")), qPrintable(message));
     QVERIFY2(message.endsWith(QStringLiteral("；data/arrangements.txt 第4行无法识别")),
              qPrintable(message));
+}
+
+// A holiday's name is text from a file: "<h1>" in it is shown as it is,
+// never as large red type or a picture in the day's tooltip.
+void TestHolidayMenu::namesThatLookLikeMarkupShowAsText()
+{
+    const QString name = QStringLiteral("<h1><font_color=red>大</font></h1><img_src=x.png>");
+    showMonth(2030, 10);
+    QFile file(m_cwd->filePath("data/arrangements.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("2030-10-04 休 " + name.toUtf8() + "\n");
+    file.close();
+    chooseFromToolsMenu(m_window->markHolidaysAction);
+
+    const QString tip = toolTip(4);
+    QTextDocument shown;
+    if (Qt::mightBeRichText(tip))
+        shown.setHtml(tip);
+    else
+        shown.setPlainText(tip);
+    QCOMPARE(shown.toPlainText(), name + QStringLiteral(" · 调休 · 2倍"));
+}
+
+void TestHolidayMenu::unreadableUserFileIsSaid_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a folder") << "folder"
+                              << "是文件夹，不是文件";
+    QTest::newRow("a FIFO") << "fifo"
+                            << "是命名管道，不是文件";
+    QTest::newRow("saved as UTF-16") << "utf16"
+                                     << "不是UTF-8文本文件（UTF-16或含有NUL字节）";
+}
+
+// An arrangements file the marking cannot read would leave its days out
+// without a word: the status bar names it and says why.
+void TestHolidayMenu::unreadableUserFileIsSaid()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString path = m_cwd->filePath("data/arrangements.txt");
+    if (kind == "folder") {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == "fifo") {
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QString line = QStringLiteral("2030-10-04 休 国庆节\n");
+        file.write("\xff\xfe");
+        file.write(reinterpret_cast<const char *>(line.utf16()), line.size() * 2);
+    }
+    showMonth(2030, 10);
+    chooseFromToolsMenu(m_window->markHolidaysAction);
+    const QString message = m_window->statusbar->currentMessage();
+    QVERIFY2(message.endsWith("arrangements.txt 无法读取：" + reason), qPrintable(message));
 }
 
 void TestHolidayMenu::outsideTheCalendarOnlyWeekends()

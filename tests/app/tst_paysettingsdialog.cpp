@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTextDocument>
 
 // 工具 → 请假与加班设置…: the shown year's section of pay.ini edited in its
 // dialog, and the window telling while a year's leave is priced with the
@@ -29,6 +30,7 @@ private slots:
     void badYearIsPricedWithTheDefaultsAndSaysSo_data();
     void badYearIsPricedWithTheDefaultsAndSaysSo();
     void rulesFollowTheFileOnlyWhenItsBytesChange();
+    void valueThatLooksLikeMarkupShowsAsText();
 
 private:
     QString settingsPath() const
@@ -297,6 +299,20 @@ void TestPaySettingsDialog::rulesFollowTheFileOnlyWhenItsBytesChange()
     QVERIFY(rules.setFolder(first.path()));
     QVERIFY(rules.problem(2025).isEmpty());
     QCOMPARE(rules.rules(2025).minimumWage, 2690);
+}
+
+// A value of pay.ini is text from a file: the total's tooltip shows it as it
+// is, never as large red type or a picture.
+void TestPaySettingsDialog::valueThatLooksLikeMarkupShowsAsText()
+{
+    const QString value = QStringLiteral("<h1 style='color:red'>120</h1><img src='x.png'>");
+    writeSettings("[2025]\nsick_pay_percent=" + value.toUtf8() + "\n");
+    QTRY_VERIFY(!m_window->resultLabel->toolTip().isEmpty());
+    const QString tip = m_window->resultLabel->toolTip();
+    QVERIFY(Qt::mightBeRichText(tip));
+    QTextDocument shown;
+    shown.setHtml(tip);
+    QVERIFY2(shown.toPlainText().contains("sick_pay_percent=" + value), qPrintable(tip));
 }
 
 QTEST_MAIN(TestPaySettingsDialog)

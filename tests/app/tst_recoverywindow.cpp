@@ -1,5 +1,7 @@
+#include "appsetup.h"
 #include "leftoverworkdialog.h"
 #include "monthfields.h"
+#include "nativename.h"
 #include "recordcodec.h"
 #include "recordfiles.h"
 #include "recoveryfile.h"
@@ -16,6 +18,8 @@
 #include <QSignalSpy>
 #include <QUrl>
 #include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // Unsaved work survives a crash: the window keeps it in its recovery file
 // within two seconds, removes it once the work is saved or given up, and a
@@ -44,6 +48,8 @@ private slots:
     void dataFolderChosen();
     void unwritableDataFolderRefused();
     void dataFolderOpened();
+    void workingFolderNamedInGbk();
+    void choicesTheSettingsCannotKeepAreSaid();
     void terminationSignalsReachTheEventLoop_data();
     void terminationSignalsReachTheEventLoop();
 
@@ -87,45 +93,6 @@ QStringList recoveryFilesIn(const QString &folder)
 void keepNow(WindowMain &window)
 {
     window.recoveryKeeper()->writeNow();
-}
-
-// Answers the next message box, also one asked while a window is being made,
-// when windowtest.h's whenOpened has no window yet to go with: the button
-// whose text is `button`, or the standard button `standard`.
-QTimer *answerAnyBox(QObject *owner, BoxSeen *seen, const QString &button,
-                     QMessageBox::StandardButton standard = QMessageBox::NoButton)
-{
-    auto *timer = new QTimer(owner);
-    auto waited = std::make_shared<QElapsedTimer>();
-    waited->start();
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box && waited->elapsed() < 5000)
-            return;
-        timer->stop();
-        if (!box)
-            return;
-        if (seen)
-            *seen = {true, box->icon(), box->windowTitle(), box->text()};
-        if (standard != QMessageBox::NoButton) {
-            QAbstractButton *clicked = box->button(standard);
-            if (!clicked) {
-                box->reject();
-                QFAIL(qPrintable("the box has not that button: " + box->text()));
-            }
-            clicked->click();
-            return;
-        }
-        for (QAbstractButton *candidate : box->buttons()) {
-            if (candidate->text() == button) {
-                candidate->click();
-                return;
-            }
-        }
-        QFAIL("the box has no such button");
-    });
-    timer->start(10);
-    return timer;
 }
 
 // Answers the list of several left-over files once it opens, also while a
@@ -636,6 +603,60 @@ void TestRecovery::dataFolderOpened()
     m_window->openDataFolderAction->trigger();
     QDesktopServices::unsetUrlHandler("file");
     QCOMPARE(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(m_cwd->filePath("data"))});
+}
+
+// Started in a folder copied from Windows with its GBK name: the work is
+// kept in its data folder, and the desktop is asked to open that folder.
+void TestRecovery::workingFolderNamedInGbk()
+{
+    m_window.reset();
+    const QByteArray working = QFile::encodeName(m_cwd->path()) + "/\xb9\xa4\xd7\xca";
+    QVERIFY(::mkdir(working.constData(), 0700) == 0);
+    QVERIFY(::chdir(working.constData()) == 0);
+    m_window = std::make_unique<WindowMain>();
+    QCOMPARE(nativePath(m_window->dataDirectory), working + "/data");
+    hoursCell(*m_window, 3)->setValue(7.5);
+    keepNow(*m_window);
+    const QString status = m_window->statusbar->currentMessage();
+    QVERIFY2(!status.contains("恢复文件无法写入"), qPrintable(status));
+    QVERIFY(::access((working + "/data/.recovery-1.gbd").constData(), F_OK) == 0);
+
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("file", &catcher, "open");
+    m_window->openDataFolderAction->trigger();
+    QDesktopServices::unsetUrlHandler("file");
+    QCOMPARE(catcher.urls.size(), 1);
+    QCOMPARE(
+        QByteArray::fromPercentEncoding(catcher.urls.first().path(QUrl::FullyEncoded).toLatin1()),
+        working + "/data");
+    m_window.reset();
+    QVERIFY(::chdir(QFile::encodeName(m_cwd->path()).constData()) == 0);
+}
+
+// The settings' file cannot be written (its folder full, or, here, a folder
+// in its place): a choice of the menus is said to be lost at the next start,
+// not forgotten without a word.
+void TestRecovery::choicesTheSettingsCannotKeepAreSaid()
+{
+    const QString file = windowSettings().fileName();
+    QFile::remove(file);
+    QVERIFY(QDir().mkpath(file));
+    QTemporaryDir synced;
+
+    BoxSeen warning;
+    answerFileDialog(synced.path(), nullptr,
+                     [&] { answerBox(&warning, clicking(QMessageBox::Ok)); });
+    m_window->dataFolderAction->trigger();
+    QCOMPARE(m_window->dataDirectory, synced.path());
+    QVERIFY2(warning.opened && warning.text.contains(QDir::toNativeSeparators(file)),
+             qPrintable(warning.text));
+    QVERIFY(m_window->statusbar->currentMessage().contains("下次启动时不会保留"));
+
+    BoxSeen autoMark;
+    answerBox(&autoMark, clicking(QMessageBox::Ok));
+    m_window->autoMarkAction->toggle();
+    QVERIFY2(autoMark.opened && autoMark.text.contains("自动标记"), qPrintable(autoMark.text));
+    QVERIFY(QDir(file).removeRecursively());
 }
 
 void TestRecovery::terminationSignalsReachTheEventLoop_data()

@@ -165,6 +165,45 @@ inline BoxAnswer pressingEscape()
     return [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); };
 }
 
+// Answers the next message box, also one asked while a window is being made,
+// when windowtest.h's whenOpened has no window yet to go with: the button
+// whose text is `button`, or the standard button `standard`.
+inline QTimer *answerAnyBox(QObject *owner, BoxSeen *seen, const QString &button,
+                            QMessageBox::StandardButton standard = QMessageBox::NoButton)
+{
+    auto *timer = new QTimer(owner);
+    auto waited = std::make_shared<QElapsedTimer>();
+    waited->start();
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box && waited->elapsed() < 5000)
+            return;
+        timer->stop();
+        if (!box)
+            return;
+        if (seen)
+            *seen = {true, box->icon(), box->windowTitle(), box->text()};
+        if (standard != QMessageBox::NoButton) {
+            QAbstractButton *clicked = box->button(standard);
+            if (!clicked) {
+                box->reject();
+                QFAIL(qPrintable("the box has not that button: " + box->text()));
+            }
+            clicked->click();
+            return;
+        }
+        for (QAbstractButton *candidate : box->buttons()) {
+            if (candidate->text() == button) {
+                candidate->click();
+                return;
+            }
+        }
+        QFAIL("the box has no such button");
+    });
+    timer->start(10);
+    return timer;
+}
+
 inline QDoubleSpinBox *hoursCell(const WindowMain &window, int day)
 {
     const GridCell cell = dayCell(window.yearSpinBox->value(), window.monthSpinBox->value(), day);

@@ -3,6 +3,7 @@
 #include "failurebox.h"
 #include "leftoverworkdialog.h"
 #include "monthfields.h"
+#include "nativename.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -94,7 +95,8 @@ bool RecoveryKeeper::offerLeftOverWork(const std::function<void(const RecoveredW
     purgeTrash(folder, QDateTime::currentDateTime());
     std::vector<LeftOverWork> offered;
     std::vector<RecoveredWork> works;
-    for (LeftOverWork &leftOver : findLeftOverWork(folder)) {
+    std::vector<UnreachableWork> unreachable;
+    for (LeftOverWork &leftOver : findLeftOverWork(folder, &unreachable)) {
         QString reason;
         std::optional<RecoveredWork> work = leftOver.read(&reason);
         if (!work) {
@@ -104,6 +106,7 @@ bool RecoveryKeeper::offerLeftOverWork(const std::function<void(const RecoveredW
         offered.push_back(std::move(leftOver));
         works.push_back(std::move(*work));
     }
+    sayWhereUnreachableWorkIs(unreachable);
     if (offered.empty())
         return false;
 
@@ -173,6 +176,21 @@ RecoveryKeeper::chooseAmong(const std::vector<RecoveredWork> &works,
     if (dialog.exec() != QDialog::Accepted || dialog.chosen() < 0)
         return std::nullopt;
     return std::size_t(dialog.chosen());
+}
+
+// Work that cannot be offered now stays where it is, and the user is told
+// where: a start that said nothing would leave it forgotten.
+void RecoveryKeeper::sayWhereUnreachableWorkIs(const std::vector<UnreachableWork> &unreachable)
+{
+    if (unreachable.empty())
+        return;
+    QStringList names;
+    for (const UnreachableWork &work : unreachable) {
+        warn(QStringLiteral("上次未保存的数据现在无法恢复，仍留在："), work.filePath, work.reason);
+        names << displayPath(QDir::toNativeSeparators(work.filePath));
+    }
+    m_window->statusBar()->showMessage(QStringLiteral("上次未保存的数据现在无法恢复，仍留在 ") +
+                                       names.join(QStringLiteral("、")));
 }
 
 // Where the work went, so that the user can get it back from there.

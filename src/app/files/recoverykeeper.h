@@ -69,6 +69,7 @@ private:
     std::optional<std::size_t> chooseAmong(const std::vector<RecoveredWork> &works,
                                            const std::function<bool(std::size_t)> &discard);
     void setAsideDamaged(const LeftOverWork &leftOver, QString reason);
+    void sayWhereUnreachableWorkIs(const std::vector<UnreachableWork> &unreachable);
     void sayWhereDiscardedWent(const QStringList &trashed);
     void warn(const QString &what, const QString &fileName, const QString &reason);
 

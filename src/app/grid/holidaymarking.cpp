@@ -2,10 +2,12 @@
 
 #include "appsetup.h"
 #include "boundedread.h"
+#include "failurebox.h"
 #include "holidaycalendar.h"
 #include "monthfields.h"
 #include "monthgrid.h"
 #include "monthgridwidget.h"
+#include "nativename.h"
 
 #include <QAction>
 #include <QDir>
@@ -29,8 +31,14 @@ HolidayMarking::HolidayMarking(MonthGridWidget *grid, QAction *autoMark, QAction
     // On unless the worker turned it off: a new month is priced by the law's
     // calendar, not as if every holiday were a working day.
     m_autoMark->setChecked(windowSettings().value(autoMarkKey, true).toBool());
-    connect(m_autoMark, &QAction::toggled, this,
-            [](bool checked) { windowSettings().setValue(autoMarkKey, checked); });
+    connect(m_autoMark, &QAction::toggled, this, [this](bool checked) {
+        QSettings settings = windowSettings();
+        settings.setValue(autoMarkKey, checked);
+        QString problem;
+        if (!settingsKept(settings, &problem))
+            warnFailure(m_window, QStringLiteral("自动标记的选择无法保存，下次启动时不会保留："),
+                        settings.fileName(), problem);
+    });
     connect(markMonth, &QAction::triggered, this, &HolidayMarking::markMonthHolidays);
 }
 
@@ -52,17 +60,26 @@ const HolidayCalendar &HolidayMarking::calendar() const
 
 // Compared whole, not by size and time: a file saved twice within a moment
 // keeps both, and the file is small beside what the calendar's build costs.
-std::optional<QByteArray> HolidayMarking::userFileBytes() const
+std::optional<QByteArray> HolidayMarking::userFileBytes(ReadFailure *failure) const
 {
-    return readBoundedFile(QDir(m_dataFolder).filePath(userArrangementFileName));
+    std::optional<QByteArray> bytes =
+        readTextFile(QDir(m_dataFolder).filePath(userArrangementFileName), failure);
+    if (!bytes && isMissingFile(*failure))
+        *failure = ReadFailure();
+    return bytes;
 }
 
 const HolidayCalendar &HolidayMarking::currentCalendar() const
 {
-    std::optional<QByteArray> userFile = userFileBytes();
-    if (!m_calendar || userFile != m_calendarUserFile) {
+    ReadFailure failure;
+    std::optional<QByteArray> userFile = userFileBytes(&failure);
+    // A file that cannot be read, now or otherwise than before, makes the
+    // calendar anew, which says why.
+    const bool failureChanged =
+        failure.kind != m_userFileFailure.kind || failure.error != m_userFileFailure.error;
+    if (!m_calendar || userFile != m_calendarUserFile || failureChanged) {
         m_badLines.clear();
-        m_calendar = HolidayCalendar::withUserFile(m_dataFolder, &m_badLines);
+        m_calendar = HolidayCalendar::withUserFile(m_dataFolder, &m_badLines, &m_userFileFailure);
         m_calendarUserFile = std::move(userFile);
         m_untouchedKinds.kinds.clear();
     }
@@ -141,6 +158,12 @@ void HolidayMarking::markMonthHolidays()
             shown = userFile;
         message += QStringLiteral("；%1 第%2行无法识别")
                        .arg(QDir::toNativeSeparators(shown), lines.join(QStringLiteral("、")));
+    }
+    if (m_userFileFailure.kind != ReadFailure::None) {
+        const QString userFile = QDir(m_dataFolder).filePath(userArrangementFileName);
+        message += QStringLiteral("；%1 无法读取：%2")
+                       .arg(displayPath(QDir::toNativeSeparators(userFile)),
+                            readFailureText(m_userFileFailure));
     }
     emit marked(message);
 }

@@ -8,6 +8,7 @@
 // the kinds a month gets before anyone touches it, which tell work from an
 // untouched month.
 
+#include "boundedread.h"
 #include "monthrecord.h"
 #include "pay.h"
 
@@ -53,7 +54,7 @@ private:
     bool confirmReplacingHandSetKinds(const QList<DayKind> &marked);
     // The bytes of the user's own arrangements file as they are now; none
     // when it cannot be read.
-    std::optional<QByteArray> userFileBytes() const;
+    std::optional<QByteArray> userFileBytes(ReadFailure *failure) const;
     // The calendar as the user's file now makes it: built again only when
     // that file changed since it was last read.
     const HolidayCalendar &currentCalendar() const;
@@ -68,6 +69,7 @@ private:
     // a year just added counts.
     mutable std::unique_ptr<HolidayCalendar> m_calendar;
     mutable QList<int> m_badLines;
+    mutable ReadFailure m_userFileFailure;
     mutable std::optional<QByteArray> m_calendarUserFile;
     // The untouched kinds, for the year, month and auto-mark choice they
     // were worked out for.

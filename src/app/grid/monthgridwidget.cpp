@@ -4,6 +4,7 @@
 #include "holidaycalendar.h"
 #include "monthfields.h"
 #include "monthgrid.h"
+#include "plaintip.h"
 
 #include <QDoubleSpinBox>
 #include <QHeaderView>
@@ -330,7 +331,7 @@ QString MonthGridWidget::dayCellToolTip(int day) const
         return QString();
     const QString tip = dayToolTip(m_calendar().day(QDate(m_year, m_month, day)), *kind);
     const QString leave = dayLeaveText(dayLeave(day));
-    return leave.isEmpty() ? tip : tip + u'\n' + leave;
+    return plainToolTip(leave.isEmpty() ? tip : tip + u'\n' + leave);
 }
 
 QString MonthGridWidget::dayCellAccessibleName(int day) const

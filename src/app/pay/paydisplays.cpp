@@ -5,6 +5,7 @@
 #include "money.h"
 #include "pay.h"
 #include "paysettings.h"
+#include "plaintip.h"
 #include "recordpricing.h"
 
 #include <QFontMetrics>
@@ -93,9 +94,10 @@ void PayDisplays::showResult(const QString &text)
 // its tooltip; the status bar tells it once, when it first stands.
 void PayDisplays::showPayRulesProblem(const QString &problem)
 {
-    if (problem == m_widgets.result->toolTip())
+    const QString tip = plainToolTip(problem);
+    if (tip == m_widgets.result->toolTip())
         return;
-    m_widgets.result->setToolTip(problem);
+    m_widgets.result->setToolTip(tip);
     if (!problem.isEmpty())
         m_widgets.statusBar->showMessage(problem);
 }
@@ -117,6 +119,6 @@ void PayDisplays::showOvertimeBaseWarning(const QString &warning)
     const bool warned = !warning.isEmpty();
     caption->setText(warned ? warningMark + m_overtimeBaseCaption : m_overtimeBaseCaption);
     const QString tip = warned ? m_overtimeBaseToolTip + u'\n' + warning : m_overtimeBaseToolTip;
-    m_widgets.overtimeBase->setToolTip(tip);
-    caption->setToolTip(warned ? warning : QString());
+    m_widgets.overtimeBase->setToolTip(plainToolTip(tip));
+    caption->setToolTip(plainToolTip(warned ? warning : QString()));
 }

@@ -1,6 +1,7 @@
 #include "takehomeline.h"
 
 #include "numbertext.h"
+#include "plaintip.h"
 #include "recordfolderindex.h"
 #include "settingscommand.h"
 #include "slipcheck.h"
@@ -131,9 +132,7 @@ void TakeHomeLine::refresh()
                                : QStringList(text) + details;
     if (m_shownTax)
         tipLines += taxWorkingLines(*m_shownTax);
-    QString tip = tipLines.join(u'\n');
-    if (Qt::mightBeRichText(tip))
-        tip = Qt::convertFromPlainText(tip);
+    const QString tip = plainToolTip(tipLines.join(u'\n'));
     QString slipText;
     bool slipDiffers = false;
     if (pay.slip.any()) {

@@ -4,6 +4,7 @@
 #include "money.h"
 #include "nativename.h"
 #include "numbertext.h"
+#include "plaintip.h"
 #include "recordfile.h"
 #include "recordfolderindex.h"
 #include "screenfit.h"
@@ -209,6 +210,14 @@ bool YearSummaryDialog::readFolders()
     m_taxSettings = TaxSettingsFile::read(QDir(m_folders.value(0)).filePath(taxSettingsFileName));
     m_paySettings = PaySettingsFile::read(QDir(m_folders.value(0)).filePath(paySettingsFileName));
     ui->messageLabel->clear();
+    // A choice file that cannot be read keeps no choice: said, not ignored.
+    const QMap<QString, ReadFailure> unreadable = m_counted.unreadable();
+    QStringList problems;
+    for (auto choice = unreadable.cbegin(); choice != unreadable.cend(); ++choice)
+        problems << QStringLiteral("无法读取计入的选择 %1：%2")
+                        .arg(displayPath(QDir::toNativeSeparators(choice.key())),
+                             readFailureText(choice.value()));
+    ui->messageLabel->setText(problems.join(u'\n'));
     return true;
 }
 
@@ -243,7 +252,7 @@ void YearSummaryDialog::fillTable()
             table->setItem(row, firstSummaryColumn + column, summaryItem(texts.at(column), column));
         QTableWidgetItem *file = table->item(row, tableColumn(SummaryColumn::File));
         file->setText(displayPath(QFileInfo(summaryRow.path).fileName()));
-        file->setToolTip(displayPath(summaryRow.path));
+        file->setToolTip(plainToolTip(displayPath(summaryRow.path)));
         for (int column = 0; column < table->columnCount(); ++column) {
             QTableWidgetItem *item = table->item(row, column);
             if (summaryRow.sharesMonth)
@@ -446,7 +455,8 @@ void YearSummaryDialog::fillProblems()
         auto *item = new QListWidgetItem(QStringLiteral("无法读取：%1 —— %2")
                                              .arg(displayPath(QFileInfo(file.path).fileName()),
                                                   recordFileFailureText(file.failure)));
-        item->setToolTip(displayPath(file.path) + QLatin1Char('\n') + file.failure.reason);
+        item->setToolTip(
+            plainToolTip(displayPath(file.path) + QLatin1Char('\n') + file.failure.reason));
         ui->problemList->addItem(item);
     }
     ui->problemList->setVisible(ui->problemList->count() > 0);

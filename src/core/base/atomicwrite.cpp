@@ -2,19 +2,58 @@
 
 #include "nativename.h"
 
-#include <QSaveFile>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-bool failWith(int error, QString *errorString)
+enum class Links
 {
+    Follow,
+    Replace
+};
+
+bool failWith(ReadFailure::Kind kind, int error, QString *errorString, ReadFailure *failure)
+{
+    const ReadFailure why{kind, error, 0};
     if (errorString)
-        *errorString = qt_error_string(error);
+        *errorString = readFailureText(why);
+    if (failure)
+        *failure = why;
     return false;
+}
+
+// The folder part of `path`, with its slash: empty for a bare name.
+QByteArray folderOf(const QByteArray &path)
+{
+    const int slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray() : path.left(slash + 1);
+}
+
+// The file that `path` names once its links are followed (a link's relative
+// target is read from the link's own folder), or 0 with errno. A chain of
+// links longer than the system's own limit is a loop.
+int followLinks(QByteArray *path)
+{
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat entry;
+        if (::lstat(path->constData(), &entry) != 0)
+            return errno == ENOENT ? 0 : errno;
+        if (!S_ISLNK(entry.st_mode))
+            return 0;
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(path->constData(), target, sizeof target);
+        if (length < 0)
+            return errno;
+        if (length == 0 || size_t(length) >= sizeof target)
+            return ENAMETOOLONG;
+        const QByteArray next(target, int(length));
+        *path = next.startsWith('/') ? next : folderOf(*path) + next;
+    }
+    return ELOOP;
 }
 
 // A new file beside `target`, made for writing with the permissions a new
@@ -25,37 +64,56 @@ int newFileBeside(const QByteArray &target, QByteArray *name)
     for (int attempt = 0; attempt < 100; ++attempt) {
         *name = target + '.' + QByteArray::number(qint64(::getpid())) + '.' +
                 QByteArray::number(attempt) + ".new";
-        const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd =
+            ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
     return -1;
 }
 
-// The same steps as QSaveFile's, through the native name: the toolkit would
-// write a file whose name holds U+FFFD in place of the bytes it cannot decode.
-bool writeNativeFileAtomically(const QString &path, const QByteArray &bytes, QString *errorString)
+int writeAll(int fd, const QByteArray &bytes)
 {
-    const QByteArray target = nativePath(path);
-    if (!isCallablePath(target))
-        return failWith(EINVAL, errorString);
-    QByteArray temporary;
-    const int fd = newFileBeside(target, &temporary);
-    if (fd < 0)
-        return failWith(errno, errorString);
-    int error = 0;
-    struct stat old;
-    if (::stat(target.constData(), &old) == 0)
-        ::fchmod(fd, old.st_mode & 07777); // as QSaveFile, a failure here is no failed write
-    for (qint64 done = 0; !error && done < bytes.size();) {
+    // A write that is cut short is no error to the system, which says why
+    // only when the rest is tried: hence the loop.
+    for (qint64 done = 0; done < bytes.size();) {
         const ssize_t wrote = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
         if (wrote < 0 && errno == EINTR)
             continue;
         if (wrote <= 0)
-            error = wrote < 0 ? errno : EIO;
-        else
-            done += wrote;
+            return wrote < 0 ? errno : EIO;
+        done += wrote;
     }
+    return 0;
+}
+
+// The steps of every whole-file write, through the native name: the
+// toolkit's own writer would name a file with U+FFFD in place of the bytes
+// it cannot decode, and does not check the flush.
+bool writeAtomically(const QString &path, const QByteArray &bytes, Links links,
+                     QString *errorString, ReadFailure *failure)
+{
+    QByteArray target = nativePath(path);
+    if (!isCallablePath(target))
+        return failWith(ReadFailure::System, EINVAL, errorString, failure);
+    if (links == Links::Follow) {
+        if (const int error = followLinks(&target))
+            return failWith(ReadFailure::System, error, errorString, failure);
+    }
+    struct stat old;
+    const bool exists = ::lstat(target.constData(), &old) == 0;
+    if (exists && !S_ISLNK(old.st_mode)) {
+        if (const ReadFailure::Kind kind = kindOfFile(old.st_mode); kind != ReadFailure::None)
+            return failWith(kind, 0, errorString, failure);
+    }
+
+    QByteArray temporary;
+    const int fd = newFileBeside(target, &temporary);
+    if (fd < 0)
+        return failWith(ReadFailure::System, errno, errorString, failure);
+    if (exists && S_ISREG(old.st_mode))
+        ::fchmod(fd, old.st_mode & 07777); // a failure here is no failed write
+    int error = writeAll(fd, bytes);
     if (!error && ::fsync(fd) != 0)
         error = errno;
     if (::close(fd) != 0 && !error)
@@ -65,28 +123,18 @@ bool writeNativeFileAtomically(const QString &path, const QByteArray &bytes, QSt
     if (!error)
         return true;
     ::unlink(temporary.constData());
-    return failWith(error, errorString);
+    return failWith(ReadFailure::System, error, errorString, failure);
 }
 
 } // namespace
 
-bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *errorString)
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *errorString,
+                         ReadFailure *failure)
 {
-    if (hasUndecodedBytes(path))
-        return writeNativeFileAtomically(path, bytes, errorString);
-    QSaveFile file(path);
-    // Unbuffered, so that each write reaches the system and fails there: a
-    // buffered QSaveFile notices a failed write of its buffer (a full disk)
-    // only at a flush. A write that is cut short is not an error to the
-    // system, which says why only when the rest is tried: hence the loop.
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    for (qint64 done = 0; written && done < bytes.size();) {
-        const qint64 step = file.write(bytes.constData() + done, bytes.size() - done);
-        written = step > 0;
-        done += step;
-    }
-    written = written && file.flush() && file.commit();
-    if (!written && errorString)
-        *errorString = file.errorString();
-    return written;
+    return writeAtomically(path, bytes, Links::Follow, errorString, failure);
+}
+
+bool writeOwnFileAtomically(const QString &path, const QByteArray &bytes, QString *errorString)
+{
+    return writeAtomically(path, bytes, Links::Replace, errorString, nullptr);
 }

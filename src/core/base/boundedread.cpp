@@ -19,19 +19,6 @@ std::optional<QByteArray> failed(ReadFailure *failure, ReadFailure::Kind kind, i
     return std::nullopt;
 }
 
-ReadFailure::Kind kindOf(mode_t mode)
-{
-    if (S_ISREG(mode))
-        return ReadFailure::None;
-    if (S_ISDIR(mode))
-        return ReadFailure::Directory;
-    if (S_ISFIFO(mode))
-        return ReadFailure::Fifo;
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return ReadFailure::Device;
-    return ReadFailure::NotRegular;
-}
-
 class Descriptor
 {
 public:
@@ -75,7 +62,7 @@ std::optional<QByteArray> readBoundedFile(const QString &path, ReadFailure *fail
     struct stat status;
     if (::fstat(file.get(), &status) != 0)
         return failed(failure, ReadFailure::System, errno);
-    if (const ReadFailure::Kind kind = kindOf(status.st_mode); kind != ReadFailure::None)
+    if (const ReadFailure::Kind kind = kindOfFile(status.st_mode); kind != ReadFailure::None)
         return failed(failure, kind);
     if (qint64(status.st_size) > limit)
         return failed(failure, ReadFailure::TooLarge, 0, qint64(status.st_size));
@@ -100,6 +87,15 @@ std::optional<QByteArray> readBoundedFile(const QString &path, ReadFailure *fail
         filled += got;
     }
     bytes.truncate(int(filled));
+    return bytes;
+}
+
+std::optional<QByteArray> readTextFile(const QString &path, ReadFailure *failure)
+{
+    std::optional<QByteArray> bytes = readBoundedFile(path, failure);
+    if (bytes &&
+        (bytes->contains('\0') || bytes->startsWith("\xff\xfe") || bytes->startsWith("\xfe\xff")))
+        return failed(failure, ReadFailure::NotText);
     return bytes;
 }
 
@@ -143,6 +139,19 @@ std::optional<QByteArray> readBoundedInput(const QString &path, QIODevice *stand
     return bytes;
 }
 
+ReadFailure::Kind kindOfFile(quint32 mode)
+{
+    if (S_ISREG(mode))
+        return ReadFailure::None;
+    if (S_ISDIR(mode))
+        return ReadFailure::Directory;
+    if (S_ISFIFO(mode))
+        return ReadFailure::Fifo;
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return ReadFailure::Device;
+    return ReadFailure::NotRegular;
+}
+
 bool isMissingFile(const ReadFailure &failure)
 {
     return failure.kind == ReadFailure::System && failure.error == ENOENT;
@@ -169,6 +178,9 @@ QString failureWords(const ReadFailure &failure, bool chinese)
                        : QStringLiteral("is a device, not a file");
     case ReadFailure::NotRegular:
         return chinese ? QStringLiteral("不是普通文件") : QStringLiteral("is not a regular file");
+    case ReadFailure::NotText:
+        return chinese ? QStringLiteral("不是UTF-8文本文件（UTF-16或含有NUL字节）")
+                       : QStringLiteral("is not a UTF-8 text file (UTF-16, or NUL bytes)");
     case ReadFailure::TooLarge:
         return chinese ? QStringLiteral("文件过大（") + sizeText(failure.size) +
                              QStringLiteral(" 字节，上限为 ") + limitText() + QStringLiteral("）")

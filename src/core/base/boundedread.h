@@ -29,7 +29,8 @@ struct ReadFailure
         Fifo,       // a named pipe
         Device,     // a character or block device
         NotRegular, // a socket or anything else that is not a file
-        TooLarge    // more than the limit: `size` bytes, or more when unknown
+        TooLarge,   // more than the limit: `size` bytes, or more when unknown
+        NotText     // bytes no text file of the program holds: UTF-16, NUL
     };
     Kind kind = None;
     int error = 0;
@@ -47,6 +48,12 @@ std::optional<QByteArray> readBoundedFile(const QString &path, ReadFailure *fail
 std::optional<QByteArray> readBoundedDevice(QIODevice &device, ReadFailure *failure = nullptr,
                                             qint64 limit = readSizeLimit);
 
+// The bytes of the text file at `path`, as readBoundedFile() reads them, or
+// std::nullopt with `failure` NotText when they are no text an editor saves
+// for the program (UTF-16 with its byte order mark, a NUL byte): read as
+// UTF-8 they would say nothing, and the file would count as empty.
+std::optional<QByteArray> readTextFile(const QString &path, ReadFailure *failure = nullptr);
+
 // Whether `path` names `standardInput`: "-", when a standard input is given.
 bool isStandardInput(const QString &path, const QIODevice *standardInput);
 // The name a message gives what `path` names: "standard input" for
@@ -58,6 +65,10 @@ QString inputName(const QString &path, const QIODevice *standardInput);
 // ("cannot read notes.gbd: is a directory"), and `failure` the failure.
 std::optional<QByteArray> readBoundedInput(const QString &path, QIODevice *standardInput,
                                            QString *reason, ReadFailure *failure = nullptr);
+
+// What a file of the system's `mode` (st_mode) is to the program: None for
+// a regular file, else the kind that is refused.
+ReadFailure::Kind kindOfFile(quint32 mode);
 
 // Whether the failure is only that there is no file at the path.
 bool isMissingFile(const ReadFailure &failure);

@@ -50,9 +50,32 @@ QStringList recordFilesOf(const QString &folder)
     return paths;
 }
 
+QStringList entryNamesOf(const QString &folder)
+{
+    const QByteArray native = nativePath(folder);
+    DIR *const listing = isCallablePath(native) ? ::opendir(native.constData()) : nullptr;
+    if (!listing)
+        return {};
+    QStringList names;
+    while (const dirent *entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names << pathFromNative(name);
+    }
+    ::closedir(listing);
+    return names;
+}
+
 bool isRecordFileName(const QString &name)
 {
     return isRecordName(nativePath(name));
+}
+
+bool entryExists(const QString &path)
+{
+    const QByteArray native = nativePath(path);
+    struct stat entry;
+    return isCallablePath(native) && ::lstat(native.constData(), &entry) == 0;
 }
 
 bool isFolder(const QString &path)

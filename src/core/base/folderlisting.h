@@ -20,8 +20,16 @@ const QString recordFileSuffix = QStringLiteral(".gbd");
 // folder itself when it cannot be listed.
 QStringList recordFilesOf(const QString &folder);
 
+// The names of every entry of `folder` but "." and "..", hidden ones too,
+// as the system holds them; none when it cannot be listed.
+QStringList entryNamesOf(const QString &folder);
+
 // Whether the listing takes an entry of this name, when it is no folder.
 bool isRecordFileName(const QString &name);
+
+// Whether anything at all is at `path`: a FIFO, a device, a link that leads
+// nowhere still takes the name.
+bool entryExists(const QString &path);
 
 // Whether `path` names a folder, following symbolic links.
 bool isFolder(const QString &path);

@@ -1,6 +1,9 @@
 #include "nativename.h"
 
+#include <QDir>
 #include <QFile>
+#include <climits>
+#include <unistd.h>
 
 namespace {
 
@@ -50,6 +53,21 @@ int utf8Length(const QByteArray &bytes, int at)
     return length;
 }
 
+// The text of `length` bytes of UTF-8. A byte order mark at their start is
+// part of the name: the toolkit's decoder would drop it, and the name
+// would lose three bytes on its way back.
+QString utf8Piece(const char *bytes, int length)
+{
+    static const QByteArray byteOrderMark("\xef\xbb\xbf");
+    QString piece;
+    while (QByteArray::fromRawData(bytes, length).startsWith(byteOrderMark)) {
+        piece += QChar(char16_t(0xfeff));
+        bytes += byteOrderMark.size();
+        length -= int(byteOrderMark.size());
+    }
+    return piece + QString::fromUtf8(bytes, length);
+}
+
 } // namespace
 
 QString pathFromNative(const QByteArray &bytes)
@@ -68,11 +86,11 @@ QString pathFromNative(const QByteArray &bytes)
             at += length;
             continue;
         }
-        path += QString::fromUtf8(bytes.constData() + from, at - from);
+        path += utf8Piece(bytes.constData() + from, at - from);
         path += QChar(char16_t(escapeBase + uchar(bytes.at(at))));
         from = ++at;
     }
-    path += QString::fromUtf8(bytes.constData() + from, bytes.size() - from);
+    path += utf8Piece(bytes.constData() + from, int(bytes.size()) - from);
     return path;
 }
 
@@ -106,6 +124,14 @@ bool hasUndecodedBytes(const QString &path)
             return true;
     }
     return false;
+}
+
+QString currentFolderPath()
+{
+    char folder[PATH_MAX];
+    if (!::getcwd(folder, sizeof folder))
+        return QDir::currentPath();
+    return pathFromNative(QByteArray(folder));
 }
 
 QString displayPath(const QString &path)

@@ -22,6 +22,9 @@ QByteArray nativePath(const QString &path);
 bool isCallablePath(const QByteArray &bytes);
 // Whether `path` holds bytes that are no UTF-8: only the native calls open it.
 bool hasUndecodedBytes(const QString &path);
+// The working folder as the system holds it: the toolkit's own names a
+// folder that is not UTF-8 with U+FFFD, which is no folder.
+QString currentFolderPath();
 // `path` as it is shown: each undecoded byte as U+FFFD.
 QString displayPath(const QString &path);
 

@@ -1,17 +1,39 @@
 #include "datafolder.h"
 
+#include "folderlisting.h"
+#include "nativename.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
-#include <QTemporaryFile>
+#include <QVariant>
+#include <cerrno>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+QString absolutePath(const QString &folder)
+{
+    return QDir::isAbsolutePath(folder)
+               ? QDir::cleanPath(folder)
+               : QDir::cleanPath(QDir(currentFolderPath()).filePath(folder));
+}
+
+} // namespace
 
 const QString DataFolder::settingsKey = QStringLiteral("files/dataFolder");
 
 DataFolder::DataFolder(const QSettings &settings)
 {
-    const QString chosen = settings.value(settingsKey).toString();
-    if (!chosen.isEmpty() && QFileInfo(chosen).isDir()) {
-        m_path = QFileInfo(chosen).absoluteFilePath();
+    // A folder whose name is not UTF-8 is kept as its bytes, which a text
+    // setting would not hold.
+    const QVariant value = settings.value(settingsKey);
+    const QString chosen = value.userType() == QMetaType::QByteArray
+                               ? pathFromNative(value.toByteArray())
+                               : value.toString();
+    if (!chosen.isEmpty() && isFolder(chosen)) {
+        m_path = absolutePath(chosen);
         return;
     }
     m_missing = chosen;
@@ -25,7 +47,7 @@ QString DataFolder::defaultName()
 
 QString DataFolder::defaultPath()
 {
-    return QDir::current().filePath(defaultName());
+    return QDir(currentFolderPath()).filePath(defaultName());
 }
 
 QString DataFolder::path() const
@@ -37,9 +59,12 @@ bool DataFolder::choose(const QString &folder, QSettings &settings, QString *rea
 {
     if (!folderTakesFiles(folder, reason))
         return false;
-    m_path = QFileInfo(folder).absoluteFilePath();
+    m_path = absolutePath(folder);
     m_missing.clear();
-    settings.setValue(settingsKey, m_path);
+    if (hasUndecodedBytes(m_path))
+        settings.setValue(settingsKey, nativePath(m_path));
+    else
+        settings.setValue(settingsKey, m_path);
     return true;
 }
 
@@ -47,17 +72,24 @@ bool DataFolder::choose(const QString &folder, QSettings &settings, QString *rea
 // read-only mount, an access list or a full disk's quota.
 bool folderTakesFiles(const QString &folder, QString *reason)
 {
-    const QFileInfo info(folder);
     QString why;
-    if (!info.exists()) {
+    if (!entryExists(folder)) {
         why = QStringLiteral("文件夹不存在");
-    } else if (!info.isDir()) {
+    } else if (!isFolder(folder)) {
         why = QStringLiteral("不是文件夹");
     } else {
-        QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".salary-calc-probe-XXXXXX")));
-        if (probe.open() && probe.write("x", 1) == 1 && probe.flush())
+        QByteArray probe =
+            nativePath(QDir(folder).filePath(QStringLiteral(".salary-calc-probe-XXXXXX")));
+        const int fd = ::mkstemp(probe.data());
+        const bool written = fd >= 0 && ::write(fd, "x", 1) == 1;
+        const int error = errno;
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(probe.constData());
+        }
+        if (written)
             return true;
-        why = probe.errorString();
+        why = qt_error_string(error);
     }
     if (reason)
         *reason = why;

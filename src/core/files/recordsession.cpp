@@ -2,6 +2,7 @@
 
 #include "atomicwrite.h"
 #include "boundedread.h"
+#include "folderlisting.h"
 #include "monthfields.h"
 #include "nativename.h"
 #include "plaintext.h"
@@ -149,7 +150,9 @@ bool RecordFileSession::checkCurrentFile()
     // The same change seen again is not read again.
     if (m_outside && m_outside->fingerprint == now)
         return true;
-    OutsideChange change{QFileInfo(m_current).isFile(), now, std::nullopt};
+    // Whatever took the file's place (a FIFO, a folder) is another
+    // program's, and a save would destroy it as much as a changed file.
+    OutsideChange change{entryExists(m_current), now, std::nullopt};
     if (now)
         change.record = readRecordFile(m_current, RecordWanted::AnyRecord);
     m_outside = std::move(change);

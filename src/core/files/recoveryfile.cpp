@@ -3,6 +3,7 @@
 #include "atomicwrite.h"
 #include "folderlisting.h"
 #include "monthfields.h"
+#include "nativename.h"
 #include "recordcodec.h"
 #include "recordfile.h"
 #include "recordpricing.h"
@@ -10,9 +11,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,15 +35,112 @@ QString slotLockPath(const QString &recoveryPath)
     return recoveryPath.left(recoveryPath.size() - recordFileSuffix.size()) + lockSuffix;
 }
 
-// A lock is stale only when the process that took it is gone: a window may
-// run for days, so the lock's age says nothing.
-std::unique_ptr<QLockFile> takeLock(const QString &path)
+} // namespace
+
+// The lock of a slot, held with flock() on the lock file for as long as its
+// window runs. The system lets go of it when the process ends, however it
+// ends, so a lock file that nobody holds is no running window's: one a crash
+// left, and one that a sync client or a restored backup brought back empty,
+// garbled, unreadable or naming a process of another machine. The file's
+// text (the process, the program and the machine, as QLockFile writes them,
+// which an older window also holds with flock()) only tells a person whose
+// it is.
+class SlotLock
 {
-    auto lock = std::make_unique<QLockFile>(path);
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0))
+public:
+    enum Outcome
+    {
+        Taken,
+        Held,  // a running window's
+        Failed // no lock file could be made: `error`
+    };
+
+    static std::unique_ptr<SlotLock> take(const QString &path, Outcome *outcome, int *error)
+    {
+        const QByteArray native = nativePath(path);
+        // Retried when the file goes or is replaced between the open and the
+        // lock: its last holder removing it as it lets go.
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            int fd =
+                ::open(native.constData(),
+                       O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+            int openError = errno;
+            // Another user's lock opens for reading, which flock() needs.
+            if (fd < 0 && openError == EACCES) {
+                fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+                if (fd < 0 && errno != ENOENT)
+                    openError = errno;
+            }
+            if (fd < 0) {
+                // A link in its place, or a file nobody can open, is no
+                // window's lock: it goes, and the link's target stays.
+                if ((openError == ELOOP || openError == EACCES) &&
+                    ::unlink(native.constData()) == 0)
+                    continue;
+                *outcome = Failed;
+                *error = openError;
+                return nullptr;
+            }
+            struct stat held;
+            if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+                // A folder or a FIFO of that name: the slot cannot be used.
+                ::close(fd);
+                *outcome = Held;
+                return nullptr;
+            }
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                ::close(fd);
+                *outcome = Held;
+                return nullptr;
+            }
+            struct stat named;
+            if (::lstat(native.constData(), &named) != 0 || named.st_ino != held.st_ino ||
+                named.st_dev != held.st_dev) {
+                ::close(fd);
+                continue;
+            }
+            writeOwner(fd);
+            *outcome = Taken;
+            return std::unique_ptr<SlotLock>(new SlotLock(native, fd));
+        }
+        *outcome = Held;
         return nullptr;
-    return lock;
+    }
+
+    ~SlotLock()
+    {
+        ::unlink(m_path.constData());
+        ::close(m_fd);
+    }
+    SlotLock(const SlotLock &) = delete;
+    SlotLock &operator=(const SlotLock &) = delete;
+
+private:
+    SlotLock(const QByteArray &path, int fd) : m_path(path), m_fd(fd) {}
+
+    // Nothing hangs on the text: a full disk leaves the file empty, and the
+    // lock is still held.
+    static void writeOwner(int fd)
+    {
+        char host[256] = {};
+        ::gethostname(host, sizeof host - 1);
+        const QByteArray owner =
+            QByteArray::number(qint64(::getpid())) + "\nsalary-calc\n" + QByteArray(host) + '\n';
+        if (::ftruncate(fd, 0) == 0 && ::write(fd, owner.constData(), size_t(owner.size())) < 0)
+            return;
+    }
+
+    QByteArray m_path;
+    int m_fd;
+};
+
+namespace {
+
+std::unique_ptr<SlotLock> takeLock(const QString &path)
+{
+    SlotLock::Outcome outcome;
+    int error = 0;
+    return SlotLock::take(path, &outcome, &error);
 }
 
 std::optional<QString> pathOf(const NumberList &codePoints)
@@ -74,6 +176,28 @@ std::optional<QDateTime> timeOf(const NumberList &parts)
 QString trashFolder(const QString &folder)
 {
     return QDir(folder).filePath(trashFolderName);
+}
+
+// The recovery files of `folder`, the last written first.
+QStringList recoveryFilesOf(const QString &folder)
+{
+    const QDir dir(folder);
+    std::vector<std::pair<qint64, QString>> found;
+    for (const QString &name : entryNamesOf(folder)) {
+        if (!name.startsWith(slotPrefix) || !name.endsWith(recordFileSuffix))
+            continue;
+        const QString path = dir.filePath(name);
+        struct stat entry;
+        if (::lstat(nativePath(path).constData(), &entry) == 0 && S_ISREG(entry.st_mode))
+            found.emplace_back(qint64(entry.st_mtim.tv_sec) * 1000000000 + entry.st_mtim.tv_nsec,
+                               path);
+    }
+    std::sort(found.begin(), found.end(),
+              [](const auto &a, const auto &b) { return a.first > b.first; });
+    QStringList paths;
+    for (const auto &file : found)
+        paths << file.second;
+    return paths;
 }
 
 } // namespace
@@ -153,19 +277,20 @@ QString moveToTrash(const QString &path, const QString &folder, const QDateTime 
                     QString *reason)
 {
     const QString trash = trashFolder(folder);
-    if (!QDir().mkpath(trash)) {
+    if (!isFolder(trash) && ::mkdir(nativePath(trash).constData(), 0700) != 0 && errno != EEXIST) {
         if (reason)
-            *reason = QStringLiteral("无法建立文件夹 %1").arg(QDir::toNativeSeparators(trash));
+            *reason =
+                QStringLiteral("无法建立文件夹 %1（%2）")
+                    .arg(displayPath(QDir::toNativeSeparators(trash)), qt_error_string(errno));
         return QString();
     }
     const QString stem = trashPrefix + now.toString(trashDateFormat);
     QString target = QDir(trash).filePath(stem + recordFileSuffix);
-    for (int copy = 2; QFileInfo::exists(target); ++copy)
+    for (int copy = 2; entryExists(target); ++copy)
         target = QDir(trash).filePath(stem + u'-' + QString::number(copy) + recordFileSuffix);
-    QFile file(path);
-    if (!file.rename(target)) {
+    if (::rename(nativePath(path).constData(), nativePath(target).constData()) != 0) {
         if (reason)
-            *reason = file.errorString();
+            *reason = qt_error_string(errno);
         return QString();
     }
     return target;
@@ -176,18 +301,17 @@ void purgeTrash(const QString &folder, const QDateTime &now)
     static const QRegularExpression trashed(
         QStringLiteral("^recovery-(\\d{4}-\\d{2}-\\d{2})-\\d{6}(-\\d+)?\\.gbd$"));
     const QDir trash(trashFolder(folder));
-    const QStringList names = trash.entryList({trashPrefix + u'*'}, QDir::Files | QDir::Hidden);
-    for (const QString &name : names) {
+    for (const QString &name : entryNamesOf(trash.path())) {
         const QRegularExpressionMatch match = trashed.match(name);
         if (!match.hasMatch())
             continue;
         const QDate day = QDate::fromString(match.captured(1), Qt::ISODate);
         if (day.isValid() && day.daysTo(now.date()) > trashDays)
-            QFile::remove(trash.filePath(name));
+            ::unlink(nativePath(trash.filePath(name)).constData());
     }
 }
 
-LeftOverWork::LeftOverWork(const QString &filePath, std::unique_ptr<QLockFile> lock)
+LeftOverWork::LeftOverWork(const QString &filePath, std::unique_ptr<SlotLock> lock)
     : m_filePath(filePath), m_lock(std::move(lock))
 {
 }
@@ -203,18 +327,20 @@ std::optional<RecoveredWork> LeftOverWork::read(QString *reason) const
 
 bool LeftOverWork::remove()
 {
-    return QFile::remove(m_filePath);
+    return ::unlink(nativePath(m_filePath).constData()) == 0;
 }
 
-std::vector<LeftOverWork> findLeftOverWork(const QString &folder)
+std::vector<LeftOverWork> findLeftOverWork(const QString &folder,
+                                           std::vector<UnreachableWork> *unreachable)
 {
-    const QDir dir(folder);
-    const QFileInfoList files = dir.entryInfoList({slotPrefix + u'*' + recordFileSuffix},
-                                                  QDir::Files | QDir::Hidden, QDir::Time);
     std::vector<LeftOverWork> found;
-    for (const QFileInfo &file : files) {
-        if (auto lock = takeLock(slotLockPath(file.filePath())))
-            found.emplace_back(file.filePath(), std::move(lock));
+    for (const QString &path : recoveryFilesOf(folder)) {
+        SlotLock::Outcome outcome;
+        int error = 0;
+        if (auto lock = SlotLock::take(slotLockPath(path), &outcome, &error))
+            found.emplace_back(path, std::move(lock));
+        else if (outcome == SlotLock::Failed && unreachable)
+            unreachable->push_back({path, qt_error_string(error)});
     }
     return found;
 }
@@ -224,17 +350,15 @@ std::vector<LeftOverWork> findLeftOverWork(const QString &folder)
 // findLeftOverWork() offers.
 std::vector<RecoveredWork> runningWindowsWork(const QString &folder, const QString &ownFile)
 {
-    const QDir dir(folder);
-    const QFileInfoList files = dir.entryInfoList({slotPrefix + u'*' + recordFileSuffix},
-                                                  QDir::Files | QDir::Hidden, QDir::Time);
     std::vector<RecoveredWork> found;
-    for (const QFileInfo &file : files) {
-        if (!ownFile.isEmpty() && file.absoluteFilePath() == QFileInfo(ownFile).absoluteFilePath())
+    for (const QString &path : recoveryFilesOf(folder)) {
+        if (!ownFile.isEmpty() &&
+            QFileInfo(path).absoluteFilePath() == QFileInfo(ownFile).absoluteFilePath())
             continue;
-        const QString lockPath = slotLockPath(file.filePath());
-        if (takeLock(lockPath) || !QFileInfo::exists(lockPath))
+        const QString lockPath = slotLockPath(path);
+        if (!entryExists(lockPath) || takeLock(lockPath))
             continue;
-        if (std::optional<RecoveredWork> work = readRecoveryFile(file.filePath()))
+        if (std::optional<RecoveredWork> work = readRecoveryFile(path))
             found.push_back(std::move(*work));
     }
     return found;
@@ -248,23 +372,25 @@ RecoveryFile::~RecoveryFile() = default;
 bool RecoveryFile::claimSlot(QString *reason)
 {
     const QDir dir(m_folder);
-    if (!dir.exists()) {
+    if (!isFolder(m_folder)) {
         if (reason)
             *reason = QStringLiteral("文件夹不存在");
         return false;
     }
     for (int slot = 1; slot < 1000; ++slot) {
         const QString path = dir.filePath(slotPrefix + QString::number(slot) + recordFileSuffix);
-        auto lock = takeLock(slotLockPath(path));
-        if (!lock) {
-            if (QFileInfo::exists(slotLockPath(path)))
-                continue; // a running window's
-            // No lock file could be made: the folder cannot be written.
+        SlotLock::Outcome outcome;
+        int error = 0;
+        auto lock = SlotLock::take(slotLockPath(path), &outcome, &error);
+        if (outcome == SlotLock::Held)
+            continue; // a running window's
+        if (outcome == SlotLock::Failed) {
             if (reason)
-                *reason = QStringLiteral("无法在文件夹中建立文件");
+                *reason =
+                    QStringLiteral("无法在文件夹中建立文件（%1）").arg(qt_error_string(error));
             return false;
         }
-        if (QFileInfo::exists(path))
+        if (entryExists(path))
             continue;
         m_filePath = path;
         m_lock = std::move(lock);
@@ -285,11 +411,11 @@ bool RecoveryFile::write(const RecoveredWork &work, QString *reason)
             *reason = recordFileFailureText({RecordFileFailure::NotRecordFile, {}, {}});
         return false;
     }
-    return writeFileAtomically(m_filePath, *bytes, reason);
+    return writeOwnFileAtomically(m_filePath, *bytes, reason);
 }
 
 void RecoveryFile::remove()
 {
     if (!m_filePath.isEmpty())
-        QFile::remove(m_filePath);
+        ::unlink(nativePath(m_filePath).constData());
 }

@@ -9,15 +9,16 @@
 #include <optional>
 #include <vector>
 
-class QLockFile;
+class SlotLock;
 
 // Work that no record file holds yet, kept beside the record files so that a
 // crash, a power cut or a forced log-out loses at most its last two seconds.
 //
 // Each running window owns a slot of the data folder: its recovery file
-// ".recovery-N.gbd" and the lock ".recovery-N.lock" (a QLockFile) that it
-// holds while it runs. A recovery file whose lock nobody holds was left by a
-// window that stopped without saving, and the next start offers it back. The
+// ".recovery-N.gbd" and the lock ".recovery-N.lock" that it holds while it
+// runs. A recovery file whose lock nobody holds was left by a window that
+// stopped without saving, and the next start offers it back. Neither is ever
+// written through a symbolic link, so neither leaves the data folder. The
 // names start with "." so that the year summary, salary-record summary and
 // the file dialogs, which list the visible *.gbd files, never show them.
 //
@@ -68,7 +69,7 @@ void purgeTrash(const QString &folder, const QDateTime &now);
 class LeftOverWork
 {
 public:
-    LeftOverWork(const QString &filePath, std::unique_ptr<QLockFile> lock);
+    LeftOverWork(const QString &filePath, std::unique_ptr<SlotLock> lock);
     LeftOverWork(LeftOverWork &&other) noexcept;
     LeftOverWork &operator=(LeftOverWork &&other) noexcept;
     ~LeftOverWork();
@@ -80,12 +81,21 @@ public:
 
 private:
     QString m_filePath;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<SlotLock> m_lock;
+};
+
+// Left-over work that cannot be offered now, and why: its lock cannot be
+// taken (a full disk, a folder that cannot be written). It stays where it is.
+struct UnreachableWork
+{
+    QString filePath;
+    QString reason;
 };
 
 // The recovery files in `folder` left by windows no longer running, the last
-// written first.
-std::vector<LeftOverWork> findLeftOverWork(const QString &folder);
+// written first; those that cannot be offered now go to `unreachable`.
+std::vector<LeftOverWork> findLeftOverWork(const QString &folder,
+                                           std::vector<UnreachableWork> *unreachable = nullptr);
 
 // The unsaved work of the other windows running on `folder` now, as their
 // recovery files hold it; `ownFile` is the asking window's recovery file.
@@ -116,7 +126,7 @@ private:
 
     QString m_folder;
     QString m_filePath;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<SlotLock> m_lock;
 };
 
 #endif // RECOVERYFILE_H

@@ -300,11 +300,16 @@ HolidayCalendar::HolidayCalendar(Arrangement arrangement)
 HolidayCalendar::~HolidayCalendar() = default;
 
 std::unique_ptr<HolidayCalendar> HolidayCalendar::withUserFile(const QString &dataDirectory,
-                                                               QList<int> *badLines)
+                                                               QList<int> *badLines,
+                                                               ReadFailure *failure)
 {
     Arrangement arrangement = Arrangement::shipped();
     // Read at every start: a FIFO or a device in its place must not hold it up.
-    const auto text = readBoundedFile(QDir(dataDirectory).filePath(userArrangementFileName));
+    ReadFailure readFailure;
+    const auto text =
+        readTextFile(QDir(dataDirectory).filePath(userArrangementFileName), &readFailure);
+    if (failure)
+        *failure = text || isMissingFile(readFailure) ? ReadFailure() : readFailure;
     QList<int> bad;
     if (text)
         bad = arrangement.read(QString::fromUtf8(*text));

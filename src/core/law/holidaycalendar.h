@@ -1,6 +1,7 @@
 #ifndef HOLIDAYCALENDAR_H
 #define HOLIDAYCALENDAR_H
 
+#include "boundedread.h"
 #include "pay.h"
 
 #include <QDate>
@@ -97,9 +98,12 @@ public:
     HolidayCalendar &operator=(const HolidayCalendar &) = delete;
 
     // The shipped arrangement read over by the user's file in `dataDirectory`,
-    // when there is one; `badLines` gets the numbers of its lines that are no day.
+    // when there is one; `badLines` gets the numbers of its lines that are no day,
+    // and `failure` why the file is there and cannot be read (a folder, a
+    // FIFO, UTF-16), when it cannot.
     static std::unique_ptr<HolidayCalendar> withUserFile(const QString &dataDirectory,
-                                                         QList<int> *badLines = nullptr);
+                                                         QList<int> *badLines = nullptr,
+                                                         ReadFailure *failure = nullptr);
 
     // For a year the calendar does not cover, only the weekends count.
     CalendarDay day(const QDate &date) const;

@@ -46,7 +46,9 @@ FolderChoices parseCountedFiles(const QByteArray &text)
     FolderChoices choices;
     // Names are kept as the folder holds them, so a name that is not UTF-8
     // still names its file.
-    for (QString line : pathFromNative(text).split(u'\n')) {
+    // A byte order mark an editor put first is no part of the first line.
+    const QByteArray bytes = text.startsWith("\xef\xbb\xbf") ? text.mid(3) : text;
+    for (QString line : pathFromNative(bytes).split(u'\n')) {
         if (line.endsWith(u'\r'))
             line.chop(1);
         // Matched in the form shown, which the expression takes as text; the
@@ -93,7 +95,11 @@ void CountedFiles::readFolder(const QString &folder)
 {
     if (m_folders.contains(folder))
         return;
-    const auto text = readBoundedFile(QDir(folder).filePath(countedFilesName()));
+    const QString path = QDir(folder).filePath(countedFilesName());
+    ReadFailure failure;
+    const auto text = readTextFile(path, &failure);
+    if (!text && !isMissingFile(failure))
+        m_unreadable.insert(path, failure);
     m_folders.insert(folder, text ? parseCountedFiles(*text) : FolderChoices());
 }
 
@@ -167,10 +173,14 @@ bool CountedFiles::writeFolder(const QString &folder, QString *error) const
     return written;
 }
 
-YearSummary countedYearSummary(const QStringList &paths, std::optional<int> year)
+YearSummary countedYearSummary(const QStringList &paths, std::optional<int> year,
+                               QMap<QString, ReadFailure> *unreadableChoices)
 {
     const auto files = priceRecordFiles(recordFilesIn(paths));
     YearSummary summary(files.value_or(QVector<PricedFile>()), year);
-    CountedFiles::readFor(summary).applyTo(summary);
+    const CountedFiles counted = CountedFiles::readFor(summary);
+    counted.applyTo(summary);
+    if (unreadableChoices)
+        *unreadableChoices = counted.unreadable();
     return summary;
 }

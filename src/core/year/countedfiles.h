@@ -19,6 +19,7 @@
 // month is never counted twice. Choosing a file takes the month's choice out
 // of the other folders that hold a file of that month.
 
+#include "boundedread.h"
 #include "yearsummary.h"
 
 #include <QMap>
@@ -47,6 +48,10 @@ public:
     static CountedFiles readFor(const YearSummary &summary);
     static CountedFiles readFor(const QVector<PricedFile> &files);
 
+    // The choice files that are there but cannot be read, each with why:
+    // their folders keep no choice, and the user is told so.
+    QMap<QString, ReadFailure> unreadable() const { return m_unreadable; }
+
     // The file chosen for `year`-`month` in `folder`, or an empty string.
     QString chosenFile(const QString &folder, int year, int month) const;
 
@@ -67,12 +72,16 @@ private:
 
     // Absolute folder path -> its choices.
     QMap<QString, FolderChoices> m_folders;
+    // The path of each choice file that cannot be read -> why.
+    QMap<QString, ReadFailure> m_unreadable;
 };
 
 // The months of the record files of `paths` (folders and files, as
 // recordFilesIn takes them), priced, with the choices kept in their folders
 // applied: what `salary-record summary` shows. The counted row of a month is
 // the file whose record stands for that month (YearSummary::countedRows()).
-YearSummary countedYearSummary(const QStringList &paths, std::optional<int> year = std::nullopt);
+// `unreadableChoices`, when given, gets the choice files that cannot be read.
+YearSummary countedYearSummary(const QStringList &paths, std::optional<int> year = std::nullopt,
+                               QMap<QString, ReadFailure> *unreadableChoices = nullptr);
 
 #endif // COUNTEDFILES_H

@@ -1,6 +1,7 @@
 #include "recordfolderwatcher.h"
 
 #include "countedfiles.h"
+#include "folderlisting.h"
 #include "paysettings.h"
 #include "taxsettings.h"
 #include "yearsummary.h"
@@ -11,7 +12,8 @@
 #include <QTimer>
 
 RecordFolderWatcher::RecordFolderWatcher(QObject *parent)
-    : QObject(parent), m_watcher(new QFileSystemWatcher(this)), m_settle(new QTimer(this))
+    : QObject(parent), m_watcher(new QFileSystemWatcher(this)), m_settle(new QTimer(this)),
+      m_return(new QTimer(this))
 {
     m_settle->setSingleShot(true);
     m_settle->setInterval(settleTime);
@@ -21,6 +23,12 @@ RecordFolderWatcher::RecordFolderWatcher(QObject *parent)
     connect(m_settle, &QTimer::timeout, this, [this] {
         arm();
         emit folderChanged();
+    });
+    // The system cannot watch a folder that is not there: it is looked for.
+    m_return->setInterval(returnCheckTime);
+    connect(m_return, &QTimer::timeout, this, [this] {
+        if (isFolder(m_folder))
+            changeSeen();
     });
 }
 
@@ -47,7 +55,12 @@ void RecordFolderWatcher::changeSeen()
 // file written where it stands tells only its own watch.
 void RecordFolderWatcher::arm()
 {
-    if (m_folder.isEmpty() || !QFileInfo(m_folder).isDir())
+    const bool there = !m_folder.isEmpty() && isFolder(m_folder);
+    if (!there && !m_folder.isEmpty())
+        m_return->start();
+    else
+        m_return->stop();
+    if (!there)
         return;
     // The record files as the year summary lists them.
     QStringList wanted = QStringList(m_folder) + recordFilesIn({m_folder});

@@ -12,7 +12,9 @@ class QTimer;
 // editor): its record files, tax.ini, pay.ini and counted.txt. A burst of
 // changes (a save writes a temporary file and renames it) is told once,
 // shortly after it ends. Files replaced by a rename leave the system's watch list; each
-// change arms the watch again for the files there are then.
+// change arms the watch again for the files there are then. A folder that is
+// gone (removed, a sync client making it anew, an unplugged disk) is looked
+// for until it is back, and then watched again and told of.
 class RecordFolderWatcher : public QObject
 {
     Q_OBJECT
@@ -26,6 +28,8 @@ public:
 
     // How long a burst of changes is waited out before it is told.
     static constexpr int settleTime = 200; // ms
+    // How often a folder that is gone is looked for.
+    static constexpr int returnCheckTime = 500; // ms
 
 signals:
     void folderChanged();
@@ -37,6 +41,7 @@ private:
     QString m_folder;
     QFileSystemWatcher *m_watcher = nullptr;
     QTimer *m_settle = nullptr;
+    QTimer *m_return = nullptr;
 };
 
 #endif // RECORDFOLDERWATCHER_H

@@ -35,6 +35,11 @@ private slots:
     void summaryPricesAndCountsANameThatIsNotUtf8();
     void choiceOfANameThatIsNotUtf8IsKept();
     void writeKeepsTheNameItWasGiven();
+    void writeRefusesWhatIsNoRegularFile_data();
+    void writeRefusesWhatIsNoRegularFile();
+    void writeFollowsALinkWhateverItsName_data();
+    void writeFollowsALinkWhateverItsName();
+    void ownFileReplacesALinkInItsPlace();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -109,6 +114,12 @@ void TestNativeNames::namesTurnBackIntoTheirBytes_data()
     QTest::newRow("kept byte after a character past U+FFFF")
         << QByteArray("\xf0\x90\x82\x80\xff") << QString::fromUtf8("\xf0\x90\x82\x80") + bad
         << true;
+    // The toolkit's decoder drops a byte order mark that starts its text.
+    QTest::newRow("kept byte, then a byte order mark")
+        << QByteArray("\xb9\xef\xbb\xbf.gbd") << QString(bad) + QChar(0xfeff) + ".gbd" << true;
+    QTest::newRow("kept byte, then two byte order marks")
+        << QByteArray("\xff\xef\xbb\xbf\xef\xbb\xbf")
+        << QString(bad) + QChar(0xfeff) + QChar(0xfeff) << true;
     QTest::newRow("path past U+10FFFF")
         << QByteArray("\xf4\x90\x80\x80") << QString(4, bad) << true;
 }
@@ -215,6 +226,106 @@ void TestNativeNames::writeKeepsTheNameItWasGiven()
 
     QVERIFY(!writeFileAtomically(nativeName("missing/\xff.gbd"), "x", &error));
     QCOMPARE(error, qt_error_string(ENOENT));
+}
+
+// A rename puts a regular file in place of whatever the name held: a FIFO
+// another program reads, a folder, as root the system's own /dev/null.
+void TestNativeNames::writeRefusesWhatIsNoRegularFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("failure");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a FIFO") << "fifo" << int(ReadFailure::Fifo) << "是命名管道，不是文件";
+    QTest::newRow("a folder") << "folder" << int(ReadFailure::Directory) << "是文件夹，不是文件";
+    QTest::newRow("a device, whoever may write it")
+        << "device" << int(ReadFailure::Device) << "是设备，不是文件";
+    QTest::newRow("a link to a FIFO") << "link" << int(ReadFailure::Fifo) << "是命名管道，不是文件";
+}
+
+void TestNativeNames::writeRefusesWhatIsNoRegularFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, failure);
+    QFETCH(QString, said);
+    QString target = nativeName(gbkName);
+    const QByteArray native = nativePath(target);
+    if (kind == "fifo" || kind == "link")
+        QVERIFY(::mkfifo(native.constData(), 0600) == 0);
+    else if (kind == "folder")
+        QVERIFY(::mkdir(native.constData(), 0700) == 0);
+    else
+        target = QStringLiteral("/dev/null");
+    if (kind == "link") {
+        target = path("link.gbd");
+        QVERIFY(::symlink(native.constData(), QFile::encodeName(target).constData()) == 0);
+    }
+    struct stat before;
+    QVERIFY(::stat(nativePath(target).constData(), &before) == 0);
+
+    QString error;
+    ReadFailure why;
+    QVERIFY(!writeFileAtomically(target, "month", &error, &why));
+    QCOMPARE(int(why.kind), failure);
+    QCOMPARE(error, said);
+    QCOMPARE(readFailureEnglish(why).isEmpty(), false);
+    struct stat after;
+    QVERIFY(::stat(nativePath(target).constData(), &after) == 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
+    if (kind != "device")
+        QCOMPARE(int(entryNamesOf(m_dir->path()).size()), kind == "link" ? 2 : 1);
+}
+
+// One rule for every link, whatever the encoding of its name: the file it
+// names is written, as a text editor does, and the link stays a link.
+void TestNativeNames::writeFollowsALinkWhateverItsName_data()
+{
+    QTest::addColumn<QByteArray>("linkName");
+    QTest::addColumn<QByteArray>("linkTarget");
+    QTest::addColumn<bool>("targetThere");
+    QTest::newRow("named in UTF-8") << QByteArray("工资.gbd") << QByteArray("real.gbd") << true;
+    QTest::newRow("named in GBK") << gbkName << QByteArray("real.gbd") << true;
+    QTest::newRow("to a GBK name, from a folder")
+        << QByteArray("link.gbd") << QByteArray("sub/") + gbkName << true;
+    QTest::newRow("leading nowhere yet") << gbkName << QByteArray("real.gbd") << false;
+}
+
+void TestNativeNames::writeFollowsALinkWhateverItsName()
+{
+    QFETCH(QByteArray, linkName);
+    QFETCH(QByteArray, linkTarget);
+    QFETCH(bool, targetThere);
+    const QByteArray folder = QFile::encodeName(m_dir->path()) + '/';
+    QVERIFY(QDir(m_dir->path()).mkpath("sub"));
+    if (targetThere)
+        QVERIFY(writeNative(folder + linkTarget, "old"));
+    QVERIFY(::symlink(linkTarget.constData(), (folder + linkName).constData()) == 0);
+
+    QString error;
+    QVERIFY2(writeFileAtomically(pathFromNative(folder + linkName), "new", &error),
+             qPrintable(error));
+    QCOMPARE(readBoundedFile(pathFromNative(folder + linkTarget)).value_or("<unread>"),
+             QByteArray("new"));
+    struct stat link;
+    QVERIFY(::lstat((folder + linkName).constData(), &link) == 0);
+    QVERIFY(S_ISLNK(link.st_mode));
+}
+
+// The recovery file stays in the data folder: a link in its place, leading
+// elsewhere, is replaced, and the file it led to is never made.
+void TestNativeNames::ownFileReplacesALinkInItsPlace()
+{
+    QTemporaryDir elsewhere;
+    const QByteArray outside = QFile::encodeName(elsewhere.filePath("stolen.gbd"));
+    const QString own = nativeName(".recovery-1.gbd");
+    QVERIFY(::symlink(outside.constData(), nativePath(own).constData()) == 0);
+    QString error;
+    QVERIFY2(writeOwnFileAtomically(own, "work", &error), qPrintable(error));
+    struct stat entry;
+    QVERIFY(::lstat(nativePath(own).constData(), &entry) == 0);
+    QVERIFY(S_ISREG(entry.st_mode));
+    QCOMPARE(readBoundedFile(own).value_or("<unread>"), QByteArray("work"));
+    QVERIFY(!QFileInfo::exists(QFile::decodeName(outside)));
 }
 
 QTEST_GUILESS_MAIN(TestNativeNames)

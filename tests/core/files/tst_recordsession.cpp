@@ -10,6 +10,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // The record files a window works with, without a window: which file is
@@ -340,7 +341,9 @@ void TestRecordSession::outsideChangeFound_data()
     QTest::newRow("another window saved other hours") << "other" << true << true << 4.0;
     QTest::newRow("one byte changed, same size") << "byte" << true << true << -2.0;
     QTest::newRow("removed") << "removed" << true << false << -1.0;
-    QTest::newRow("a folder put in its place") << "folder" << true << false << -1.0;
+    // Whatever takes the file's place is another program's: the save asks.
+    QTest::newRow("a folder put in its place") << "folder" << true << true << -1.0;
+    QTest::newRow("a FIFO put in its place") << "fifo" << true << true << -1.0;
 }
 
 // What another program did to the current file is found on the disk: the
@@ -372,6 +375,9 @@ void TestRecordSession::outsideChangeFound()
     } else if (change == "folder") {
         QVERIFY(QFile::remove(file));
         QVERIFY(QDir(m_dir->path()).mkdir("2024-11.gbd"));
+    } else if (change == "fifo") {
+        QVERIFY(QFile::remove(file));
+        QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
     }
 
     QCOMPARE(m_session->checkCurrentFile(), changed);

@@ -1,5 +1,6 @@
 #include "datafolder.h"
 #include "monthfields.h"
+#include "nativename.h"
 #include "recordcodec.h"
 #include "recordfiles.h"
 #include "recoveryfile.h"
@@ -12,6 +13,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(MonthRecord)
@@ -30,7 +32,11 @@ private slots:
     void hiddenFromTheSummary();
     void leftOverOnlyWhenItsWindowIsGone();
     void staleLockOfAProcessThatIsGone();
+    void leftOverDespiteALockNoWindowHolds_data();
+    void leftOverDespiteALockNoWindowHolds();
     void slotWithLeftOverWorkIsNotTaken();
+    void neverWrittenThroughALink();
+    void folderNamedInGbk();
     void lastWrittenFirst();
     void workToldApart_data();
     void workToldApart();
@@ -40,6 +46,7 @@ private slots:
     void purge();
     void dataFolderDefault();
     void dataFolderChosen();
+    void dataFoldersNamedInGbk();
     void dataFolderRefused_data();
     void dataFolderRefused();
     void dataFolderMissingFallsBack();
@@ -224,6 +231,48 @@ void TestRecoveryFile::staleLockOfAProcessThatIsGone()
     QCOMPARE(found.front().filePath(), folder.filePath(".recovery-1.gbd"));
 }
 
+// A lock file is a running window's only while that window holds it: a sync
+// client or a restored backup brings back lock files that nobody holds, and
+// the work beside them must still be offered.
+void TestRecoveryFile::leftOverDespiteALockNoWindowHolds_data()
+{
+    QTest::addColumn<QByteArray>("lock");
+    QTest::addColumn<bool>("asLink");
+    QTest::addColumn<bool>("unreadable");
+    QTest::newRow("empty") << QByteArray() << false << false;
+    QTest::newRow("garbage") << QByteArray("\x01\xff garbage\n\n\n") << false << false;
+    QTest::newRow("a live process of another machine")
+        << QByteArray("1\nsalary-calc\nsomewhere-else\n") << false << false;
+    QTest::newRow("unreadable") << QByteArray("1\nsalary-calc\n\n") << false << true;
+    QTest::newRow("a link leading out of the folder") << QByteArray() << true << false;
+}
+
+void TestRecoveryFile::leftOverDespiteALockNoWindowHolds()
+{
+    QFETCH(QByteArray, lock);
+    QFETCH(bool, asLink);
+    QFETCH(bool, unreadable);
+    QTemporaryDir folder;
+    QTemporaryDir elsewhere;
+    const QString lockPath = folder.filePath(".recovery-1.lock");
+    QVERIFY(writeRecordFile(folder.filePath(".recovery-1.gbd"), recoveryRecord(octoberWork())));
+    if (asLink) {
+        QVERIFY(writeBytes(elsewhere.filePath("theirs"), "kept"));
+        QVERIFY(QFile::link(elsewhere.filePath("theirs"), lockPath));
+    } else {
+        QVERIFY(writeBytes(lockPath, lock));
+    }
+    if (unreadable)
+        QVERIFY(QFile::setPermissions(lockPath, QFileDevice::Permissions()));
+
+    QVERIFY(runningWindowsWork(folder.path(), QString()).empty());
+    const std::vector<LeftOverWork> found = findLeftOverWork(folder.path());
+    QCOMPARE(found.size(), std::size_t(1));
+    QCOMPARE(found.front().read()->currentRecordFile, QString());
+    if (asLink)
+        QCOMPARE(readAll(elsewhere.filePath("theirs")), QByteArray("kept"));
+}
+
 // Two windows keep two files; a new window never writes over work left by
 // another.
 void TestRecoveryFile::slotWithLeftOverWorkIsNotTaken()
@@ -244,6 +293,45 @@ void TestRecoveryFile::slotWithLeftOverWorkIsNotTaken()
     QCOMPARE(readRecoveryFile(left)->currentRecordFile, "/left.gbd");
     QCOMPARE(readRecoveryFile(first.filePath())->currentRecordFile, "/first.gbd");
     QCOMPARE(readRecoveryFile(second.filePath())->currentRecordFile, "/second.gbd");
+}
+
+// A link named as a slot's recovery file, leading out of the data folder:
+// the work must stay in the folder, where the next start looks for it.
+void TestRecoveryFile::neverWrittenThroughALink()
+{
+    QTemporaryDir folder;
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath("outside.gbd");
+    QVERIFY(QFile::link(outside, folder.filePath(".recovery-1.gbd")));
+    {
+        RecoveryFile running(folder.path());
+        QVERIFY(running.write(octoberWork()));
+        QCOMPARE(QFileInfo(running.filePath()).dir().absolutePath(),
+                 QDir(folder.path()).absolutePath());
+        QVERIFY(!QFileInfo(running.filePath()).isSymLink());
+    }
+    QVERIFY(!QFileInfo::exists(outside));
+    QCOMPARE(findLeftOverWork(folder.path()).size(), std::size_t(1));
+}
+
+// A data folder copied from Windows with its GBK name: the work is kept and
+// offered as in any other.
+void TestRecoveryFile::folderNamedInGbk()
+{
+    QTemporaryDir parent;
+    const QByteArray native = QFile::encodeName(parent.path()) + "/\xb9\xa4\xd7\xca";
+    QVERIFY(::mkdir(native.constData(), 0700) == 0);
+    const QString folder = pathFromNative(native);
+    {
+        RecoveryFile running(folder);
+        QString reason;
+        QVERIFY2(running.write(octoberWork("/a.gbd"), &reason), qPrintable(reason));
+        QVERIFY(findLeftOverWork(folder).empty());
+        QCOMPARE(int(runningWindowsWork(folder, QString()).size()), 1);
+    }
+    const std::vector<LeftOverWork> found = findLeftOverWork(folder);
+    QCOMPARE(found.size(), std::size_t(1));
+    QCOMPARE(found.front().read()->currentRecordFile, QStringLiteral("/a.gbd"));
 }
 
 void TestRecoveryFile::lastWrittenFirst()
@@ -386,6 +474,29 @@ void TestRecoveryFile::dataFolderChosen()
     // The probe leaves nothing behind.
     QCOMPARE(QDir(synced.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList());
+}
+
+// A working folder and a chosen folder copied from Windows with GBK names:
+// the data folder is the one the system holds, remembered as it is.
+void TestRecoveryFile::dataFoldersNamedInGbk()
+{
+    QTemporaryDir parent;
+    const QByteArray working = QFile::encodeName(parent.path()) + "/\xb9\xa4";
+    const QByteArray chosen = QFile::encodeName(parent.path()) + "/\xd7\xca";
+    QVERIFY(::mkdir(working.constData(), 0700) == 0 && ::mkdir(chosen.constData(), 0700) == 0);
+    const QString previous = QDir::currentPath();
+    QVERIFY(::chdir(working.constData()) == 0);
+    QSettings settings(parent.filePath("s.ini"), QSettings::IniFormat);
+    const QString defaultPath = DataFolder(settings).path();
+    QVERIFY(::chdir(QFile::encodeName(previous).constData()) == 0);
+    QCOMPARE(nativePath(defaultPath), working + "/data");
+
+    DataFolder folder(settings);
+    QString reason;
+    QVERIFY2(folder.choose(pathFromNative(chosen), settings, &reason), qPrintable(reason));
+    settings.sync();
+    QSettings again(parent.filePath("s.ini"), QSettings::IniFormat);
+    QCOMPARE(nativePath(DataFolder(again).path()), chosen);
 }
 
 void TestRecoveryFile::dataFolderRefused_data()

@@ -35,6 +35,7 @@ private slots:
     void watcherTellsOfChanges_data();
     void watcherTellsOfChanges();
     void watcherIsArmedAgainAfterAReplace();
+    void watcherFindsTheFolderMadeAgain();
 
 private:
     QString path(const QString &name) const { return m_folder->filePath(name); }
@@ -352,6 +353,25 @@ void TestRecordFolderIndex::watcherIsArmedAgainAfterAReplace()
     file.close();
     QVERIFY(changed.wait(1000));
     QCOMPARE(changed.size(), 2);
+}
+
+// A sync client removes the data folder and makes it anew: the figures
+// follow the folder as it is again, within a second.
+void TestRecordFolderIndex::watcherFindsTheFolderMadeAgain()
+{
+    writeMonth("2024-01.gbd", 1);
+    RecordFolderWatcher watcher;
+    watcher.setFolder(m_folder->path());
+    QSignalSpy changed(&watcher, &RecordFolderWatcher::folderChanged);
+    QVERIFY(QDir(m_folder->path()).removeRecursively());
+    QVERIFY(changed.wait(1000));
+    QVERIFY(QDir().mkpath(m_folder->path()));
+    QVERIFY(changed.wait(1000));
+    // Watched again: a month saved there now is told too.
+    const int told = int(changed.size());
+    writeMonth("2024-02.gbd", 2);
+    QVERIFY(changed.wait(1000));
+    QCOMPARE(int(changed.size()), told + 1);
 }
 
 QTEST_GUILESS_MAIN(TestRecordFolderIndex)
