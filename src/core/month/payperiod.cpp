@@ -83,10 +83,9 @@ PayPeriod periodOfNumbers(int year, int month, const NumberList *numbers)
     return PayPeriod(year, month, start, previous);
 }
 
-QString periodIsoText(const PayPeriod &period)
+QString periodIsoText(const QDate &first, const QDate &last)
 {
-    return period.first().toString(Qt::ISODate) + QStringLiteral(" to ") +
-           period.last().toString(Qt::ISODate);
+    return first.toString(Qt::ISODate) + QStringLiteral(" to ") + last.toString(Qt::ISODate);
 }
 
 QString periodText(const PayPeriod &period)

@@ -71,7 +71,11 @@ NumberList periodStartNumbers(const PayPeriod &period);
 PayPeriod periodOfNumbers(int year, int month, const NumberList *numbers);
 
 // "2025-09-26 to 2025-10-25".
-QString periodIsoText(const PayPeriod &period);
+QString periodIsoText(const QDate &first, const QDate &last);
+inline QString periodIsoText(const PayPeriod &period)
+{
+    return periodIsoText(period.first(), period.last());
+}
 // "9月26日至10月25日"; across a year "2024年12月26日至1月25日".
 QString periodText(const PayPeriod &period);
 // "2025年10月工资：9月26日至10月25日"; empty for a calendar month.

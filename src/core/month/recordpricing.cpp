@@ -122,3 +122,9 @@ std::optional<MonthPay> priceRecord(const MonthRecord &record, const LeaveRules 
     month.leave = loadedLeave(record, defaults.size());
     return priceMonth(month, rules);
 }
+
+bool isCalendarMonth(const MonthPay &pay)
+{
+    return pay.periodFirst == QDate(pay.year, pay.month, 1) &&
+           pay.periodLast == pay.periodFirst.addMonths(1).addDays(-1);
+}

@@ -71,6 +71,9 @@ struct MonthValues
     std::optional<PayPeriod> period;
 };
 
+// Whether `pay` was counted over its calendar month.
+bool isCalendarMonth(const MonthPay &pay);
+
 // The pay of `month`: what the window shows for it. The window prices the
 // month its widgets hold with this, and priceRecord() the month a record
 // gives them.
