@@ -3,6 +3,7 @@
 #include "ui_paysettingsdialog.h"
 
 #include <QPushButton>
+#include <QSpinBox>
 
 namespace {
 
@@ -39,6 +40,27 @@ PaySettingsDialog::PaySettingsDialog(int year, const YearPaySettings &read, QWid
     ui->problemLabel->setVisible(!problems.isEmpty());
 
     showRules(read.rules);
+    m_readStartDay = read.rules.periodStartDay;
+    ui->savedMonthsLabel->hide();
+    connect(ui->periodStartDaySpinBox, qOverload<int>(&QSpinBox::valueChanged), this,
+            &PaySettingsDialog::showSavedMonthsNote);
+}
+
+void PaySettingsDialog::setSavedMonths(int months)
+{
+    m_savedMonths = months;
+    showSavedMonthsNote();
+}
+
+void PaySettingsDialog::showSavedMonthsNote()
+{
+    const bool changed = ui->periodStartDaySpinBox->value() != m_readStartDay;
+    ui->savedMonthsLabel->setText(
+        QStringLiteral("%1年已保存%2个月的记录；已保存的月份仍按保存时的计发时段计算，"
+                       "新的起始日只用于之后新建的月份。")
+            .arg(m_year)
+            .arg(m_savedMonths));
+    ui->savedMonthsLabel->setVisible(changed && m_savedMonths > 0);
 }
 
 PaySettingsDialog::~PaySettingsDialog() = default;
@@ -51,6 +73,7 @@ void PaySettingsDialog::showRules(const LeaveRules &rules)
     ui->sickPayPercentSpinBox->setValue(rules.sickPayPercent);
     ui->minimumWageSpinBox->setValue(rules.minimumWage);
     ui->annualLeaveDaysSpinBox->setValue(rules.annualLeaveDays);
+    ui->periodStartDaySpinBox->setValue(rules.periodStartDay);
 }
 
 LeaveRules PaySettingsDialog::rules() const
@@ -62,6 +85,7 @@ LeaveRules PaySettingsDialog::rules() const
     rules.sickPayPercent = ui->sickPayPercentSpinBox->value();
     rules.minimumWage = ui->minimumWageSpinBox->value();
     rules.annualLeaveDays = ui->annualLeaveDaysSpinBox->value();
+    rules.periodStartDay = ui->periodStartDaySpinBox->value();
     return rules;
 }
 
