@@ -45,7 +45,8 @@
 #      slip, holds no such key. The close request closes with no prompt,
 #      noting november.gbd.
 #  13. A fourth start with data/pay.ini counting 2025 from the 26th: year 2025,
-#      month 10 and base salary 5000 typed, the board deduction emptied; the
+#      month 10 and base salary 5000 typed, the bonus and the board deduction
+#      kept from the months before emptied; the
 #      grid shows 26 September to 25 October from a Friday, and the title says
 #      the period. 3 hours on Friday 26 September, 2 on Sunday 28 September (a
 #      working day), 8 on 1 October and 8 on Saturday 4 October give the pay
@@ -229,6 +230,17 @@ if ! program_ended; then
 fi
 [ "$(exit_status)" = 0 ] || fail "the second run ended with status $(exit_status)"
 cmp -s "$saved" "$scratch/first.gbd" || fail "the second run changed the record file"
+# The close request, which must end the program without a question, as FILE
+# holds the month.
+close_without_prompt() { # FILE RUN
+    wmctrl -i -c "$main"
+    wait_for "the program to end" ended_or_prompted
+    if ! program_ended; then
+        xdotool key n
+        fail "the close asked to save although $1 holds the month"
+    fi
+    [ "$(exit_status)" = 0 ] || fail "the $2 run ended with status $(exit_status)"
+}
 cmp -s "$work/config.txt" "$scratch/first-config.txt" || fail "the second run changed config.txt"
 
 # The numbers under KEY in the record file FILE, one per line.
@@ -405,13 +417,7 @@ check_month_file "$november" 11 1=4.5 2=8.0 4=8.0
 wait_for "the title without the modified mark" title_is "november.gbd - 工资计算"
 
 step "the close request closes without a prompt and notes november.gbd"
-wmctrl -i -c "$main"
-wait_for "the program to end" ended_or_prompted
-if ! program_ended; then
-    xdotool key n
-    fail "the close asked to save although november.gbd holds the month"
-fi
-[ "$(exit_status)" = 0 ] || fail "the third run ended with status $(exit_status)"
+close_without_prompt november.gbd third
 [ "$(cat "$work/config.txt")" = "$november" ] ||
     fail "config.txt holds '$(cat "$work/config.txt")', expected '$november'"
 
@@ -429,6 +435,8 @@ xdotool key Tab
 type_over 10
 xdotool key Tab Tab Tab # past the load and save buttons to 基本工资
 type_over 5000
+xdotool key Tab Tab # past 加班基数 to 工龄奖, which kept March's 500
+type_over 0
 click_at "$main" 1 $board_field
 type_over 0
 xdotool key Tab
@@ -459,12 +467,6 @@ for line in "period: 2025-09-26 to 2025-10-25" "hours: 5.0 8.0 8.0" "rates: 43.1
     grep -qxF "$line" <<<"$priced" || fail "salary-record pay says $priced, without '$line'"
 done
 wait_for "the title to name 2025-10.gbd" title_is "2025-10.gbd - 工资计算 - 2025年10月工资：9月26日至10月25日"
-wmctrl -i -c "$main"
-wait_for "the program to end" ended_or_prompted
-if ! program_ended; then
-    xdotool key n
-    fail "the close asked to save although 2025-10.gbd holds the month"
-fi
-[ "$(exit_status)" = 0 ] || fail "the fourth run ended with status $(exit_status)"
+close_without_prompt 2025-10.gbd fourth
 
 step "passed"

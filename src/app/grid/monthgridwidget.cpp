@@ -118,14 +118,15 @@ private:
     }
 
     // In the cell's upper left corner, small, so that the day's number
-    // keeps its place.
+    // keeps its place; inside a statutory holiday's frame.
     static void paintMonthMark(QPainter *painter, const QStyleOptionViewItem &option,
                                const QModelIndex &index)
     {
         const QString mark = index.data(monthMarkRole).toString();
         if (mark.isEmpty())
             return;
-        const QRect room = option.rect.adjusted(3, 1, -2, -option.rect.height() / 2);
+        const int inset = statutoryFrameWidth + 2;
+        const QRect room = option.rect.adjusted(inset, inset, -inset, -option.rect.height() / 2);
         QFont font = index.data(Qt::FontRole).value<QFont>();
         font.setPointSizeF(font.pointSizeF() * 0.5);
         font.setWeight(QFont::Normal);
