@@ -1,4 +1,7 @@
+#include "formparts.h"
+#include "holidaycalendar.h"
 #include "paysettingsdialog.h"
+#include "payslip.h"
 #include "windowtest.h"
 
 #include <QCheckBox>
@@ -23,6 +26,7 @@ private slots:
     void savedPeriodKeepsItsDays();
     void calendarMonthWhereTheSettingIsOne();
     void settingInItsDialog();
+    void paySlipNamesThePeriod();
 };
 
 namespace {
@@ -194,6 +198,30 @@ void TestPayPeriodWindow::settingInItsDialog()
     fresh.setSavedMonths(0);
     fresh.findChild<QSpinBox *>("periodStartDaySpinBox")->setValue(1);
     QVERIFY(fresh.findChild<QLabel *>("savedMonthsLabel")->isHidden());
+}
+
+// The slip says the period under its title, places the days from its first,
+// and names each day of leave by its own date.
+void TestPayPeriodWindow::paySlipNamesThePeriod()
+{
+    WorkingDirectory cwd;
+    writePaySettings(cwd, "[2025]\nperiod_start_day=26\n");
+    WindowMain window;
+    showMonth(window, 2025, 10);
+    enterWorkedExample(window);
+    window.tableWidget->setDayLeave(dayOf(window, QDate(2025, 9, 29)), {LeaveKind::Personal, 8});
+    const HolidayCalendar law;
+    const PaySlip slip = paySlipOf(paySlipViewOf(window, QString(), law), PaySlipFacts());
+    QCOMPARE(slip.title, QString("2025年10月工资单"));
+    QCOMPARE(slip.periodLine, QString("计发时段：9月26日至10月25日"));
+    QCOMPARE(slip.days.size(), 30);
+    QCOMPARE(slip.days.first().date, QDate(2025, 9, 26));
+    QCOMPARE(slip.days.first().hours, QString("3.0"));
+    QCOMPARE(slip.days.last().date, QDate(2025, 10, 25));
+    QCOMPARE(slip.leave.size(), 1);
+    QVERIFY2(slip.leave.first().startsWith("9月29日 事假"), qPrintable(slip.leave.first()));
+    const std::optional<QByteArray> pdf = paySlipPdf(slip);
+    QVERIFY(pdf && pdf->startsWith("%PDF"));
 }
 
 QTEST_MAIN(TestPayPeriodWindow)
