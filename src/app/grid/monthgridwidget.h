@@ -117,7 +117,7 @@ private:
 
     int m_year = 0;
     int m_month = 0;
-    PayPeriod m_period{2000, 1};
+    PayPeriod m_period;
     NumberList m_kinds;
     MonthLeave m_leave;
     // Kept as the build places them, day by day, rather than looked up in the

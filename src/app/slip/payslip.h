@@ -77,7 +77,7 @@ struct PaySlip
     int month = 1;
     // The days counted; a period other than the calendar month is named
     // under the title, "计发时段：2025年9月26日至10月25日".
-    PayPeriod period{2000, 1};
+    PayPeriod period;
     QString periodLine;
     QStringList weekdays; // the grid's column titles, Monday first
     QList<PaySlipDay> days;
@@ -120,9 +120,9 @@ struct PaySlipView
 {
     int year = 2000;
     int month = 1;
-    PayPeriod period{2000, 1}; // the grid's
-    QString recordFile;        // the current record file, empty when there is none
-    QStringList weekdays;      // the grid's column titles, Monday first
+    PayPeriod period;     // the grid's
+    QString recordFile;   // the current record file, empty when there is none
+    QStringList weekdays; // the grid's column titles, Monday first
     // Day by day, as the grid holds and shades them.
     QList<double> hours;
     NumberList kinds;

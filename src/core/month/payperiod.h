@@ -24,6 +24,10 @@ constexpr int latestStartDay = 28; // the last day every month has
 class PayPeriod
 {
 public:
+    // January 2000, the first month the window takes, as a calendar month:
+    // what a grid shows before its first month, and what Qt 5's metatypes
+    // need a type to have.
+    PayPeriod() : PayPeriod(2000, 1) {}
     // The calendar month `month` of `year`.
     PayPeriod(int year, int month) : PayPeriod(year, month, calendarStartDay) {}
     // `startDay` is the pay month's year's, `previousYearStartDay` that of the
