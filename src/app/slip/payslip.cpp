@@ -426,8 +426,7 @@ PaySlip paySlipOf(const PaySlipView &view, const PaySlipFacts &facts)
         const DayLeave leave = dayLeaveOf(view.leave, day);
         const std::optional<DayKind> kind = dayKindOf(view.kinds.value(day - 1));
         const QDate date = slip.period.date(day - 1);
-        const QString dateText = QString::number(date.month()) + QStringLiteral("月") +
-                                 QString::number(date.day()) + QStringLiteral("日 ");
+        const QString dateText = monthDayText(date) + u' ';
         slip.days << PaySlipDay{day,
                                 date,
                                 view.shades.value(day - 1, Qt::white),

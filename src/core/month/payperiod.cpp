@@ -88,17 +88,19 @@ QString periodIsoText(const QDate &first, const QDate &last)
     return first.toString(Qt::ISODate) + QStringLiteral(" to ") + last.toString(Qt::ISODate);
 }
 
+QString monthDayText(const QDate &date)
+{
+    return QString::number(date.month()) + QStringLiteral("月") + QString::number(date.day()) +
+           QStringLiteral("日");
+}
+
 QString periodText(const PayPeriod &period)
 {
-    const auto monthDay = [](const QDate &date) {
-        return QString::number(date.month()) + QStringLiteral("月") + QString::number(date.day()) +
-               QStringLiteral("日");
-    };
     const QString from = period.first().year() != period.last().year()
                              ? QString::number(period.first().year()) + QStringLiteral("年") +
-                                   monthDay(period.first())
-                             : monthDay(period.first());
-    return from + QStringLiteral("至") + monthDay(period.last());
+                                   monthDayText(period.first())
+                             : monthDayText(period.first());
+    return from + QStringLiteral("至") + monthDayText(period.last());
 }
 
 QString payMonthPeriodLine(const PayPeriod &period)

@@ -80,6 +80,8 @@ inline QString periodIsoText(const PayPeriod &period)
 {
     return periodIsoText(period.first(), period.last());
 }
+// "9月26日".
+QString monthDayText(const QDate &date);
 // "9月26日至10月25日"; across a year "2024年12月26日至1月25日".
 QString periodText(const PayPeriod &period);
 // "2025年10月工资：9月26日至10月25日"; empty for a calendar month.
