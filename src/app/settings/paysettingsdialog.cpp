@@ -2,8 +2,10 @@
 
 #include "ui_paysettingsdialog.h"
 
+#include <QLayout>
 #include <QPushButton>
 #include <QSpinBox>
+#include <algorithm>
 
 namespace {
 
@@ -60,7 +62,16 @@ void PaySettingsDialog::showSavedMonthsNote()
                        "新的起始日只用于之后新建的月份。")
             .arg(m_year)
             .arg(m_savedMonths));
-    ui->savedMonthsLabel->setVisible(changed && m_savedMonths > 0);
+    const bool shown = changed && m_savedMonths > 0;
+    if (shown == ui->savedMonthsLabel->isVisibleTo(this))
+        return;
+    ui->savedMonthsLabel->setVisible(shown);
+    // The note takes a line of its own: the open dialog grows by it rather
+    // than squeezing the sentences above.
+    if (shown && isVisible()) {
+        layout()->activate();
+        resize(width(), std::max(height(), sizeHint().height()));
+    }
 }
 
 PaySettingsDialog::~PaySettingsDialog() = default;
