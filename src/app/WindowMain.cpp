@@ -168,7 +168,7 @@ MonthView WindowMain::filesView()
     view.applyRecord = [this](const MonthRecord &record) { applyRecord(record); };
     // With 新月份自动标记 on, a new month comes marked by the calendar.
     view.untouchedKinds = [this]() -> const NumberList & {
-        return m_holidayMarking->untouchedKinds(yearSpinBox->value(), monthSpinBox->value());
+        return m_holidayMarking->untouchedKinds(tableWidget->period());
     };
     view.dataFolder = [this] { return dataDirectory; };
     view.markNewMonth = [this] {
@@ -230,11 +230,14 @@ void WindowMain::workChanged()
 void WindowMain::updateTitle()
 {
     const QString placeholder = QStringLiteral("[*]");
-    const QString title = m_files->saveWritesCurrentFile()
-                              ? displayPath(QFileInfo(dataFileName()).fileName())
-                                        .replace(placeholder, placeholder + placeholder) +
-                                    placeholder + QStringLiteral(" - ") + m_formTitle
-                              : m_formTitle + placeholder;
+    QString title = m_files->saveWritesCurrentFile()
+                        ? displayPath(QFileInfo(dataFileName()).fileName())
+                                  .replace(placeholder, placeholder + placeholder) +
+                              placeholder + QStringLiteral(" - ") + m_formTitle
+                        : m_formTitle + placeholder;
+    const QString periodLine = payMonthPeriodLine(tableWidget->period());
+    if (!periodLine.isEmpty())
+        title += QStringLiteral(" - ") + periodLine;
     if (windowTitle() != title)
         setWindowTitle(title);
     // Set only when it changes: each setting renews the title on the screen.
@@ -283,7 +286,7 @@ void WindowMain::aboutInformation()
 void WindowMain::tableWidgetContentUpdate()
 {
     m_payDisplays->clearHours();
-    tableWidget->showMonth(yearSpinBox->value(), monthSpinBox->value());
+    tableWidget->showPeriod(m_payRules->period(yearSpinBox->value(), monthSpinBox->value()));
     m_monthSlip->clear();
 }
 
@@ -367,8 +370,13 @@ void WindowMain::selectTaxSettings()
 // The month is priced again with the leave settings saved.
 void WindowMain::selectPaySettings()
 {
+    const int year = yearSpinBox->value();
+    m_folderIndex.update();
+    int savedMonths = 0;
+    for (int month = 1; month <= 12; ++month)
+        savedMonths += m_folderIndex.filesOf(year, month).isEmpty() ? 0 : 1;
     m_payRules->selectSettings(
-        yearSpinBox->value(),
+        year, savedMonths,
         SettingsCommand(this, statusbar, paySettingsMessages, [this] { followLeaveRules(true); }));
 }
 
@@ -387,6 +395,11 @@ void WindowMain::applyRecord(const MonthRecord &record)
     const QScopedValueRollback<bool> applying(m_applyingRecord, true);
     m_entry->apply(record, [this] { tableWidgetContentUpdate(); });
     m_monthSlip->setEmployerSlip(loadedEmployerSlip(record));
+    // A file keeps the period it was saved with.
+    const PayPeriod saved = recordPeriod(record);
+    if (saved != m_payRules->period(saved.year(), saved.month()))
+        statusBar()->showMessage(
+            QStringLiteral("此月按保存时的计发时段%1计算，与当前设置不同").arg(periodText(saved)));
 }
 
 void WindowMain::showOvertimeBaseWarning(const QString &warning)
@@ -473,7 +486,22 @@ void WindowMain::followLeaveRules(bool changed)
         return;
     }
     m_takeHome->leaveSettingsChanged();
+    followPayPeriod();
     getResult();
+}
+
+// A month that holds nothing typed and has no file follows a new pay period
+// at once; one with work or a file keeps the days it has.
+void WindowMain::followPayPeriod()
+{
+    const PayPeriod period = m_payRules->period(tableWidget->year(), tableWidget->month());
+    if (!m_files || period == tableWidget->period() || m_files->saveWritesCurrentFile() ||
+        holdsUnsavedWork())
+        return;
+    priceOnce([this] {
+        tableWidgetContentUpdate();
+        showFolderMonth();
+    });
 }
 
 // What the window shows of the month itself stays: only the figures that

@@ -179,6 +179,7 @@ private:
     void applyRecord(const MonthRecord &record);
     // Sets the year and month fields without the month question.
     void showMonthFields(int year, int month);
+    void followPayPeriod();
     // Runs a change of several steps and prices the month once, at its end.
     void priceOnce(const std::function<void()> &change);
     // Every object that reads the data folder follows `folder`.

@@ -99,6 +99,7 @@ PaySlipView paySlipViewOf(const Ui_MainWindow &form, const QString &recordFile,
     PaySlipView view;
     view.year = form.yearSpinBox->value();
     view.month = form.monthSpinBox->value();
+    view.period = grid->period();
     view.recordFile = recordFile;
     for (int column = 0; column < grid->columnCount(); ++column)
         view.weekdays << grid->horizontalHeaderItem(column)->text();

@@ -99,10 +99,14 @@ QString payBlock(const QString &path, const MonthPay &pay)
         return texts[0] + u' ' + texts[1] + u' ' + texts[2];
     };
     // One call of arg: a "%2" in the path stays as it is.
-    const QString month =
+    const QString monthNumber =
         QString::number(pay.year) + u'-' + QString::number(pay.month).rightJustified(2, u'0');
     // A month without leave and without an overtime base of its own is
     // shown as it always was.
+    // A month counted over a pay period of its own says its days.
+    const QString month = isCalendarMonth(pay) ? monthNumber
+                                               : monthNumber + QStringLiteral("\nperiod: ") +
+                                                     periodIsoText(pay.periodFirst, pay.periodLast);
     QString extras;
     const QString overtimeBase = fixedText(pay.overtimeBase, 0);
     if (overtimeBase != pay.basePay)

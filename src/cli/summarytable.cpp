@@ -28,6 +28,13 @@ bool hasSlips(const YearSummary &summary)
                        [](const SummaryRow &row) { return row.slip.any(); });
 }
 
+// Whether a month was counted over a pay period other than its calendar month.
+bool hasPeriods(const YearSummary &summary)
+{
+    return std::any_of(summary.rows().begin(), summary.rows().end(),
+                       [](const SummaryRow &row) { return !isCalendarMonth(row.pay); });
+}
+
 bool sharesMonths(const YearSummary &summary)
 {
     return std::any_of(summary.rows().begin(), summary.rows().end(),
@@ -36,16 +43,22 @@ bool sharesMonths(const YearSummary &summary)
 
 // The cells of the table: the column names, a line per file and the totals,
 // each beginning with the month and ending with the file. The slip's columns
-// are there when a month has a slip, so that a year without one reads as it
-// always did.
+// are there when a month has a slip, and the pay periods when a month has
+// one, so that a year without either reads as it always did.
 QList<QStringList> summaryCells(const YearSummary &summary)
 {
     constexpr int fileColumn = int(SummaryColumn::File);
-    const int end = hasSlips(summary) ? summaryColumnCount : int(SummaryColumn::SlipGross);
-    const auto line = [end](const QStringList &texts, const QString &month) {
+    const int end =
+        hasSlips(summary) ? int(SummaryColumn::NetDifference) + 1 : int(SummaryColumn::SlipGross);
+    const bool periods = hasPeriods(summary);
+    const auto line = [end, periods](const QStringList &texts, const QString &month) {
         QStringList cells{month};
         for (int column = int(SummaryColumn::Base); column < end; ++column)
             cells << texts.at(column);
+        if (periods) {
+            cells << texts.at(int(SummaryColumn::PeriodStart))
+                  << texts.at(int(SummaryColumn::PeriodEnd));
+        }
         cells << texts.at(fileColumn);
         return cells;
     };

@@ -323,10 +323,10 @@ void TestYearSummaryDialog::pickedFileIsKeptInTheFolder()
     // base and the leave of a month without any, and no slip.
     QVERIFY2(
         csv.contains(QRegularExpression("\n2024,3,[^\n]*/2024-03\\.gbd,[^\n]*,1,[^,\n]*,[^,\n]*,"
-                                        "4300,0,0,0,0,0\\.00,,,,,\n")),
+                                        "4300,0,0,0,0,0\\.00,,,,,,2024-03-01,2024-03-31\n")),
         qPrintable(csv));
     QVERIFY(csv.contains(QRegularExpression("\n2024,3,[^\n]*/2024-03-corrected\\.gbd,[^\n]*,0,,,"
-                                            "9000,0,0,0,0,0\\.00,,,,,\n")));
+                                            "9000,0,0,0,0,0\\.00,,,,,,2024-03-01,2024-03-31\n")));
     QVERIFY(out.seek(0));
     QCOMPARE(runRecordCommand({"summary", "--year", "2024", data}, {in, out, err}),
              int(RecordCommandFailed));
@@ -730,7 +730,9 @@ void TestYearSummaryDialog::slipNetAndItsDifferenceAreColumns()
              QString("工资条实发"));
     QCOMPARE(table->horizontalHeaderItem(column(SummaryColumn::NetDifference))->text(),
              QString("差额"));
-    QCOMPARE(table->columnCount(), column(SummaryColumn::NetDifference) + 1);
+    QCOMPARE(table->horizontalHeaderItem(column(SummaryColumn::PeriodEnd))->text(),
+             QString("时段结束"));
+    QCOMPARE(table->columnCount(), column(SummaryColumn::PeriodEnd) + 1);
     for (SummaryColumn hidden :
          {SummaryColumn::SlipGross, SummaryColumn::SlipOvertime, SummaryColumn::SlipTax}) {
         QVERIFY(table->isColumnHidden(column(hidden)));
@@ -784,12 +786,13 @@ void TestYearSummaryDialog::slipIsExported()
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(file.readAll().mid(3)).split('\n');
-        QVERIFY2(lines.at(0).endsWith(",请假扣款,工资条实发,差额"), qPrintable(lines.at(0)));
-        QVERIFY2(lines.at(1).endsWith(",0.00," + centsText(slip) + ",-78.33"),
+        QVERIFY2(lines.at(0).endsWith(",请假扣款,工资条实发,差额,时段开始,时段结束"),
+                 qPrintable(lines.at(0)));
+        QVERIFY2(lines.at(1).contains(",0.00," + centsText(slip) + ",-78.33,"),
                  qPrintable(lines.at(1)));
-        QVERIFY2(lines.at(3).endsWith(",0.00,,"), qPrintable(lines.at(3)));
-        QVERIFY2(lines.at(5).endsWith(",0.00,,"), qPrintable(lines.at(5)));
-        QVERIFY2(lines.at(13).startsWith("合计,") && lines.at(13).endsWith(",-78.33"),
+        QVERIFY2(lines.at(3).contains(",0.00,,,"), qPrintable(lines.at(3)));
+        QVERIFY2(lines.at(5).contains(",0.00,,,"), qPrintable(lines.at(5)));
+        QVERIFY2(lines.at(13).startsWith("合计,") && lines.at(13).endsWith(",-78.33,,"),
                  qPrintable(lines.at(13)));
     } else {
         const QString strings = QString::fromUtf8(unzipped(path, "xl/sharedStrings.xml"));

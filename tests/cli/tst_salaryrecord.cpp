@@ -1,3 +1,5 @@
+#include "holidaycalendar.h"
+#include "monthfields.h"
 #include "paysettings.h"
 #include "recordcodec.h"
 
@@ -98,6 +100,8 @@ private slots:
     void payShowsTheSlip_data();
     void payShowsTheSlip();
     void payShowsTheOvertimeBaseASlipImplies();
+    void payCountsThePeriodTheRecordWasSavedWith();
+    void summaryCsvNamesEachPeriod();
 
 private:
     Run run(const QStringList &arguments, const QByteArray &input = QByteArray(),
@@ -720,11 +724,28 @@ const QByteArray summaryHeader =
     "year,month,file,base,single_hours,double_hours,triple_hours,single_pay,double_pay,"
     "triple_pay,bonuses,deductions,total,counted,tax,net,overtime_base,personal_leave_hours,"
     "sick_leave_hours,time_off_hours,annual_leave_hours,leave_deduction,slip_gross,slip_overtime,"
-    "slip_tax,slip_net,net_difference\n";
+    "slip_tax,slip_net,net_difference,period_start,period_end\n";
+
+// CSV rows of calendar months, which end at `net_difference`, with their
+// periods: the first and last day of the month of their year and month.
+QByteArray withCalendarPeriods(const QByteArray &rows)
+{
+    QList<QByteArray> lines = rows.split('\n');
+    for (QByteArray &line : lines) {
+        if (line.isEmpty())
+            continue;
+        const QList<QByteArray> fields = line.split(',');
+        const QDate first(fields.at(0).toInt(), fields.at(1).toInt(), 1);
+        line += ',' + first.toString(Qt::ISODate).toUtf8() + ',' +
+                first.addMonths(1).addDays(-1).toString(Qt::ISODate).toUtf8();
+    }
+    return lines.join('\n');
+}
 
 // CSV rows of months without leave or an overtime base of their own, which
 // end at `net`, with the columns that follow it: the base salary as the
-// overtime base, no hours of leave and no deduction, and no employer's slip.
+// overtime base, no hours of leave and no deduction, no employer's slip, and
+// the calendar month as the period.
 QByteArray withoutLeave(const QByteArray &rows)
 {
     QList<QByteArray> lines = rows.split('\n');
@@ -732,7 +753,7 @@ QByteArray withoutLeave(const QByteArray &rows)
         if (!line.isEmpty())
             line += ',' + line.split(',').at(3) + ",0,0,0,0,0.00,,,,,";
     }
-    return lines.join('\n');
+    return withCalendarPeriods(lines.join('\n'));
 }
 
 // The rows of the folder that fillDataFolder() writes, for 2024.
@@ -870,8 +891,8 @@ void TestSalaryRecord::summaryWritesTheXlsx()
     const QByteArray sheet = unzip.readAllStandardOutput();
     // Header, thirteen files and the totals: rows 1 to 15, numbers as numbers;
     // counted in N, tax and net in O and P, the overtime base and the leave
-    // in Q to V, the employer's slip in W to AA.
-    QVERIFY2(sheet.contains("<dimension ref=\"A1:AA15\"/>"), sheet.constData());
+    // in Q to V, the employer's slip in W to AA, the pay period in AB and AC.
+    QVERIFY2(sheet.contains("<dimension ref=\"A1:AC15\"/>"), sheet.constData());
     QVERIFY(
         sheet.contains("<c r=\"O2\" s=\"2\"><v>0</v></c><c r=\"P2\" s=\"2\"><v>1286.25</v></c>"));
     QVERIFY(sheet.contains("<c r=\"D2\"><v>1000</v></c><c r=\"E2\"><v>7.5</v></c>"));
@@ -1227,13 +1248,16 @@ void TestSalaryRecord::paySettingsComeFromTheFolderOrTheOption_data()
         << QByteArray("\nleave deduction: -100.00\ntotal: 2075.00\n") << QByteArray();
     QTest::newRow("summary: pay.ini beside tax.ini")
         << QStringList{"summary", "--csv", "-", "data"} << "data/pay.ini" << 0
-        << QByteArray(",2080.43,1,,,2175,8.0,0,0,0,-94.57,,,,,\n") << QByteArray();
+        << QByteArray(",2080.43,1,,,2175,8.0,0,0,0,-94.57,,,,,,2025-07-01,2025-07-31\n")
+        << QByteArray();
     QTest::newRow("summary: --pay-settings names the file")
         << QStringList{"summary", "--pay-settings", "mine.ini", "--csv", "-", "data"} << "mine.ini"
-        << 0 << QByteArray(",2080.43,1,,,2175,8.0,0,0,0,-94.57,,,,,\n") << QByteArray();
+        << 0 << QByteArray(",2080.43,1,,,2175,8.0,0,0,0,-94.57,,,,,,2025-07-01,2025-07-31\n")
+        << QByteArray();
     QTest::newRow("summary: a missing --pay-settings file is an error")
         << QStringList{"summary", "--pay-settings", "none.ini", "--csv", "-", "data"}
-        << "data/pay.ini" << 1 << QByteArray(",2075.00,1,,,2175,8.0,0,0,0,-100.00,,,,,\n")
+        << "data/pay.ini" << 1
+        << QByteArray(",2075.00,1,,,2175,8.0,0,0,0,-100.00,,,,,,2025-07-01,2025-07-31\n")
         << QByteArray("salary-record: cannot read none.ini: there is no such file\n");
 }
 
@@ -1296,11 +1320,13 @@ void TestSalaryRecord::summaryCsvCarriesTheLeave()
 
     const Run result = run({"summary", "--csv", "-", "data"});
     QCOMPARE(result.exitCode, 0);
-    QCOMPARE(result.out, summaryHeader +
-                             "2025,7,data/2025-07.gbd,2175,0.0,0.0,0,0,0,0,0.00,0.00,2075.00,1,,,"
-                             "2175,8.0,0,0,0,-100.00,,,,,\n"
-                             "2025,8,data/2025-08.gbd,2175,1.0,0.0,0,30,0,0,0.00,0.00,2205.00,1,,,"
-                             "3480,0,0,8.0,4.0,0.00,,,,,\n");
+    QCOMPARE(result.out,
+             summaryHeader +
+                 withCalendarPeriods(
+                     "2025,7,data/2025-07.gbd,2175,0.0,0.0,0,0,0,0,0.00,0.00,2075.00,1,,,"
+                     "2175,8.0,0,0,0,-100.00,,,,,\n"
+                     "2025,8,data/2025-08.gbd,2175,1.0,0.0,0,30,0,0,0.00,0.00,2205.00,1,,,"
+                     "3480,0,0,8.0,4.0,0.00,,,,,\n"));
 }
 
 namespace {
@@ -1345,13 +1371,14 @@ void TestSalaryRecord::summaryCsvCarriesTheSlip_data()
         "0.00,30000.00,,1850.00,23571.67,%5\n";
     QTest::newRow("net as the program's, and 78.33 short")
         << QByteArray("[2025]\nspecial_deductions=2000\n") << 0
-        << summaryHeader +
-               QString::fromUtf8(months)
-                   .arg("555.00,24945.00", "625.00,24875.00", "1850.00,23650.00", "0.00", "-78.33")
-                   .toUtf8();
+        << summaryHeader + withCalendarPeriods(QString::fromUtf8(months)
+                                                   .arg("555.00,24945.00", "625.00,24875.00",
+                                                        "1850.00,23650.00", "0.00", "-78.33")
+                                                   .toUtf8());
     QTest::newRow("no tax worked out: the slip without a difference")
         << QByteArray("[2025]\nspecial_deductions=lots\n") << 1
-        << summaryHeader + QString::fromUtf8(months).arg(",", ",", ",", "", "").toUtf8();
+        << summaryHeader +
+               withCalendarPeriods(QString::fromUtf8(months).arg(",", ",", ",", "", "").toUtf8());
 }
 
 void TestSalaryRecord::summaryCsvCarriesTheSlip()
@@ -1446,6 +1473,81 @@ void TestSalaryRecord::payShowsTheOvertimeBaseASlipImplies()
                                 "slip gross: 4345.00 (difference 0.00)\n"
                                 "slip net: 4300.00\n"),
              piped.out.constData());
+}
+
+namespace {
+
+// 基本工资 5,000, October 2025 counted from 26 September, the days in the
+// law's kinds: 3 h on Friday 26 September, 2 h on Sunday 28 September (a
+// working day by the arrangement), 8 h on 1 October, 8 h on Saturday 4
+// October.
+QByteArray octoberFrom26th()
+{
+    const PayPeriod period(2025, 10, 26);
+    const HolidayCalendar law;
+    const QHash<QDate, double> worked{{QDate(2025, 9, 26), 3.0},
+                                      {QDate(2025, 9, 28), 2.0},
+                                      {QDate(2025, 10, 1), 8.0},
+                                      {QDate(2025, 10, 4), 8.0}};
+    NumberList hours;
+    NumberList kinds;
+    for (int index = 0; index < period.days(); ++index) {
+        hours << worked.value(period.date(index), 0.0);
+        kinds << qint64(law.day(period.date(index)).kind);
+    }
+    MonthRecord record({{fieldsKey,
+                         {qint64(2025), qint64(10), qint64(5000), qint64(0), qint64(0), qint64(0),
+                          qint64(0), 0.0, 0.0, 0.0}},
+                        {hoursKey, hours},
+                        {kindsKey, kinds}});
+    insertPeriodStart(&record, period);
+    return cryption::encryption(record);
+}
+
+} // namespace
+
+// The worked example, priced as the window prices it; the file's own period
+// counts though pay.ini beside it now says the 21st.
+void TestSalaryRecord::payCountsThePeriodTheRecordWasSavedWith()
+{
+    writeFile("2025-10.gbd", octoberFrom26th());
+    writeFile("pay.ini", "[2025]\nperiod_start_day=21\n");
+    const Run result = run({"pay", "2025-10.gbd"});
+    QCOMPARE(result.err, QByteArray());
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, QByteArray("file: 2025-10.gbd\n"
+                                    "month: 2025-10\n"
+                                    "period: 2025-09-26 to 2025-10-25\n"
+                                    "rates: 43.10 57.47 86.21\n"
+                                    "base: 5000\n"
+                                    "hours: 5.0 8.0 8.0\n"
+                                    "pay: 216 460 690\n"
+                                    "total: 6366.00\n"));
+
+    // decode shows the key after the others; encode writes the same bytes back.
+    const Run decoded = run({"decode", "2025-10.gbd"});
+    QCOMPARE(decoded.exitCode, 0);
+    QVERIFY2(decoded.out.trimmed().endsWith("'periodStart': [26]}"), decoded.out.constData());
+    const Run encoded = run({"encode", "-o", "again.gbd"}, decoded.out);
+    QCOMPARE(encoded.exitCode, 0);
+    QCOMPARE(readFile("again.gbd"), readFile("2025-10.gbd"));
+}
+
+// The CSV ends every row with its period, a calendar month's too.
+void TestSalaryRecord::summaryCsvNamesEachPeriod()
+{
+    QVERIFY(QDir(m_dir->path()).mkdir("data"));
+    writeFile("data/2025-10.gbd", octoberFrom26th());
+    writeFile("data/2025-09.gbd", publishedMonth(9));
+    const Run result = run({"summary", "--csv", "-", "data"});
+    QCOMPARE(result.exitCode, 0);
+    const QList<QByteArray> lines = result.out.split('\n');
+    QVERIFY(lines.at(0).endsWith(",net_difference,period_start,period_end"));
+    QVERIFY2(lines.at(1).startsWith("2025,9,") && lines.at(1).endsWith(",2025-09-01,2025-09-30"),
+             lines.at(1).constData());
+    QVERIFY2(lines.at(2).startsWith("2025,10,") && lines.at(2).endsWith(",2025-09-26,2025-10-25"),
+             lines.at(2).constData());
+    QVERIFY(lines.at(2).contains(",6366.00,"));
 }
 
 QTEST_GUILESS_MAIN(TestSalaryRecord)

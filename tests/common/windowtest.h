@@ -204,16 +204,18 @@ inline QTimer *answerAnyBox(QObject *owner, BoxSeen *seen, const QString &button
     return timer;
 }
 
+// Day `day` of the period the grid shows, from 1: the day of the month for
+// a calendar month.
 inline QDoubleSpinBox *hoursCell(const WindowMain &window, int day)
 {
-    const GridCell cell = dayCell(window.yearSpinBox->value(), window.monthSpinBox->value(), day);
+    const GridCell cell = periodDayCell(window.tableWidget->period(), day - 1);
     return qobject_cast<QDoubleSpinBox *>(
         window.tableWidget->cellWidget(cell.row + 1, cell.column));
 }
 
 inline QTableWidgetItem *dayItem(const WindowMain &window, int day)
 {
-    const GridCell cell = dayCell(window.yearSpinBox->value(), window.monthSpinBox->value(), day);
+    const GridCell cell = periodDayCell(window.tableWidget->period(), day - 1);
     return window.tableWidget->item(cell.row, cell.column);
 }
 

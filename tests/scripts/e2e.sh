@@ -44,6 +44,14 @@
 #      hours, salary-record still prices it, and october.gbd, saved with no
 #      slip, holds no such key. The close request closes with no prompt,
 #      noting november.gbd.
+#  13. A fourth start with data/pay.ini counting 2025 from the 26th: year 2025,
+#      month 10 and base salary 5000 typed, the bonus and the board deduction
+#      kept from the months before emptied; the
+#      grid shows 26 September to 25 October from a Friday, and the title says
+#      the period. 3 hours on Friday 26 September, 2 on Sunday 28 September (a
+#      working day), 8 on 1 October and 8 on Saturday 4 October give the pay
+#      216.00 / 460.00 / 690.00; saved as 2025-10, the file says its period,
+#      and salary-record prices it to the total 6366.00.
 #
 # Usage: e2e.sh SALARY_CALC SALARY_RECORD IMAGE_DIR
 set -euo pipefail
@@ -222,6 +230,17 @@ if ! program_ended; then
 fi
 [ "$(exit_status)" = 0 ] || fail "the second run ended with status $(exit_status)"
 cmp -s "$saved" "$scratch/first.gbd" || fail "the second run changed the record file"
+# The close request, which must end the program without a question, as FILE
+# holds the month.
+close_without_prompt() { # FILE RUN
+    wmctrl -i -c "$main"
+    wait_for "the program to end" ended_or_prompted
+    if ! program_ended; then
+        xdotool key n
+        fail "the close asked to save although $1 holds the month"
+    fi
+    [ "$(exit_status)" = 0 ] || fail "the $2 run ended with status $(exit_status)"
+}
 cmp -s "$work/config.txt" "$scratch/first-config.txt" || fail "the second run changed config.txt"
 
 # The numbers under KEY in the record file FILE, one per line.
@@ -398,14 +417,56 @@ check_month_file "$november" 11 1=4.5 2=8.0 4=8.0
 wait_for "the title without the modified mark" title_is "november.gbd - 工资计算"
 
 step "the close request closes without a prompt and notes november.gbd"
-wmctrl -i -c "$main"
-wait_for "the program to end" ended_or_prompted
-if ! program_ended; then
-    xdotool key n
-    fail "the close asked to save although november.gbd holds the month"
-fi
-[ "$(exit_status)" = 0 ] || fail "the third run ended with status $(exit_status)"
+close_without_prompt november.gbd third
 [ "$(cat "$work/config.txt")" = "$november" ] ||
     fail "config.txt holds '$(cat "$work/config.txt")', expected '$november'"
+
+step "fourth start: October 2025 counted from 26 September, typed and saved"
+printf '[2025]\nperiod_start_day=26\n' >"$work/data/pay.ini"
+period_october="$work/data/2025-10.gbd"
+double_pay_display="723 264" # 双倍加班费
+start_program
+wait_for "the main window" has_main_window
+main=$(main_window)
+wait_for "the window to be active" is_active "$main"
+wait_for "the title to name november.gbd" title_is "november.gbd - 工资计算"
+type_over 2025 # the year field holds the focus at start
+xdotool key Tab
+type_over 10
+xdotool key Tab Tab Tab # past the load and save buttons to 基本工资
+type_over 5000
+xdotool key Tab Tab # past 加班基数 to 工龄奖, which kept March's 500
+type_over 0
+click_at "$main" 1 $board_field
+type_over 0
+xdotool key Tab
+wait_for "the title to say the period" title_is "工资计算* - 2025年10月工资：9月26日至10月25日"
+# 26 September 2025 is a Friday: the period's first day in row 0, column 4,
+# 28 September in column 6; 1 October in row 2, column 2, 4 October in column 5.
+click_at "$main" 1 $(grid_cell 1 4)
+type_over 3
+click_at "$main" 1 $(grid_cell 1 6)
+type_over 2
+click_at "$main" 1 $(grid_cell 3 2)
+type_over 8
+click_at "$main" 1 $(grid_cell 3 5)
+type_over 8
+xdotool key Tab
+[ "$(display_text $single_pay_display)" = 216.00 ] ||
+    fail "单倍加班费 shows '$(display_text $single_pay_display)' for 5 hours, expected 216.00"
+[ "$(display_text $double_pay_display)" = 460.00 ] ||
+    fail "双倍加班费 shows '$(display_text $double_pay_display)' for 8 hours, expected 460.00"
+[ "$(display_text $triple_pay_display)" = 690.00 ] ||
+    fail "三倍加班费 shows '$(display_text $triple_pay_display)' for 8 hours, expected 690.00"
+save_through_dialog 2025-10
+"$record" decode "$period_october" | grep -q "'periodStart': \[26\]}$" ||
+    fail "2025-10.gbd does not end with its period: $("$record" decode "$period_october")"
+priced=$("$record" pay "$period_october") || fail "salary-record cannot price 2025-10.gbd"
+for line in "period: 2025-09-26 to 2025-10-25" "hours: 5.0 8.0 8.0" "rates: 43.10 57.47 86.21" \
+    "pay: 216 460 690" "total: 6366.00"; do
+    grep -qxF "$line" <<<"$priced" || fail "salary-record pay says $priced, without '$line'"
+done
+wait_for "the title to name 2025-10.gbd" title_is "2025-10.gbd - 工资计算 - 2025年10月工资：9月26日至10月25日"
+close_without_prompt 2025-10.gbd fourth
 
 step "passed"

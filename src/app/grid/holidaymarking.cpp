@@ -86,19 +86,18 @@ const HolidayCalendar &HolidayMarking::currentCalendar() const
     return *m_calendar;
 }
 
-const NumberList &HolidayMarking::untouchedKinds(int year, int month) const
+const NumberList &HolidayMarking::untouchedKinds(const PayPeriod &period) const
 {
     auto &cache = m_untouchedKinds;
     const bool autoMark = m_autoMark->isChecked();
-    if (cache.kinds.isEmpty() || cache.year != year || cache.month != month ||
-        cache.autoMark != autoMark) {
-        NumberList kinds = defaultDayKinds(year, month);
+    if (cache.kinds.isEmpty() || cache.period != period || cache.autoMark != autoMark) {
+        NumberList kinds = defaultDayKinds(period);
         if (autoMark) {
             const HolidayCalendar &law = calendar();
-            for (int day = 1; day <= kinds.size(); ++day)
-                kinds[day - 1] = qint64(law.day(QDate(year, month, day)).kind);
+            for (int index = 0; index < kinds.size(); ++index)
+                kinds[index] = qint64(law.day(period.date(index)).kind);
         }
-        cache = {year, month, autoMark, kinds};
+        cache = {period, autoMark, kinds};
     }
     return cache.kinds;
 }
@@ -112,15 +111,16 @@ void HolidayMarking::autoMarkNewMonth()
 void HolidayMarking::markMonthHolidays()
 {
     const HolidayCalendar &calendar = currentCalendar();
-    const int year = m_grid->year();
-    const int month = m_grid->month();
+    const PayPeriod &period = m_grid->period();
+    const int year = period.year();
+    const int month = period.month();
     NumberList kinds = m_grid->kinds();
-    // A loaded record may hold more kinds than the month has days; those
+    // A loaded record may hold more kinds than the period has days; those
     // belong to no day cell and stay as they are.
-    const int days = std::min(int(kinds.size()), monthLength(year, month));
+    const int days = std::min(int(kinds.size()), period.days());
     QList<DayKind> calendarKinds;
-    for (int day = 1; day <= days; ++day)
-        calendarKinds << calendar.day(QDate(year, month, day)).kind;
+    for (int index = 0; index < days; ++index)
+        calendarKinds << calendar.day(period.date(index)).kind;
     if (!confirmReplacingHandSetKinds(calendarKinds))
         return;
 
@@ -172,7 +172,7 @@ void HolidayMarking::markMonthHolidays()
 // calendar's, are work the marking would undo: it asks first.
 bool HolidayMarking::confirmReplacingHandSetKinds(const QList<DayKind> &marked)
 {
-    const NumberList defaults = defaultDayKinds(m_grid->year(), m_grid->month());
+    const NumberList defaults = defaultDayKinds(m_grid->period());
     const NumberList &shownKinds = m_grid->kinds();
     int handSet = 0;
     for (int day = 1; day <= marked.size(); ++day) {

@@ -11,6 +11,7 @@
 #include "boundedread.h"
 #include "monthrecord.h"
 #include "pay.h"
+#include "payperiod.h"
 
 #include <QByteArray>
 #include <QList>
@@ -39,8 +40,8 @@ public:
     // Loaded at the first question, not at the start: ICU's calendar data
     // cost more than the whole window.
     const HolidayCalendar &calendar() const;
-    // The kinds `year`/`month` gets when shown anew.
-    const NumberList &untouchedKinds(int year, int month) const;
+    // The kinds the days of `period` get when shown anew.
+    const NumberList &untouchedKinds(const PayPeriod &period) const;
 
     void markMonthHolidays();
     // A month no record file holds, just shown.
@@ -75,8 +76,7 @@ private:
     // were worked out for.
     mutable struct
     {
-        int year = 0;
-        int month = 0;
+        std::optional<PayPeriod> period;
         bool autoMark = false;
         NumberList kinds;
     } m_untouchedKinds;

@@ -33,6 +33,9 @@ constexpr int dayRole = Qt::UserRole;
 constexpr int kindRole = Qt::UserRole + 1;
 // The mark of the day's leave ("事8"), empty without leave.
 constexpr int leaveMarkRole = Qt::UserRole + 2;
+// The month's mark ("10月") of the first day of a period and of the 1st of
+// the next month; empty on the other days.
+constexpr int monthMarkRole = Qt::UserRole + 3;
 // Of a day cell's height, the share the mark of its leave takes under the
 // number.
 constexpr double leaveMarkShare = 0.42;
@@ -87,6 +90,7 @@ public:
     {
         QStyledItemDelegate::paint(painter, option, index);
         paintLeaveMark(painter, option, index);
+        paintMonthMark(painter, option, index);
         if (index.data(kindRole).toLongLong() != qint64(DayKind::Triple))
             return;
         painter->save();
@@ -114,6 +118,26 @@ private:
         return cell.adjusted(0, 0, 0, -int(cell.height() * leaveMarkShare));
     }
 
+    // In the cell's upper left corner, small, so that the day's number
+    // keeps its place; inside a statutory holiday's frame.
+    static void paintMonthMark(QPainter *painter, const QStyleOptionViewItem &option,
+                               const QModelIndex &index)
+    {
+        const QString mark = index.data(monthMarkRole).toString();
+        if (mark.isEmpty())
+            return;
+        const int inset = statutoryFrameWidth + 2;
+        const QRect room = option.rect.adjusted(inset, inset, -inset, -option.rect.height() / 2);
+        QFont font = index.data(Qt::FontRole).value<QFont>();
+        font.setPointSizeF(font.pointSizeF() * 0.5);
+        font.setWeight(QFont::Normal);
+        painter->save();
+        painter->setFont(fitted(font, mark, room.size()));
+        painter->setPen(Qt::black);
+        painter->drawText(room, Qt::AlignLeft | Qt::AlignTop, mark);
+        painter->restore();
+    }
+
     static void paintLeaveMark(QPainter *painter, const QStyleOptionViewItem &option,
                                const QModelIndex &index)
     {
@@ -130,6 +154,12 @@ private:
         painter->restore();
     }
 };
+
+// "2025年9月26日".
+QString fullDateText(const QDate &date)
+{
+    return QStringLiteral("%1年%2月%3日").arg(date.year()).arg(date.month()).arg(date.day());
+}
 
 } // namespace
 
@@ -164,17 +194,14 @@ void MonthGridWidget::setUpGrid()
     });
     horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    QStringList rowLabels;
-    for (int band = 0; band < gridRows / 2; ++band)
-        rowLabels << QString() << QStringLiteral("加");
-    setVerticalHeaderLabels(rowLabels);
+    fitBands(gridRows / 2);
     if (!m_frames) {
         m_frames = new DayFrameDelegate(this);
         setItemDelegate(m_frames);
     }
 }
 
-void MonthGridWidget::showMonth(int year, int month)
+void MonthGridWidget::showPeriod(const PayPeriod &period)
 {
     // The old hours cells leave the grid and the month's work now, and are
     // deleted once the event being handled is done: a click on one of them
@@ -185,18 +212,35 @@ void MonthGridWidget::showMonth(int year, int month)
         QDoubleSpinBox *cell = oldCells.at(day - 1);
         cell->disconnect(this);
         cell->hide();
-        const GridCell place = dayCell(m_year, m_month, day);
+        const GridCell place = periodDayCell(m_period, day - 1);
         removeCellWidget(place.row + 1, place.column);
         cell->deleteLater();
     }
     clearContents();
 
-    m_year = year;
-    m_month = month;
-    m_kinds = defaultDayKinds(year, month);
+    m_year = period.year();
+    m_month = period.month();
+    m_period = period;
+    fitBands(periodBands(period));
+    m_kinds = defaultDayKinds(period);
     m_leave = noLeave(int(m_kinds.size()));
     for (int day = 1; day <= m_kinds.size(); ++day)
         placeDay(day);
+}
+
+// Six bands hold every period of a month's length; a January that a change
+// of start day between two years made longer takes the bands it needs, and
+// the next month gives them back.
+void MonthGridWidget::fitBands(int bands)
+{
+    const int rows = 2 * std::max(bands, gridRows / 2);
+    if (rows == rowCount() && verticalHeaderItem(rows - 1))
+        return;
+    setRowCount(rows);
+    QStringList rowLabels;
+    for (int band = 0; band < rows / 2; ++band)
+        rowLabels << QString() << QStringLiteral("加");
+    setVerticalHeaderLabels(rowLabels);
 }
 
 QList<double> MonthGridWidget::hours() const
@@ -225,10 +269,10 @@ void MonthGridWidget::setKinds(const NumberList &kinds)
 {
     if (&kinds != &m_kinds)
         m_kinds = kinds;
-    const int days = std::min(int(m_kinds.size()), monthLength(m_year, m_month));
+    const int days = std::min(int(m_kinds.size()), m_period.days());
     for (int day = 1; day <= days; ++day) {
         if (const auto kind = dayKindOf(m_kinds.at(day - 1))) {
-            const GridCell cell = dayCell(m_year, m_month, day);
+            const GridCell cell = periodDayCell(m_period, day - 1);
             showDayKind(item(cell.row, cell.column), *kind);
         }
     }
@@ -259,7 +303,7 @@ void MonthGridWidget::setDayLeave(int day, const DayLeave &leave)
 
 void MonthGridWidget::showDayLeave(int day)
 {
-    const GridCell cell = dayCell(m_year, m_month, day);
+    const GridCell cell = periodDayCell(m_period, day - 1);
     if (QTableWidgetItem *shown = item(cell.row, cell.column))
         shown->setData(leaveMarkRole, dayLeaveMark(dayLeave(day)));
 }
@@ -271,7 +315,7 @@ QList<QDoubleSpinBox *> MonthGridWidget::hoursCells() const
 
 QColor MonthGridWidget::dayColor(int day) const
 {
-    const GridCell cell = dayCell(m_year, m_month, day);
+    const GridCell cell = periodDayCell(m_period, day - 1);
     const QTableWidgetItem *shown = item(cell.row, cell.column);
     return shown && shown->background().style() != Qt::NoBrush ? shown->background().color()
                                                                : QColor(Qt::white);
@@ -329,7 +373,11 @@ QString MonthGridWidget::dayCellToolTip(int day) const
     const std::optional<DayKind> kind = dayKindOf(m_kinds.at(day - 1));
     if (!kind)
         return QString();
-    const QString tip = dayToolTip(m_calendar().day(QDate(m_year, m_month, day)), *kind);
+    const QDate date = m_period.date(day - 1);
+    QString tip = dayToolTip(m_calendar().day(date), *kind);
+    // Over a period the cell's number alone does not say the month.
+    if (!m_period.isCalendarMonth())
+        tip = fullDateText(date) + u'\n' + tip;
     const QString leave = dayLeaveText(dayLeave(day));
     return plainToolTip(leave.isEmpty() ? tip : tip + u'\n' + leave);
 }
@@ -338,7 +386,7 @@ QString MonthGridWidget::dayCellAccessibleName(int day) const
 {
     if (day < 1 || day > m_kinds.size())
         return QString();
-    const QString date = QStringLiteral("%1年%2月%3日").arg(m_year).arg(m_month).arg(day);
+    const QString date = fullDateText(m_period.date(day - 1));
     const std::optional<DayKind> kind = dayKindOf(m_kinds.at(day - 1));
     const QString name = kind ? date + u' ' + dayKindName(*kind) : date;
     const QString leave = dayLeaveText(dayLeave(day));
@@ -407,13 +455,18 @@ void MonthGridWidget::menuActionChange(QTableWidgetItem *item, const QColor &col
 
 void MonthGridWidget::placeDay(int day)
 {
-    const GridCell cell = dayCell(m_year, m_month, day);
-    QTableWidgetItem *item = makeDayItem(QString::number(day));
+    const GridCell cell = periodDayCell(m_period, day - 1);
+    const QDate date = m_period.date(day - 1);
+    QTableWidgetItem *item = makeDayItem(QString::number(date.day()));
     item->setData(dayRole, day);
+    // Where the months change inside a period, a small mark says which
+    // month the days from here on belong to.
+    if (!m_period.isCalendarMonth() && (day == 1 || date.day() == 1))
+        item->setData(monthMarkRole, QString::number(date.month()) + QStringLiteral("月"));
     showDayKind(item, *dayKindOf(m_kinds.at(day - 1)));
     setItem(cell.row, cell.column, item);
     QDoubleSpinBox *hours = makeHoursCell();
-    hours->setAccessibleName(QStringLiteral("%1月%2日 加班小时").arg(m_month).arg(day));
+    hours->setAccessibleName(QStringLiteral("%1月%2日 加班小时").arg(date.month()).arg(date.day()));
     setCellWidget(cell.row + 1, cell.column, hours);
     m_hoursCells << hours;
 }
@@ -493,7 +546,7 @@ void MonthGridWidget::openDayKindMenuOfCell(int index)
 {
     if (index < 0 || index >= m_hoursCells.size())
         return;
-    const GridCell day = dayCell(m_year, m_month, index + 1);
+    const GridCell day = periodDayCell(m_period, index);
     QTableWidgetItem *item = this->item(day.row, day.column);
     if (!item)
         return;

@@ -16,6 +16,7 @@
 #include "monthfields.h"
 #include "monthrecord.h"
 #include "pay.h"
+#include "payperiod.h"
 
 #include <QColor>
 #include <QList>
@@ -44,14 +45,20 @@ public:
 
     // The weekday headers, the hours rows' captions and the frame painter.
     void setUpGrid();
-    // The month anew: every day in its default kind, no hours, no leave.
-    void showMonth(int year, int month);
-    // The month shown; 0 before the first.
+    // The pay period anew: every day in its default kind, no hours, no
+    // leave. Its days stand from the period's first day on, each cell showing
+    // its day of the month; the first day and the 1st of the next month carry
+    // the month's mark.
+    void showPeriod(const PayPeriod &period);
+    void showMonth(int year, int month) { showPeriod(PayPeriod(year, month)); }
+    // The pay month shown; 0 before the first.
     int year() const { return m_year; }
     int month() const { return m_month; }
+    // The days shown. "Day n" of the grid is the n-th day of the period.
+    const PayPeriod &period() const { return m_period; }
 
     // The kind of each day, index = day - 1. A record may bring more than the
-    // month has days, and numbers that are no kind.
+    // period has days, and numbers that are no kind.
     const NumberList &kinds() const { return m_kinds; }
     // The hours of each day in day order.
     QList<double> hours() const;
@@ -96,6 +103,7 @@ signals:
     void edited();
 
 private:
+    void fitBands(int bands);
     void placeDay(int day);
     QTableWidgetItem *makeDayItem(const QString &text);
     QDoubleSpinBox *makeHoursCell();
@@ -109,6 +117,7 @@ private:
 
     int m_year = 0;
     int m_month = 0;
+    PayPeriod m_period;
     NumberList m_kinds;
     MonthLeave m_leave;
     // Kept as the build places them, day by day, rather than looked up in the

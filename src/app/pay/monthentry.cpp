@@ -66,6 +66,7 @@ MonthValues MonthEntry::values() const
     month.kinds = m_grid->kinds();
     month.overtimeBase = m_overtimeBase->value();
     month.leave = m_grid->leave();
+    month.period = m_grid->period();
     return month;
 }
 
@@ -83,6 +84,7 @@ MonthRecord MonthEntry::record(const EmployerSlip &slip) const
     record.insert(hoursKey, hours);
     record.insert(kindsKey, m_grid->kinds());
     insertMonthExtras(&record, m_overtimeBase->value(), m_grid->leave(), slip);
+    insertPeriodStart(&record, m_grid->period());
     return record;
 }
 
@@ -111,6 +113,10 @@ void MonthEntry::apply(const MonthRecord &record, const std::function<void()> &r
     for (int field = 2; field < m_fields.size(); ++field)
         setFieldNumber(m_fields.at(field), fields.at(field));
     m_overtimeBase->setValue(loadedOvertimeBase(record));
+    // The record's days stand on the period it was saved with, whatever the
+    // settings give the month now.
+    if (const PayPeriod saved = recordPeriod(record); saved != m_grid->period())
+        m_grid->showPeriod(saved);
     m_grid->setRecordDays(hours, kinds);
-    m_grid->setRecordLeave(loadedLeave(record, monthLength(m_grid->year(), m_grid->month())));
+    m_grid->setRecordLeave(loadedLeave(record, m_grid->period().days()));
 }

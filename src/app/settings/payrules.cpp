@@ -40,11 +40,12 @@ const YearPaySettings &PayRules::settings(int year)
     return *m_year;
 }
 
-bool PayRules::selectSettings(int year, const SettingsCommand &command)
+bool PayRules::selectSettings(int year, int savedMonths, const SettingsCommand &command)
 {
     // What the dialog shows is the file as it is now, whatever the watch
     // has not told yet.
     readAgain();
     PaySettingsDialog dialog(year, settings(year), command.parent());
+    dialog.setSavedMonths(savedMonths);
     return command.run(dialog, settingsPath(), writePaySettings, [this] { readAgain(); });
 }

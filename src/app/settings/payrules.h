@@ -37,6 +37,9 @@ public:
     const YearPaySettings &settings(int year);
     // The rules a month of `year` is priced with.
     LeaveRules rules(int year) { return settings(year).rules; }
+    // The days pay month `month` of `year` counts, by the start days pay.ini
+    // gives that year and the one before.
+    PayPeriod period(int year, int month) const { return settingsPeriod(m_file, year, month); }
     // Why `year` is priced with the default rules; empty while its section
     // can be used.
     QString problem(int year) { return unusablePaySettingsText(settings(year).problems); }
@@ -44,7 +47,8 @@ public:
     // The settings command: the year's section of pay.ini in its dialog, run
     // by `command`. Returns whether the settings were written; the rules then
     // follow them.
-    bool selectSettings(int year, const SettingsCommand &command);
+    // `savedMonths` months of the year have record files.
+    bool selectSettings(int year, int savedMonths, const SettingsCommand &command);
 
 private:
     QString m_folder;

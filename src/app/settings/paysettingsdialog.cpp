@@ -2,7 +2,10 @@
 
 #include "ui_paysettingsdialog.h"
 
+#include <QLayout>
 #include <QPushButton>
+#include <QSpinBox>
+#include <algorithm>
 
 namespace {
 
@@ -39,6 +42,36 @@ PaySettingsDialog::PaySettingsDialog(int year, const YearPaySettings &read, QWid
     ui->problemLabel->setVisible(!problems.isEmpty());
 
     showRules(read.rules);
+    m_readStartDay = read.rules.periodStartDay;
+    ui->savedMonthsLabel->hide();
+    connect(ui->periodStartDaySpinBox, qOverload<int>(&QSpinBox::valueChanged), this,
+            &PaySettingsDialog::showSavedMonthsNote);
+}
+
+void PaySettingsDialog::setSavedMonths(int months)
+{
+    m_savedMonths = months;
+    showSavedMonthsNote();
+}
+
+void PaySettingsDialog::showSavedMonthsNote()
+{
+    const bool changed = ui->periodStartDaySpinBox->value() != m_readStartDay;
+    ui->savedMonthsLabel->setText(
+        QStringLiteral("%1年已保存%2个月的记录；已保存的月份仍按保存时的计发时段计算，"
+                       "新的起始日只用于之后新建的月份。")
+            .arg(m_year)
+            .arg(m_savedMonths));
+    const bool shown = changed && m_savedMonths > 0;
+    if (shown == ui->savedMonthsLabel->isVisibleTo(this))
+        return;
+    ui->savedMonthsLabel->setVisible(shown);
+    // The note takes a line of its own: the open dialog grows by it rather
+    // than squeezing the sentences above.
+    if (shown && isVisible()) {
+        layout()->activate();
+        resize(width(), std::max(height(), sizeHint().height()));
+    }
 }
 
 PaySettingsDialog::~PaySettingsDialog() = default;
@@ -51,6 +84,7 @@ void PaySettingsDialog::showRules(const LeaveRules &rules)
     ui->sickPayPercentSpinBox->setValue(rules.sickPayPercent);
     ui->minimumWageSpinBox->setValue(rules.minimumWage);
     ui->annualLeaveDaysSpinBox->setValue(rules.annualLeaveDays);
+    ui->periodStartDaySpinBox->setValue(rules.periodStartDay);
 }
 
 LeaveRules PaySettingsDialog::rules() const
@@ -62,6 +96,7 @@ LeaveRules PaySettingsDialog::rules() const
     rules.sickPayPercent = ui->sickPayPercentSpinBox->value();
     rules.minimumWage = ui->minimumWageSpinBox->value();
     rules.annualLeaveDays = ui->annualLeaveDaysSpinBox->value();
+    rules.periodStartDay = ui->periodStartDaySpinBox->value();
     return rules;
 }
 

@@ -36,13 +36,20 @@ public:
     using Save = std::function<bool(const LeaveRules &rules)>;
     void setSave(Save save) { m_save = std::move(save); }
 
+    // How many months of the year have record files: changing the start day
+    // then says that those months keep the period they were saved with.
+    void setSavedMonths(int months);
+
     void accept() override;
 
 private:
     void showRules(const LeaveRules &rules);
+    void showSavedMonthsNote();
 
     QScopedPointer<Ui::PaySettingsDialog> ui;
     int m_year;
+    int m_savedMonths = 0;
+    int m_readStartDay = 1;
     Save m_save;
 };
 

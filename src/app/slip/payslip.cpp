@@ -89,6 +89,12 @@ int drawTitle(QPainter &painter, const PaySlip &slip, int y)
     painter.drawText(QRect(margin, y, contentWidth, 56), Qt::AlignLeft | Qt::AlignVCenter,
                      slip.title);
     y += 60;
+    if (!slip.periodLine.isEmpty()) {
+        painter.setFont(fontOf(18, true));
+        painter.drawText(QRect(margin, y, contentWidth, 26), Qt::AlignLeft | Qt::AlignVCenter,
+                         slip.periodLine);
+        y += 30;
+    }
     if (!slip.source.isEmpty()) {
         painter.setPen(faint);
         painter.setFont(fontOf(16));
@@ -121,17 +127,22 @@ int drawGrid(QPainter &painter, const PaySlip &slip, int y)
 
     int weeks = 0;
     for (const PaySlipDay &day : slip.days)
-        weeks = std::max(weeks, dayCell(slip.year, slip.month, day.day).row / 2 + 1);
+        weeks = std::max(weeks, periodDayCell(slip.period, day.day - 1).row / 2 + 1);
     const QFont dayFont = fontOf(16, true);
     const QFont hoursFont = fontOf(24, true);
     for (const PaySlipDay &day : slip.days) {
-        const GridCell place = dayCell(slip.year, slip.month, day.day);
+        const GridCell place = periodDayCell(slip.period, day.day - 1);
         const QRect cell = columnRect(place.column, y + place.row / 2 * dayHeight, dayHeight);
         painter.fillRect(cell, day.color);
         drawFrame(painter, cell, day.frame);
         painter.setFont(dayFont);
+        // Where the months change inside a period the day says its month.
+        const bool monthMark =
+            !slip.period.isCalendarMonth() && (day.day == 1 || day.date.day() == 1);
         painter.drawText(cell.adjusted(8, 4, -8, -4), Qt::AlignLeft | Qt::AlignTop,
-                         QString::number(day.day));
+                         monthMark
+                             ? QStringLiteral("%1/%2").arg(day.date.month()).arg(day.date.day())
+                             : QString::number(day.date.day()));
         if (!day.leave.isEmpty())
             painter.drawText(cell.adjusted(8, 4, -8, -4), Qt::AlignRight | Qt::AlignTop, day.leave);
         painter.setFont(hoursFont);
@@ -399,6 +410,12 @@ PaySlip paySlipOf(const PaySlipView &view, const PaySlipFacts &facts)
     slip.year = view.year;
     slip.month = view.month;
     slip.title = QStringLiteral("%1年%2月工资单").arg(slip.year).arg(slip.month);
+    // A view that names no period of its month counts the calendar month.
+    slip.period = view.period.year() == view.year && view.period.month() == view.month
+                      ? view.period
+                      : PayPeriod(view.year, view.month);
+    if (!slip.period.isCalendarMonth())
+        slip.periodLine = QStringLiteral("计发时段：") + periodText(slip.period);
     // The file's name says which record it is; its folder would be cut short
     // on the page and tell a reader of the slip nothing.
     if (!view.recordFile.isEmpty())
@@ -408,20 +425,22 @@ PaySlip paySlipOf(const PaySlipView &view, const PaySlipFacts &facts)
         const double hours = view.hours.at(day - 1);
         const DayLeave leave = dayLeaveOf(view.leave, day);
         const std::optional<DayKind> kind = dayKindOf(view.kinds.value(day - 1));
-        slip.days << PaySlipDay{day, view.shades.value(day - 1, Qt::white),
-                                hours > 0 ? fixedText(hours, 1) : QString(), dayLeaveMark(leave),
+        const QDate date = slip.period.date(day - 1);
+        const QString dateText = monthDayText(date) + u' ';
+        slip.days << PaySlipDay{day,
+                                date,
+                                view.shades.value(day - 1, Qt::white),
+                                hours > 0 ? fixedText(hours, 1) : QString(),
+                                dayLeaveMark(leave),
                                 kind ? MonthGridWidget::frameOf(*kind) : QPen(Qt::NoPen)};
         if (leave.any())
-            slip.leave << QString::number(slip.month) + QStringLiteral("月") +
-                              QString::number(day) + QStringLiteral("日 ") + dayLeaveText(leave);
+            slip.leave << dateText + dayLeaveText(leave);
         // A statutory holiday priced as another kind is said on the slip, as
         // its tooltip says it.
         if (kind && view.calendar) {
-            const QString note =
-                holidayPricedAsNote(view.calendar->day(QDate(slip.year, slip.month, day)), *kind);
+            const QString note = holidayPricedAsNote(view.calendar->day(date), *kind);
             if (!note.isEmpty())
-                slip.notes << QString::number(slip.month) + QStringLiteral("月") +
-                                  QString::number(day) + QStringLiteral("日 ") + note;
+                slip.notes << dateText + note;
         }
     }
     if (facts.pay && facts.pay->timeOffBeyond != QLatin1String("0"))

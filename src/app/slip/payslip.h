@@ -9,6 +9,7 @@
 #include "employerslip.h"
 #include "incometax.h"
 #include "monthfields.h"
+#include "payperiod.h"
 #include "recordpricing.h"
 
 #include <QByteArray>
@@ -49,7 +50,8 @@ struct PaySlipSection
 
 struct PaySlipDay
 {
-    int day;
+    int day; // of the pay period, from 1
+    QDate date;
     QColor color;
     QString hours; // empty for a day without overtime
     QString leave; // the day cell's mark, "事8"; empty for a day without leave
@@ -73,6 +75,10 @@ struct PaySlip
     QString source;
     int year = 2000;
     int month = 1;
+    // The days counted; a period other than the calendar month is named
+    // under the title, "计发时段：2025年9月26日至10月25日".
+    PayPeriod period;
+    QString periodLine;
     QStringList weekdays; // the grid's column titles, Monday first
     QList<PaySlipDay> days;
     QList<PaySlipKind> legend;
@@ -114,6 +120,7 @@ struct PaySlipView
 {
     int year = 2000;
     int month = 1;
+    PayPeriod period;     // the grid's
     QString recordFile;   // the current record file, empty when there is none
     QStringList weekdays; // the grid's column titles, Monday first
     // Day by day, as the grid holds and shades them.

@@ -113,6 +113,8 @@ const QStringList &columnTitles()
             QStringLiteral("工资条") + slipFigureName(SlipFigure::Tax),
             QStringLiteral("工资条实发"),
             QStringLiteral("差额"),
+            QStringLiteral("时段开始"),
+            QStringLiteral("时段结束"),
         };
     return titles;
 }

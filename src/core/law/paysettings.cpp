@@ -1,6 +1,7 @@
 #include "paysettings.h"
 
 #include "money.h"
+#include "payperiod.h"
 
 namespace {
 
@@ -33,6 +34,9 @@ std::optional<SettingProblem::Kind> takeSetting(LeaveRules &rules, const QString
         return whole(rules.minimumWage, maximumMinimumWage, SettingProblem::NotAWage);
     if (key == PayKey::annualLeaveDays)
         return whole(rules.annualLeaveDays, maximumAnnualLeaveDays, SettingProblem::NotADayCount);
+    if (key == PayKey::periodStartDay)
+        return takeIniValue(iniWholeNumber(value, calendarStartDay, latestStartDay),
+                            rules.periodStartDay, SettingProblem::NotAStartDay);
     return SettingProblem::UnknownKey;
 }
 
@@ -44,7 +48,8 @@ QList<IniSetting> settingLines(const LeaveRules &rules)
                                         : hoursMethod},
             {PayKey::sickPayPercent, QString::number(rules.sickPayPercent)},
             {PayKey::minimumWage, QString::number(rules.minimumWage)},
-            {PayKey::annualLeaveDays, QString::number(rules.annualLeaveDays)}};
+            {PayKey::annualLeaveDays, QString::number(rules.annualLeaveDays)},
+            {PayKey::periodStartDay, QString::number(rules.periodStartDay)}};
 }
 
 } // namespace
@@ -96,4 +101,10 @@ QString overtimeBaseWarning(int baseUsed, const LeaveRules &rules)
         return QString();
     return QStringLiteral("加班基数 ") + groupedCentsText(Cents(baseUsed) * 100) +
            QStringLiteral(" 低于当地最低工资 ") + groupedCentsText(Cents(rules.minimumWage) * 100);
+}
+
+PayPeriod settingsPeriod(const PaySettingsFile &file, int year, int month)
+{
+    return PayPeriod(year, month, file.year(year).rules.periodStartDay,
+                     file.year(year - 1).rules.periodStartDay);
 }

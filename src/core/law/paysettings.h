@@ -2,6 +2,7 @@
 #define PAYSETTINGS_H
 
 #include "leave.h"
+#include "payperiod.h"
 #include "yearini.h"
 
 #include <QByteArray>
@@ -26,6 +27,7 @@ const QString personalLeave = QStringLiteral("personal_leave");
 const QString sickPayPercent = QStringLiteral("sick_pay_percent");
 const QString minimumWage = QStringLiteral("minimum_wage");
 const QString annualLeaveDays = QStringLiteral("annual_leave_days");
+const QString periodStartDay = QStringLiteral("period_start_day");
 } // namespace PayKey
 
 // A setting that cannot be used, or a file that is no settings file: the
@@ -54,6 +56,12 @@ YearPaySettings paySettingsOfYear(const IniFileText &file, int year);
 
 // The text of a whole pay.ini, read once: the settings of any of its years.
 using PaySettingsFile = YearIniFile<YearPaySettings, paySettingsOfYear>;
+
+// The period of pay month `month` of `year` by the start days of that year
+// and of the year before (January starts where December ended). A year
+// whose settings cannot be used counts calendar months, as its leave counts
+// with the defaults.
+PayPeriod settingsPeriod(const PaySettingsFile &file, int year, int month);
 
 // `ini` with the section of `year` holding `rules`, every key written, the
 // rest of the file kept as withIniSection() keeps it. `ini` must be a

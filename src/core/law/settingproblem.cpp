@@ -1,6 +1,7 @@
 #include "settingproblem.h"
 
 #include "incometax.h"
+#include "payperiod.h"
 #include "paysettings.h"
 #include "taxsettings.h"
 #include "twolanguages.h"
@@ -66,6 +67,9 @@ constexpr Message messages[] = {
     {SettingProblem::NotADayCount,
      {u"{setting}：应为0到{limit}的整数（天）",
       u"{setting}: a whole number of days from 0 to {limit} is wanted"}},
+    {SettingProblem::NotAStartDay,
+     {u"{setting}：应为1到{limit}的整数（日）",
+      u"{setting}: a day of the month from 1 to {limit} is wanted"}},
 };
 
 // A row for every kind, in the order of the kinds, so that a kind is the
@@ -77,7 +81,7 @@ constexpr bool everyKindInOrder()
         if (message.kind != kind++)
             return false;
     }
-    return kind == SettingProblem::NotADayCount + 1;
+    return kind == SettingProblem::NotAStartDay + 1;
 }
 static_assert(everyKindInOrder(), "messages has a row for each kind, in the order of the kinds");
 
@@ -93,6 +97,8 @@ int limitOf(const SettingProblem &problem)
         return maximumMinimumWage;
     case SettingProblem::NotADayCount:
         return maximumAnnualLeaveDays;
+    case SettingProblem::NotAStartDay:
+        return latestStartDay;
     default:
         return 0;
     }

@@ -33,7 +33,8 @@ struct SettingProblem
         NotAMethod,             // personal_leave: hours or attendance
         NotAPercent,            // sick_pay_percent: a whole number 0 to 100
         NotAWage,               // minimum_wage: whole yuan, 0 (not set) to maximumMinimumWage
-        NotADayCount            // annual_leave_days: a whole number 0 to 366
+        NotADayCount,           // annual_leave_days: a whole number 0 to 366
+        NotAStartDay            // period_start_day: a whole number 1 to 28
     } kind = NotKeyValue;
     QString key;
     QString value;

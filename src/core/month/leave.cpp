@@ -92,7 +92,8 @@ double loadedLeaveHours(const RecordNumber &number)
 bool LeaveRules::operator==(const LeaveRules &other) const
 {
     return personalLeave == other.personalLeave && sickPayPercent == other.sickPayPercent &&
-           minimumWage == other.minimumWage && annualLeaveDays == other.annualLeaveDays;
+           minimumWage == other.minimumWage && annualLeaveDays == other.annualLeaveDays &&
+           periodStartDay == other.periodStartDay;
 }
 
 std::array<double, 4> leaveHoursByKind(const QList<double> &hours, const NumberList &kinds)

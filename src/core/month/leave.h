@@ -69,6 +69,9 @@ struct LeaveRules
     int sickPayPercent = 100; // of the wage paid during sick leave, 0 to 100
     int minimumWage = 0;      // the local monthly minimum wage; 0 when not set
     int annualLeaveDays = 5;  // the year's paid annual leave
+    // The day of the month the year's pay periods start on (payperiod.h):
+    // 1, the calendar month, to 28. Not leave, but pay.ini's like the rest.
+    int periodStartDay = 1;
 
     bool operator==(const LeaveRules &other) const;
     bool operator!=(const LeaveRules &other) const { return !(*this == other); }

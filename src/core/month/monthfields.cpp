@@ -22,13 +22,13 @@ MonthShapeFault monthShapeFault(const MonthRecord &record)
     return MonthShapeFault::None;
 }
 
-NumberList defaultDayKinds(int year, int month)
+NumberList defaultDayKinds(const PayPeriod &period)
 {
     NumberList kinds;
-    const int days = monthLength(year, month);
+    const int days = period.days();
     kinds.reserve(days);
-    for (int day = 1; day <= days; ++day) {
-        const bool restDay = isRestDayColumn(dayCell(year, month, day).column);
+    for (int index = 0; index < days; ++index) {
+        const bool restDay = period.date(index).dayOfWeek() >= Qt::Saturday;
         kinds << qint64(restDay ? DayKind::Double : DayKind::Single);
     }
     return kinds;
@@ -56,8 +56,7 @@ UnsavedWork unsavedWork(const MonthRecord &shown, const MonthRecord *saved,
         saved && holdsMonth(*saved) && recordMonth(*saved) == recordMonth(shown);
     const MonthRecord &reference = savedCounts ? *saved : untouched;
 
-    const auto [year, month] = recordMonth(shown);
-    const int days = monthLength(year, month);
+    const int days = recordPeriod(shown).days();
     const NumberList &hours = *shown.find(hoursKey);
     const NumberList &kinds = *shown.find(kindsKey);
     if (hours.size() < days || kinds.size() < days || untouched.find(hoursKey)->size() < days ||
@@ -151,9 +150,8 @@ int hoursBeyondMonth(const MonthRecord &record)
 {
     if (!holdsMonth(record))
         return 0;
-    const auto [year, month] = recordMonth(record);
     const qsizetype hours = record.find(hoursKey)->size();
-    return int(std::max<qsizetype>(0, hours - monthLength(year, month)));
+    return int(std::max<qsizetype>(0, hours - recordPeriod(record).days()));
 }
 
 int loadedOvertimeBase(const MonthRecord &record)
@@ -215,6 +213,19 @@ void insertMonthExtras(MonthRecord *record, int overtimeBase, const MonthLeave &
     }
     if (slip.any())
         record->insert(paySlipKey, slipNumbers(slip));
+}
+
+void insertPeriodStart(MonthRecord *record, const PayPeriod &period)
+{
+    const NumberList numbers = periodStartNumbers(period);
+    if (!numbers.isEmpty())
+        record->insert(periodStartKey, numbers);
+}
+
+PayPeriod recordPeriod(const MonthRecord &record)
+{
+    const auto [year, month] = recordMonth(record);
+    return periodOfNumbers(year, month, record.find(periodStartKey));
 }
 
 YearMonth recordMonth(const MonthRecord &record)

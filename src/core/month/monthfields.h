@@ -3,6 +3,7 @@
 
 #include "employerslip.h"
 #include "monthrecord.h"
+#include "payperiod.h"
 
 #include <QString>
 #include <array>
@@ -25,6 +26,9 @@ const QString overtimeBaseKey = QStringLiteral("overtimeBase");
 const QString leaveHoursKey = QStringLiteral("leaveHoursList");
 const QString leaveKindsKey = QStringLiteral("leaveInfo");
 const QString paySlipKey = QStringLiteral("paySlip");
+// The pay period's start day, last of all and only when the period is not
+// the calendar month (payperiod.h): a file without it is a calendar month.
+const QString periodStartKey = QStringLiteral("periodStart");
 
 // The ten fields of a record, in the order "spinBox" holds them.
 enum class MonthField
@@ -104,12 +108,20 @@ struct YearMonth
 // take them; `record` holds a month (holdsMonth()).
 YearMonth recordMonth(const MonthRecord &record);
 
+// The pay period `record` was saved with: its own key, whatever the
+// settings say now; the calendar month without one. `record` holds a month.
+PayPeriod recordPeriod(const MonthRecord &record);
+
 // The name a month's record file is given, without its ".gbd": "2024-11".
 QString monthFileBaseName(int year, int month);
 
 // The kinds a grid build gives the days of a month: Saturdays and Sundays
 // rest days, every other day a working day.
-NumberList defaultDayKinds(int year, int month);
+NumberList defaultDayKinds(const PayPeriod &period);
+inline NumberList defaultDayKinds(int year, int month)
+{
+    return defaultDayKinds(PayPeriod(year, month));
+}
 
 // What of the month a window shows no record file holds. The grid counts
 // for the question asked before the grid is thrown away; the title's
@@ -173,6 +185,11 @@ MonthLeave loadedLeave(const MonthRecord &record, int days);
 // them is written as before.
 void insertMonthExtras(MonthRecord *record, int overtimeBase, const MonthLeave &leave,
                        const EmployerSlip &slip = EmployerSlip());
+
+// Adds the key of `period` to `record` when it is no calendar month; called
+// after insertMonthExtras(), so that the key comes after every other one and
+// a calendar month is written as before.
+void insertPeriodStart(MonthRecord *record, const PayPeriod &period);
 
 // How many hours `record` holds past the last day of its month, as the
 // window's load sees the month: the load leaves them out, and says so.

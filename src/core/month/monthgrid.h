@@ -20,4 +20,12 @@ GridCell dayCell(int year, int month, int day);
 
 bool isRestDayColumn(int column);
 
+class PayPeriod;
+// The day cell of day `index` (from 0) of a pay period, placed by the same
+// rule from the period's first day.
+GridCell periodDayCell(const PayPeriod &period, int index);
+// The week bands a period touches: up to six for a period of a month's
+// length; a January lengthened by a change of start day may need more.
+int periodBands(const PayPeriod &period);
+
 #endif // MONTHGRID_H

@@ -51,6 +51,9 @@ MonthPay priceMonth(const MonthValues &month, const LeaveRules &rules)
     pay.month = int(values.at(int(MonthField::Month)));
     const int baseSalary = int(values.at(int(MonthField::BaseSalary)));
     pay.overtimeBase = month.overtimeBase != 0 ? month.overtimeBase : baseSalary;
+    const PayPeriod period = month.period.value_or(PayPeriod(pay.year, pay.month));
+    pay.periodFirst = period.first();
+    pay.periodLast = period.last();
 
     const std::array<double, 4> leave = leaveHoursByKind(month.leave.hours, month.leave.kinds);
     for (std::size_t at = 0; at < leave.size(); ++at)
@@ -111,11 +114,17 @@ std::optional<MonthPay> priceRecord(const MonthRecord &record, const LeaveRules 
     MonthValues month;
     for (int field = 0; field < fieldCount; ++field)
         month.fields.at(std::size_t(field)) = loadedFieldValue(MonthField(field), fields.at(field));
-    const NumberList defaults = defaultDayKinds(int(month.fields.at(int(MonthField::Year))),
-                                                int(month.fields.at(int(MonthField::Month))));
+    month.period = recordPeriod(record);
+    const NumberList defaults = defaultDayKinds(*month.period);
     month.kinds = storedKinds + defaults.mid(storedKinds.size());
     month.hours = loadedHours(storedHours, defaults.size());
     month.overtimeBase = loadedOvertimeBase(record);
     month.leave = loadedLeave(record, defaults.size());
     return priceMonth(month, rules);
+}
+
+bool isCalendarMonth(const MonthPay &pay)
+{
+    return pay.periodFirst == QDate(pay.year, pay.month, 1) &&
+           pay.periodLast == pay.periodFirst.addMonths(1).addDays(-1);
 }

@@ -4,6 +4,7 @@
 #include "leave.h"
 #include "monthfields.h"
 #include "monthrecord.h"
+#include "payperiod.h"
 
 #include <QString>
 #include <array>
@@ -51,6 +52,9 @@ struct MonthPay
     // The 事假 and 病假 deduction, two decimals, negative like the deductions:
     // "-100.00", "0.00" without one. The total has it subtracted.
     QString leaveDeduction;
+    // The pay period the day-by-day items were counted over.
+    QDate periodFirst;
+    QDate periodLast;
 };
 
 // A month as the window's fields and hours cells hold it, each value as its
@@ -62,7 +66,13 @@ struct MonthValues
     NumberList kinds;                        // day by day; a number that is no kind counts nowhere
     int overtimeBase = 0;                    // 0: the base salary
     MonthLeave leave;                        // day by day; empty lists for no leave
+    // The days the hours, kinds and leave belong to; the calendar month of
+    // the fields' year and month when not given.
+    std::optional<PayPeriod> period;
 };
+
+// Whether `pay` was counted over its calendar month.
+bool isCalendarMonth(const MonthPay &pay);
 
 // The pay of `month`: what the window shows for it. The window prices the
 // month its widgets hold with this, and priceRecord() the month a record

@@ -305,7 +305,8 @@ SummaryTotals YearSummary::totals() const
 bool isSummedColumn(int column)
 {
     return column >= int(SummaryColumn::Base) && column != int(SummaryColumn::Counted) &&
-           column != int(SummaryColumn::OvertimeBase);
+           column != int(SummaryColumn::OvertimeBase) &&
+           column != int(SummaryColumn::PeriodStart) && column != int(SummaryColumn::PeriodEnd);
 }
 
 bool isAmountColumn(int column)
@@ -322,6 +323,8 @@ bool isAmountColumn(int column)
     case SummaryColumn::SickLeaveHours:
     case SummaryColumn::TimeOffHours:
     case SummaryColumn::AnnualLeaveHours:
+    case SummaryColumn::PeriodStart:
+    case SummaryColumn::PeriodEnd:
         return false;
     default:
         return column >= 0 && column < summaryColumnCount;
@@ -369,7 +372,9 @@ QStringList summaryRowTexts(const SummaryRow &row, const SummaryExport &format)
             optionalCentsText(slip.line(SlipFigure::Overtime).slip),
             optionalCentsText(slip.line(SlipFigure::Tax).slip),
             optionalCentsText(slip.line(SlipFigure::Net).slip),
-            optionalCentsText(slip.line(SlipFigure::Net).difference)};
+            optionalCentsText(slip.line(SlipFigure::Net).difference),
+            pay.periodFirst.toString(Qt::ISODate),
+            pay.periodLast.toString(Qt::ISODate)};
 }
 
 QStringList summaryTotalsTexts(const SummaryTotals &totals, const QString &label)
@@ -400,7 +405,9 @@ QStringList summaryTotalsTexts(const SummaryTotals &totals, const QString &label
             totals.slip[1],
             totals.slip[2],
             totals.slip[3],
-            totals.netDifference};
+            totals.netDifference,
+            QString(),
+            QString()};
 }
 
 const QStringList &summaryColumnNames()
@@ -431,6 +438,8 @@ const QStringList &summaryColumnNames()
                                    QStringLiteral("slip_overtime"),
                                    QStringLiteral("slip_tax"),
                                    QStringLiteral("slip_net"),
-                                   QStringLiteral("net_difference")};
+                                   QStringLiteral("net_difference"),
+                                   QStringLiteral("period_start"),
+                                   QStringLiteral("period_end")};
     return names;
 }

@@ -201,7 +201,8 @@ private:
 // each kind ("0" where none) and the leave deduction (two decimals, negative
 // like the deductions, "0.00" without one); then the employer's slip, gross,
 // overtime, tax and net (two decimals, empty where not entered), and the net
-// pay's difference, slip − take-home (empty where either is missing).
+// pay's difference, slip − take-home (empty where either is missing); last
+// the first and last day of the month's pay period, ISO dates.
 enum class SummaryColumn
 {
     Year,
@@ -230,9 +231,11 @@ enum class SummaryColumn
     SlipOvertime,
     SlipTax,
     SlipNet,
-    NetDifference
+    NetDifference,
+    PeriodStart,
+    PeriodEnd
 };
-constexpr int summaryColumnCount = 27;
+constexpr int summaryColumnCount = 29;
 
 // Whether the totals row adds up `column`: the amounts and hours, not the
 // month, the file, the Counted mark or the overtime base.
@@ -245,8 +248,8 @@ bool isAmountColumn(int column);
 // double_hours,triple_hours,single_pay,double_pay,triple_pay,bonuses,
 // deductions,total,counted,tax,net,overtime_base,personal_leave_hours,
 // sick_leave_hours,time_off_hours,annual_leave_hours,leave_deduction,
-// slip_gross,slip_overtime,slip_tax,slip_net,net_difference" as twenty-seven
-// names.
+// slip_gross,slip_overtime,slip_tax,slip_net,net_difference,period_start,
+// period_end" as twenty-nine names.
 const QStringList &summaryColumnNames();
 
 // How an export looks. The command writes the column names, the paths as

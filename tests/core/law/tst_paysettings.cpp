@@ -288,7 +288,8 @@ void TestPaySettings::sectionRewritten_data()
 
     // The rules written: by attendance, the rest the defaults.
     const QByteArray method = "personal_leave=attendance\n";
-    const QByteArray rest = "sick_pay_percent=100\nminimum_wage=0\nannual_leave_days=5\n";
+    const QByteArray rest =
+        "sick_pay_percent=100\nminimum_wage=0\nannual_leave_days=5\nperiod_start_day=1\n";
     QTest::newRow("no file") << QByteArray() << "[2025]\n" + method + rest;
     QTest::newRow("comments and the other years stay where they are")
         << QByteArray("# Shenzhen, 2025\n[2024]\nminimum_wage=2360\n\n[2025]\n"
@@ -297,7 +298,7 @@ void TestPaySettings::sectionRewritten_data()
         << "# Shenzhen, 2025\n[2024]\nminimum_wage=2360\n\n[2025]\n; from the contract\n"
            "sick_pay_percent=100\n" +
                method +
-               "minimum_wage=0\nannual_leave_days=5\n\n# next year\n[2026]\n"
+               "minimum_wage=0\nannual_leave_days=5\nperiod_start_day=1\n\n# next year\n[2026]\n"
                "sick_pay_percent=80\n";
     QTest::newRow("the section added after the others")
         << QByteArray("[2024]\nannual_leave_days=10\n")
@@ -305,10 +306,11 @@ void TestPaySettings::sectionRewritten_data()
     QTest::newRow("a bad line kept as a comment, a bad value replaced")
         << QByteArray("[2025]\nhousing_fund=300\nsick leave\nsick_pay_percent=lots\r\n")
         << "[2025]\n# housing_fund=300\n# sick leave\nsick_pay_percent=100\n" + method +
-               "minimum_wage=0\nannual_leave_days=5\n";
+               "minimum_wage=0\nannual_leave_days=5\nperiod_start_day=1\n";
     QTest::newRow("a key given twice is written once")
         << QByteArray("[2025]\nminimum_wage=1\nminimum_wage=2\n")
-        << "[2025]\nminimum_wage=0\n" + method + "sick_pay_percent=100\nannual_leave_days=5\n";
+        << "[2025]\nminimum_wage=0\n" + method +
+               "sick_pay_percent=100\nannual_leave_days=5\nperiod_start_day=1\n";
     QTest::newRow("a bad section of another year is kept as it is")
         << QByteArray("[2024]\nbogus\nsick_pay_percent=x\n")
         << "[2024]\nbogus\nsick_pay_percent=x\n\n[2025]\n" + method + rest;

@@ -157,7 +157,7 @@ MonthRecord publishedMonth(int monthNumber)
 // The texts of the slip's columns, from slip_gross to net_difference.
 QStringList slipTexts(const QStringList &texts)
 {
-    return texts.mid(int(SummaryColumn::SlipGross));
+    return texts.mid(int(SummaryColumn::SlipGross), slipFigureCount + 1);
 }
 
 } // namespace
@@ -312,13 +312,13 @@ void TestYearSummary::csvOfTheCommand()
                         "single_pay,double_pay,triple_pay,bonuses,deductions,total,counted,tax,net,"
                         "overtime_base,personal_leave_hours,sick_leave_hours,time_off_hours,"
                         "annual_leave_hours,leave_deduction,slip_gross,slip_overtime,slip_tax,"
-                        "slip_net,net_difference\n"
+                        "slip_net,net_difference,period_start,period_end\n"
                         "2024,1,1.gbd,1000,7.5,8.0,0,65,92,0,600.00,-470.75,1286.25,1,,,"
-                        "1000,0,0,0,0,0.00,,,,,\n"
+                        "1000,0,0,0,0,0.00,,,,,,2024-01-01,2024-01-31\n"
                         "2024,2,2.gbd,4500,5.5,18.0,4.5,213,931,349,350.00,-768.14,5574.86,0,,,"
-                        "4500,0,0,0,0,0.00,,,,,\n"
+                        "4500,0,0,0,0,0.00,,,,,,2024-02-01,2024-02-29\n"
                         "2024,2,dup.gbd,4500,5.5,18.0,4.5,213,931,349,350.00,-768.14,5574.86,0,,,"
-                        "4500,0,0,0,0,0.00,,,,,\n"));
+                        "4500,0,0,0,0,0.00,,,,,,2024-02-01,2024-02-29\n"));
 }
 
 // Summing the exported totals of the rows marked 是 gives the totals row, and
@@ -330,10 +330,11 @@ void TestYearSummary::csvOfTheDialog()
                          priced("/home/u/elsewhere/dup.gbd", secondExample(2))});
     summary.countRow(1);
     SummaryExport format;
-    format.header = QStringList{
-        "年份",       "月份", "文件", "底薪", "单倍", "双倍", "三倍", "单倍加班费", "双倍加班费",
-        "三倍加班费", "奖",   "减项", "合计", "计入", "个税", "实发", "基数",       "事",
-        "病",         "休",   "年",   "请假", "应发", "加班", "税",   "工资条实发", "差额"};
+    format.header = QStringList{"年份", "月份",       "文件",       "底薪",       "单倍", "双倍",
+                                "三倍", "单倍加班费", "双倍加班费", "三倍加班费", "奖",   "减项",
+                                "合计", "计入",       "个税",       "实发",       "基数", "事",
+                                "病",   "休",         "年",         "请假",       "应发", "加班",
+                                "税",   "工资条实发", "差额",       "起",         "止"};
     format.byteOrderMark = true;
     format.totalsLabel = QStringLiteral("合计");
     format.countedText = QStringLiteral("是");
@@ -345,15 +346,18 @@ void TestYearSummary::csvOfTheDialog()
     QCOMPARE(lines.size(), 6);
     QCOMPARE(lines.at(0), format.header.join(u','));
     QCOMPARE(lines.at(1), QStringLiteral("2024,1,1.gbd,1000,7.5,8.0,0,65,92,0,600.00,-470.75,"
-                                         "1286.25,是,,,1000,0,0,0,0,0.00,,,,,"));
+                                         "1286.25,是,,,1000,0,0,0,0,0.00,,,,,,2024-01-01,"
+                                         "2024-01-31"));
     QCOMPARE(lines.at(2), QStringLiteral("2024,2,2.gbd,4500,5.5,18.0,4.5,213,931,349,350.00,"
-                                         "-768.14,5574.86,是,,,4500,0,0,0,0,0.00,,,,,"));
+                                         "-768.14,5574.86,是,,,4500,0,0,0,0,0.00,,,,,,2024-02-01,"
+                                         "2024-02-29"));
     QCOMPARE(lines.at(3), QStringLiteral("2024,2,../elsewhere/dup.gbd,4500,5.5,18.0,4.5,213,931,"
-                                         "349,350.00,-768.14,5574.86,否,,,4500,0,0,0,0,0.00,,,,,"));
+                                         "349,350.00,-768.14,5574.86,否,,,4500,0,0,0,0,0.00,,,,,,"
+                                         "2024-02-01,2024-02-29"));
     // Without tax settings the summary has no tax, and its totals none
     // either; the overtime bases are no amount to add, and no month has a slip.
     QCOMPARE(lines.at(4), QStringLiteral("合计,,,5500,13.0,26.0,4.5,278,1023,349,950.00,-1238.89,"
-                                         "6861.11,,,,,0.0,0.0,0.0,0.0,0.00,,,,,"));
+                                         "6861.11,,,,,0.0,0.0,0.0,0.0,0.00,,,,,,,"));
     QCOMPARE(lines.at(5), QString());
 }
 
@@ -744,7 +748,7 @@ void TestYearSummary::exportsCarryTheSlip()
     summary.setTaxSettings(TaxSettingsFile());
     QVERIFY2(summaryCsv(summary).endsWith(
                  "2025,3,3.gbd,30000,0.0,0.0,0,0,0,0,0.00,-4500.00,25500.00,1,2050.00,23450.00,"
-                 "30000,0,0,0,0,0.00,30000.00,,2050.00,23400.00,-50.00\n"),
+                 "30000,0,0,0,0,0.00,30000.00,,2050.00,23400.00,-50.00,2025-03-01,2025-03-31\n"),
              summaryCsv(summary).constData());
 
     SummaryExport format;
@@ -755,12 +759,13 @@ void TestYearSummary::exportsCarryTheSlip()
                       SummaryColumn::SlipTax};
     const QStringList lines = QString::fromUtf8(summaryCsv(summary, format)).split(u'\n');
     QCOMPARE(lines.size(), 6);
-    QVERIFY2(lines.at(0).endsWith(",leave_deduction,slip_net,net_difference"),
-             qPrintable(lines.at(0)));
-    QVERIFY(lines.at(1).endsWith(",0.00,,"));
-    QVERIFY(lines.at(2).endsWith(",0.00,24535.00,0.00"));
-    QVERIFY(lines.at(3).endsWith(",0.00,23400.00,-50.00"));
-    QVERIFY2(lines.at(4).endsWith(",0.00,47935.00,-50.00"), qPrintable(lines.at(4)));
+    QVERIFY2(
+        lines.at(0).endsWith(",leave_deduction,slip_net,net_difference,period_start,period_end"),
+        qPrintable(lines.at(0)));
+    QVERIFY(lines.at(1).endsWith(",0.00,,,2025-01-01,2025-01-31"));
+    QVERIFY(lines.at(2).endsWith(",0.00,24535.00,0.00,2025-02-01,2025-02-28"));
+    QVERIFY(lines.at(3).endsWith(",0.00,23400.00,-50.00,2025-03-01,2025-03-31"));
+    QVERIFY2(lines.at(4).endsWith(",0.00,47935.00,-50.00,,"), qPrintable(lines.at(4)));
     for (int line = 0; line < 5; ++line)
         QCOMPARE(int(lines.at(line).count(u',')), summaryColumnCount - 3 - 1);
 
@@ -771,19 +776,22 @@ void TestYearSummary::exportsCarryTheSlip()
     QVERIFY2(writeSummaryXlsx(summary, path, format, &error), qPrintable(error));
     QByteArray sheet = unzipped(path, "xl/worksheets/sheet1.xml");
     // The slip's net in W and its difference in X, as numbers of two
-    // decimals; a month without a slip leaves its cells out.
-    QVERIFY2(sheet.contains("<dimension ref=\"A1:X5\"/>"), sheet.constData());
+    // decimals; a month without a slip leaves its cells out. The periods
+    // follow in Y and Z.
+    QVERIFY2(sheet.contains("<dimension ref=\"A1:Z5\"/>"), sheet.constData());
     QVERIFY(sheet.contains("<c r=\"W4\" s=\"2\"><v>23400</v></c>"
                            "<c r=\"X4\" s=\"2\"><v>-50</v></c>"));
     QVERIFY(!sheet.contains("<c r=\"W2\""));
     QVERIFY(sheet.contains("<f>SUM(W2:W4)</f><v>47935</v>"));
     QVERIFY(sheet.contains("<f>SUM(X2:X4)</f><v>-50</v>"));
 
-    // Every column: the slip's in W to AA.
+    // Every column: the slip's in W to AA, the periods in AB and AC.
     format.leftOut.clear();
     QVERIFY2(writeSummaryXlsx(summary, path, format, &error), qPrintable(error));
     sheet = unzipped(path, "xl/worksheets/sheet1.xml");
-    QVERIFY2(sheet.contains("<dimension ref=\"A1:AA5\"/>"), sheet.constData());
+    QVERIFY2(sheet.contains("<dimension ref=\"A1:AC5\"/>"), sheet.constData());
+    const QByteArray strings = unzipped(path, "xl/sharedStrings.xml");
+    QVERIFY(strings.contains("<t>2025-03-01</t>") && strings.contains("<t>2025-03-31</t>"));
     QVERIFY(sheet.contains("<c r=\"W4\" s=\"2\"><v>30000</v></c>"));
     QVERIFY(sheet.contains("<c r=\"AA4\" s=\"2\"><v>-50</v></c>"));
     QVERIFY(sheet.contains("<f>SUM(AA2:AA4)</f><v>-50</v>"));
