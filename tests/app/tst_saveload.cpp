@@ -4,6 +4,7 @@
 #include "nativename.h"
 #include "recordcodec.h"
 #include "recordfiles.h"
+#include "recoveryfile.h"
 #include "windowtest.h"
 
 #include <QFileDialog>
@@ -137,20 +138,16 @@ MonthRecord november(double hours, int day = 2)
     return monthRecord(sample);
 }
 
-BoxAnswer clickingText(const QString &text)
-{
-    return [text](QMessageBox *box) {
-        for (QAbstractButton *button : box->buttons()) {
-            if (button->text() == text) {
-                button->click();
-                return;
-            }
-        }
-        QFAIL(qPrintable("the box has no button " + text));
-    };
-}
-
 const QString changedOutside = QStringLiteral("2024-11.gbd 已被其他程序修改。");
+
+// The question about the current file another program wrote: when, and
+// what it holds beside what the window holds.
+QString outsideChangeAsked(const QString &file, const QString &figures)
+{
+    return QStringLiteral("2024-11.gbd 已被其他程序修改（") +
+           QFileInfo(file).lastModified().toString(QStringLiteral("HH:mm")) +
+           QStringLiteral("）：") + figures;
+}
 
 // Whether the save command wrote the current file without a question; a
 // question it asks is cancelled, and no answer is left for a later one.
@@ -713,6 +710,7 @@ void TestSaveLoad::saveOverAnOutsideChange_data()
     QTest::newRow("覆盖 writes the window's month") << "覆盖";
     QTest::newRow("另存为… keeps both") << "另存为…";
     QTest::newRow("取消 writes nothing") << "取消";
+    QTest::newRow("重新载入 shows theirs, writes nothing") << "重新载入";
 }
 
 // Another program wrote the current file after the load: the save asks, and
@@ -726,6 +724,7 @@ void TestSaveLoad::saveOverAnOutsideChange()
     QCOMPARE(m_window->dataFileName(), file);
     hoursCell(*m_window, 13)->setValue(4);
     const MonthRecord typed = m_window->saveData();
+    const QString shownTotal = m_window->resultLabel->text();
     QVERIFY(writeRecordFile(file, november(6, 4)));
     const QByteArray theirs = readAll(file);
 
@@ -737,7 +736,12 @@ void TestSaveLoad::saveOverAnOutsideChange()
     });
     const bool saved = m_window->selectSaveDataFileName();
     QVERIFY(question.opened);
-    QCOMPARE(question.text, changedOutside);
+    // The window's figures are those it shows.
+    QCOMPARE(
+        question.text,
+        outsideChangeAsked(file, "单倍 6.0 小时，双倍 0.0 小时，合计 4,314.86；本窗口：单倍 4.0 "
+                                 "小时，双倍 8.0 小时，合计 " +
+                                     shownTotal));
     QCOMPARE(question.icon, QMessageBox::Warning);
 
     if (answer == "覆盖") {
@@ -753,6 +757,23 @@ void TestSaveLoad::saveOverAnOutsideChange()
         const QString mine = m_cwd->filePath("data/2024-11-mine.gbd");
         QCOMPARE(readAll(mine), cryption::encryption(typed));
         QCOMPARE(m_window->dataFileName(), mine);
+    } else if (answer == "重新载入") {
+        QVERIFY(!saved);
+        QCOMPARE(readAll(file), theirs);
+        QCOMPARE(m_window->dataFileName(), file);
+        QCOMPARE(hoursCell(*m_window, 4)->value(), 6.0);
+        QCOMPARE(hoursCell(*m_window, 13)->value(), 0.0);
+        // The typed work is in the trash, as a recovery file holds it.
+        const QStringList trashed =
+            QDir(m_cwd->filePath("data/.trash")).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(trashed.size(), 1);
+        const QString trashedPath = m_cwd->filePath("data/.trash/" + trashed.constFirst());
+        const std::optional<RecoveredWork> kept = readRecoveryFile(trashedPath);
+        QVERIFY(kept);
+        QVERIFY(identicalRecords(kept->month, typed));
+        QCOMPARE(m_window->statusbar->currentMessage(),
+                 "已重新载入 2024-11.gbd；本窗口未保存的数据已移到 " +
+                     QDir::toNativeSeparators(trashedPath));
     } else {
         QVERIFY(!saved);
         QCOMPARE(readAll(file), theirs);
@@ -785,14 +806,19 @@ void TestSaveLoad::twoWindowsOnOneMonth()
     answerBox(&question, clickingText("取消"));
     QVERIFY(!second.selectSaveDataFileName());
     QVERIFY(question.opened);
-    QCOMPARE(question.text, changedOutside);
+    QCOMPARE(question.text, outsideChangeAsked(file, "单倍 4.0 小时，合计 4,650.86；本窗口：单倍 "
+                                                     "2.0 小时，合计 4,573.86"));
     QCOMPARE(readAll(file), first);
 
     // The window that typed nothing learns of the change when it comes to
-    // the front: it no longer shows what the file holds.
+    // the front: it no longer shows what the file holds, and is asked once.
+    BoxSeen notice;
+    answerBox(&notice, clickingText("取消"));
     idle.show();
     idle.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&idle));
+    QTRY_VERIFY(notice.opened);
+    QVERIFY(notice.text.startsWith(outsideChangeAsked(file, "单倍 4.0 小时")));
     QTRY_VERIFY(idle.isWindowModified());
     QVERIFY(idle.holdsUnsavedWork());
     QCOMPARE(idle.statusbar->currentMessage(), changedOutside);
