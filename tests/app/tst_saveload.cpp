@@ -5,6 +5,7 @@
 #include "recordcodec.h"
 #include "recordfiles.h"
 #include "recoveryfile.h"
+#include "recoverykeeper.h"
 #include "windowtest.h"
 
 #include <QFileDialog>
@@ -47,6 +48,8 @@ private slots:
     void saveOverAnOutsideChange_data();
     void saveOverAnOutsideChange();
     void twoWindowsOnOneMonth();
+    void reloadTakesTheOtherWindowsChange();
+    void fileMessageGoesWithTheMonth();
     void hoursPastTheMonthAreSaid_data();
     void hoursPastTheMonthAreSaid();
     void failedConfigWriteIsSaid();
@@ -823,6 +826,75 @@ void TestSaveLoad::twoWindowsOnOneMonth()
     QVERIFY(idle.holdsUnsavedWork());
     QCOMPARE(idle.statusbar->currentMessage(), changedOutside);
     QVERIFY(idle.windowTitle().startsWith("2024-11.gbd"));
+}
+
+// Two windows on October: A saves 2 h on the 20th; B, brought to the front,
+// takes A's month with 重新载入, and the hours B typed wait in the trash as
+// a recovery file, from where they can be taken back.
+void TestSaveLoad::reloadTakesTheOtherWindowsChange()
+{
+    const QString file = m_cwd->filePath("data/2025-10.gbd");
+    MonthSample october;
+    october.year = 2025;
+    october.month = 10;
+    october.hours = {{18, 8.0}}; // a Saturday
+    QVERIFY(writeRecordFile(file, monthRecord(october)));
+    WindowMain &a = *m_window;
+    a.loadRecordFile(file);
+    WindowMain b;
+    b.loadRecordFile(file);
+    hoursCell(b, 21)->setValue(3);
+    const MonthRecord typed = b.saveData();
+    const QString typedTotal = b.resultLabel->text();
+
+    hoursCell(a, 20)->setValue(2);
+    QVERIFY(saveAsksNothing(a));
+    const QByteArray written = readAll(file);
+
+    BoxSeen notice;
+    answerBox(&notice, clickingText("重新载入"));
+    b.show();
+    b.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&b));
+    QTRY_VERIFY(notice.opened);
+    QCOMPARE(notice.text, "2025-10.gbd 已被其他程序修改（" +
+                              QFileInfo(file).lastModified().toString("HH:mm") +
+                              "）：单倍 2.0 小时，合计 " + a.resultLabel->text() +
+                              "；本窗口：单倍 3.0 小时，合计 " + typedTotal);
+
+    QCOMPARE(hoursCell(b, 20)->value(), 2.0);
+    QCOMPARE(hoursCell(b, 21)->value(), 0.0);
+    QCOMPARE(b.resultLabel->text(), a.resultLabel->text());
+    QCOMPARE(b.dataFileName(), file);
+    QVERIFY(!b.holdsUnsavedWork());
+    QTRY_VERIFY(!b.isWindowModified());
+    QCOMPARE(readAll(file), written);
+
+    const QStringList trashed =
+        QDir(m_cwd->filePath("data/.trash")).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(trashed.size(), 1);
+    const QString trashedPath = m_cwd->filePath("data/.trash/" + trashed.constFirst());
+    const std::optional<RecoveredWork> kept = readRecoveryFile(trashedPath);
+    QVERIFY(kept);
+    QVERIFY(identicalRecords(kept->month, typed));
+    QCOMPARE(kept->currentRecordFile, file);
+    QVERIFY2(b.statusbar->currentMessage().endsWith(QDir::toNativeSeparators(trashedPath)),
+             qPrintable(b.statusbar->currentMessage()));
+    // The window holds what the file holds: nothing is left to recover.
+    QVERIFY(b.recoveryKeeper()->filePath().isEmpty() ||
+            !QFileInfo::exists(b.recoveryKeeper()->filePath()));
+}
+
+// 数据保存成功 belongs to the month it was said of: another month shown
+// clears it.
+void TestSaveLoad::fileMessageGoesWithTheMonth()
+{
+    hoursCell(*m_window, 3)->setValue(2);
+    answerFileDialog(nullptr, m_cwd->filePath("data/month.gbd"));
+    QVERIFY(m_window->selectSaveDataFileName());
+    QCOMPARE(m_window->statusbar->currentMessage(), messageSaved);
+    m_window->monthSpinBox->setValue(m_window->monthSpinBox->value() % 12 + 1);
+    QCOMPARE(m_window->statusbar->currentMessage(), QString());
 }
 
 void TestSaveLoad::hoursPastTheMonthAreSaid_data()

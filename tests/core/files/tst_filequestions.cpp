@@ -70,8 +70,8 @@ void TestFileQuestions::writtenIsToldAsShortAsNowAllows_data()
 {
     QTest::addColumn<QDateTime>("written");
     QTest::addColumn<QString>("text");
-    QTest::newRow("today: the time alone") << QDateTime(QDate(2025, 12, 18), QTime(3, 31, 59))
-                                           << "03:31";
+    QTest::newRow("today: the time alone")
+        << QDateTime(QDate(2025, 12, 18), QTime(3, 31, 59)) << "03:31";
     QTest::newRow("yesterday: the day as well")
         << QDateTime(QDate(2025, 12, 17), QTime(23, 2)) << "12月17日 23:02";
     QTest::newRow("last year: the year as well")
@@ -98,7 +98,8 @@ void TestFileQuestions::replaceQuestionNamesWhatTheFileHolds_data()
         << "2025-11.gbd 已存在，其中是2025年11月的记录（合计 1,800.00，保存于 12月18日 "
            "03:29）。替换吗？";
     QTest::newRow("a record saved last year")
-        << "old.gbd" << recordBytes(sample(2024, 2, {})) << QDateTime(QDate(2024, 3, 1), QTime(8, 0))
+        << "old.gbd" << recordBytes(sample(2024, 2, {}))
+        << QDateTime(QDate(2024, 3, 1), QTime(8, 0))
         << "old.gbd 已存在，其中是2024年2月的记录（合计 1,740.00，保存于 2024年3月1日 "
            "08:00）。替换吗？";
     QTest::newRow("a file that is no record")
