@@ -35,7 +35,7 @@ BUILD_PACKAGES=(g++ make cmake pkg-config qtbase5-dev libqt5charts5-dev libicu-d
 # appstream (appstreamcli), which checks the metainfo, and groff-base and
 # man-db, which format and show the manual page of salary-record.
 TEST_PACKAGES=(xvfb openbox xdotool wmctrl xclip x11-xserver-utils unzip poppler-utils appstream
-    groff-base man-db)
+    groff-base man-db qt6-gtk-platformtheme qt5-gtk-platformtheme)
 
 # What the fuzz targets add: clang, and its libFuzzer and sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
