@@ -152,6 +152,21 @@ QString outsideChangeAsked(const QString &file, const QString &figures)
            QStringLiteral("）：") + figures;
 }
 
+// The path of the only file in the trash of `folder`, when it is the
+// recovery file of `month` over `currentFile`; else empty.
+QString trashedWork(const QString &folder, const MonthRecord &month, const QString &currentFile)
+{
+    const QDir trash(folder + "/.trash");
+    const QStringList trashed = trash.entryList(QDir::Files | QDir::Hidden);
+    if (trashed.size() != 1)
+        return QString();
+    const QString path = trash.filePath(trashed.constFirst());
+    const std::optional<RecoveredWork> kept = readRecoveryFile(path);
+    if (!kept || !identicalRecords(kept->month, month) || kept->currentRecordFile != currentFile)
+        return QString();
+    return path;
+}
+
 // Whether the save command wrote the current file without a question; a
 // question it asks is cancelled, and no answer is left for a later one.
 bool saveAsksNothing(WindowMain &window)
@@ -767,13 +782,8 @@ void TestSaveLoad::saveOverAnOutsideChange()
         QCOMPARE(hoursCell(*m_window, 4)->value(), 6.0);
         QCOMPARE(hoursCell(*m_window, 13)->value(), 0.0);
         // The typed work is in the trash, as a recovery file holds it.
-        const QStringList trashed =
-            QDir(m_cwd->filePath("data/.trash")).entryList(QDir::Files | QDir::Hidden);
-        QCOMPARE(trashed.size(), 1);
-        const QString trashedPath = m_cwd->filePath("data/.trash/" + trashed.constFirst());
-        const std::optional<RecoveredWork> kept = readRecoveryFile(trashedPath);
-        QVERIFY(kept);
-        QVERIFY(identicalRecords(kept->month, typed));
+        const QString trashedPath = trashedWork(m_cwd->filePath("data"), typed, file);
+        QVERIFY(!trashedPath.isEmpty());
         QCOMPARE(m_window->statusbar->currentMessage(),
                  "已重新载入 2024-11.gbd；本窗口未保存的数据已移到 " +
                      QDir::toNativeSeparators(trashedPath));
@@ -870,14 +880,8 @@ void TestSaveLoad::reloadTakesTheOtherWindowsChange()
     QTRY_VERIFY(!b.isWindowModified());
     QCOMPARE(readAll(file), written);
 
-    const QStringList trashed =
-        QDir(m_cwd->filePath("data/.trash")).entryList(QDir::Files | QDir::Hidden);
-    QCOMPARE(trashed.size(), 1);
-    const QString trashedPath = m_cwd->filePath("data/.trash/" + trashed.constFirst());
-    const std::optional<RecoveredWork> kept = readRecoveryFile(trashedPath);
-    QVERIFY(kept);
-    QVERIFY(identicalRecords(kept->month, typed));
-    QCOMPARE(kept->currentRecordFile, file);
+    const QString trashedPath = trashedWork(m_cwd->filePath("data"), typed, file);
+    QVERIFY(!trashedPath.isEmpty());
     QVERIFY2(b.statusbar->currentMessage().endsWith(QDir::toNativeSeparators(trashedPath)),
              qPrintable(b.statusbar->currentMessage()));
     // The window holds what the file holds: nothing is left to recover.

@@ -71,11 +71,6 @@ work=$(cd "$work" && pwd -P)
 october="$work/data/2025-10.gbd"
 november="$work/data/2025-11.gbd"
 
-join() { # ITEM... -> the items separated by ", "
-    local first=$1
-    shift
-    printf '%s' "$first" "${@/#/, }"
-}
 # A month of 2025 as a record literal: HOURS are "DAY=VALUE" pairs; the kinds
 # are those a new month gets (FIRST_WEEKDAY: 0 for a Monday on the 1st).
 month_record() { # MONTH DAYS FIRST_WEEKDAY HOURS...
@@ -110,18 +105,6 @@ shot() { # NAME
     fi
 }
 
-# The grid as tests/e2e.sh describes it; October 2025's 20th, 21st and 22nd
-# are in the hours row of its fourth week, Monday to Wednesday.
-grid_cell() { # ROW COLUMN -> "X Y", the middle of that cell
-    local row=$1 column=$2
-    echo "$((9 + 1 + 18 + (2 * column + 1) * (511 - 2 - 18) / 14))" \
-        "$((63 + 1 + 22 + (2 * row + 1) * (481 - 2 - 22) / 24))"
-}
-click_at() { xdotool mousemove --window "$1" "$3" "$4" click "$2"; }
-type_over() {
-    xdotool key ctrl+a
-    xdotool type --delay 20 "$1"
-}
 bring_to_front() { # WINDOW
     xdotool windowactivate --sync "$1" 2>/dev/null || true
 }
@@ -165,6 +148,8 @@ wait_for "window B" two_windows 2
 b=$(main_windows | grep -vx "$a")
 wait_for "window B to be active" is_active "$b"
 
+# October 2025's 20th to 23rd are in the hours row of its fourth week (grid
+# row 7), Monday to Thursday.
 step "1. B types 3 hours on the 21st; A saves 2 hours on the 20th; B takes them with 重新载入"
 click_at "$b" 1 $(grid_cell 7 1)
 type_over 3

@@ -191,10 +191,12 @@ void MonthFiles::windowActivated()
 }
 
 // Asked only while the window is the worker's: not over another question or
-// dialog, and not once the change was settled meanwhile.
+// dialog, not once the change was settled meanwhile, and not while the window
+// shows another month than the file, which 覆盖 must never write there.
 void MonthFiles::offerOutsideChange()
 {
-    if (m_asking || QApplication::activeModalWidget() || !m_session.currentFileReplaced())
+    if (m_asking || QApplication::activeModalWidget() || !m_session.currentFileReplaced() ||
+        !saveWritesCurrentFile())
         return;
     m_asking = true;
     answerOutsideChange(QString());
