@@ -560,11 +560,24 @@ void TestMonthFiles::programAsksBeforeReplacing()
     int outsideQuestions = 0;
     auto *timer = new QTimer(&m_month->window);
     auto answered = std::make_shared<QPointer<QWidget>>();
-    connect(timer, &QTimer::timeout, [&, timer, answered] {
+    auto waited = std::make_shared<QElapsedTimer>();
+    waited->start();
+    connect(timer, &QTimer::timeout, [&, timer, answered, waited] {
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal == *answered)
+        if (!modal)
             return;
+        if (modal == *answered) {
+            // A box the answer did not close fails the case, never hangs it.
+            if (waited->elapsed() > 3000) {
+                asked << QStringLiteral("not closed: ") + modal->windowTitle();
+                if (auto *dialog = qobject_cast<QDialog *>(modal))
+                    dialog->done(QDialog::Rejected);
+                waited->restart();
+            }
+            return;
+        }
         *answered = modal;
+        waited->restart();
         if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
             auto *nameEdit = dialog->findChild<QLineEdit *>("fileNameEdit");
             proposed << nameEdit->text();
@@ -573,7 +586,10 @@ void TestMonthFiles::programAsksBeforeReplacing()
                 return;
             }
             nameEdit->setText(name);
-            QTest::keyClick(nameEdit, Qt::Key_Return);
+            // Pressed from a timer of its own: a question the dialog itself
+            // asks would otherwise hold this one up, unanswered.
+            QTimer::singleShot(0, nameEdit,
+                               [nameEdit] { QTest::keyClick(nameEdit, Qt::Key_Return); });
             return;
         }
         auto *box = qobject_cast<QMessageBox *>(modal);

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(MonthRecord)
+
 // What the questions before a file is replaced say of it: the month a record
 // file holds, its total as the window shows it, when it was written, and,
 // for the current file another program wrote, what differs from the window.
