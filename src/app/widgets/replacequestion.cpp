@@ -21,13 +21,28 @@ bool askToReplace(QWidget *parent, const QString &question)
     return box.clickedButton() == replace;
 }
 
+namespace {
+
+// The dialog's suffix on a name that has none, as Qt's own dialog adds it:
+// Qt 5 leaves it to the desktop's dialog, and GTK's does not add it, so that
+// "2025-11" typed there would miss the question about 2025-11.gbd.
+QString withDefaultSuffix(const QString &path, const QString &suffix)
+{
+    if (suffix.isEmpty() || QFileInfo(path).fileName().contains(u'.'))
+        return path;
+    return path + u'.' + suffix;
+}
+
+} // namespace
+
 QString chooseFileToWrite(QFileDialog &dialog,
                           const std::function<bool(const QString &path)> &mayWrite)
 {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     while (dialog.exec() == QDialog::Accepted) {
-        const QString chosen = dialog.selectedFiles().value(0);
+        const QString chosen =
+            withDefaultSuffix(dialog.selectedFiles().value(0), dialog.defaultSuffix());
         if (chosen.isEmpty())
             return QString();
         if (mayWrite(chosen))

@@ -17,7 +17,9 @@ bool askToReplace(QWidget *parent, const QString &question);
 
 // Runs the save dialog until the user chooses a file `mayWrite` lets be
 // written, or cancels (an empty text). The dialog's own question is turned
-// off; a file `mayWrite` refuses brings the dialog back with its name.
+// off; a file `mayWrite` refuses brings the dialog back with its name. A
+// name without a suffix takes the dialog's default suffix, whichever dialog
+// the desktop gives.
 QString chooseFileToWrite(QFileDialog &dialog,
                           const std::function<bool(const QString &path)> &mayWrite);
 
