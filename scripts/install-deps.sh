@@ -33,9 +33,10 @@ BUILD_PACKAGES=(g++ make cmake pkg-config qtbase5-dev libqt5charts5-dev libicu-d
 # screen; unzip, which opens the year summary's xlsx workbooks in the tests;
 # and poppler-utils, which reads the pay slip's PDF back in its test;
 # appstream (appstreamcli), which checks the metainfo, and groff-base and
-# man-db, which format and show the manual page of salary-record.
+# man-db, which format and show the manual page of salary-record; and the
+# GTK platform themes, whose save dialog the two-window run drives.
 TEST_PACKAGES=(xvfb openbox xdotool wmctrl xclip x11-xserver-utils unzip poppler-utils appstream
-    groff-base man-db)
+    groff-base man-db qt6-gtk-platformtheme qt5-gtk-platformtheme)
 
 # What the fuzz targets add: clang, and its libFuzzer and sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)

@@ -171,6 +171,7 @@ MonthView WindowMain::filesView()
         return m_holidayMarking->untouchedKinds(tableWidget->period());
     };
     view.dataFolder = [this] { return dataDirectory; };
+    view.leaveRules = [this](int year) { return m_payRules->rules(year); };
     view.markNewMonth = [this] {
         if (!m_applyingRecord)
             m_holidayMarking->autoMarkNewMonth();
@@ -382,12 +383,12 @@ void WindowMain::selectPaySettings()
 
 // When the window comes to the front, another window or program may have
 // written its file meanwhile: the title's mark and the close prompt then
-// compare with what the disk holds.
+// compare with what the disk holds, and the worker is asked which to keep.
 void WindowMain::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        m_files->noticeOutsideChange();
+        m_files->windowActivated();
 }
 
 void WindowMain::applyRecord(const MonthRecord &record)

@@ -95,13 +95,14 @@ void answerFileDialog(const QString &path)
     });
 }
 
-// Answers the file dialog's question before it names an existing file, and
-// then the warning that follows, when `warning` is given.
+// Answers the program's question before the export replaces an existing
+// file, and then the warning that follows, when `warning` is given.
 void answerOverwrite(BoxSeen *warning = nullptr)
 {
     answerBox(nullptr, [warning](QMessageBox *box) {
-        QVERIFY2(box->button(QMessageBox::Yes), qPrintable(box->text()));
-        box->button(QMessageBox::Yes)->click();
+        QVERIFY2(box->text().endsWith(QStringLiteral(" 已存在。替换吗？")),
+                 qPrintable(box->text()));
+        clickingText(QStringLiteral("替换"))(box);
         if (warning)
             answerBox(warning, clicking(QMessageBox::Ok));
     });

@@ -3,6 +3,7 @@
 
 #include "monthfiles.h"
 #include "monthgrid.h"
+#include "recordcodec.h"
 #include "recordfile.h"
 #include "recordfiles.h"
 #include "recordfolderindex.h"
@@ -73,6 +74,12 @@ MonthRecord november(double hours)
     return monthRecord(sample);
 }
 
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 MonthRecord october()
 {
     MonthSample sample = FakeMonth::sampleOf(2024, 10);
@@ -95,6 +102,16 @@ enum class Command
     LeaveMonth,
     Close
 };
+// The file a save as is given.
+enum class Target
+{
+    FreeName,       // no file has it
+    OtherMonth,     // a record of November
+    NotRecord,      // a file of other bytes
+    CurrentFile,    // the current file, as the window read it
+    ChangedCurrent, // the current file, written by another program since
+};
+
 enum class FileState
 {
     None,
@@ -108,6 +125,7 @@ enum class FileState
 } // namespace
 
 Q_DECLARE_METATYPE(Command)
+Q_DECLARE_METATYPE(Target)
 Q_DECLARE_METATYPE(FileState)
 
 class TestMonthFiles : public QObject
@@ -121,6 +139,8 @@ private slots:
     void commandOverFile();
     void savePricesOnce();
     void loadPricesOnce();
+    void programAsksBeforeReplacing_data();
+    void programAsksBeforeReplacing();
 
 private:
     QString filePath(const QString &name) const { return m_cwd->filePath(name); }
@@ -457,6 +477,169 @@ void TestMonthFiles::loadPricesOnce()
     m_files->showFolderMonth();
     QVERIFY(identicalRecords(m_month->shown, december()));
     QCOMPARE(m_month->pricings, 1);
+}
+
+void TestMonthFiles::programAsksBeforeReplacing_data()
+{
+    QTest::addColumn<Target>("target");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("question"); // empty: none may come
+    QTest::addColumn<bool>("written");
+
+    // Written today at 03:29; the question gives the day all the same.
+    const QString saved = QStringLiteral("保存于 %1月%2日 03:29")
+                              .arg(QDate::currentDate().month())
+                              .arg(QDate::currentDate().day());
+    const QString november =
+        "2025-11.gbd 已存在，其中是2025年11月的记录（合计 4,159.86，" + saved + "）。替换吗？";
+    const QString notes = "notes.gbd 已存在，不是本程序能读的记录文件。替换吗？";
+    const QString october =
+        "2025-10.gbd 已存在，其中是2025年10月的记录（合计 4,197.86，" + saved + "）。替换吗？";
+    for (const QString &answer : {QStringLiteral("替换"), QStringLiteral("取消")}) {
+        const QByteArray said = answer == "替换" ? "replaced" : "kept";
+        QTest::newRow("a free name: nothing to ask, " + said)
+            << Target::FreeName << answer << QString() << true;
+        QTest::newRow("a record of another month, " + said)
+            << Target::OtherMonth << answer << november << (answer == "替换");
+        QTest::newRow("a file that is no record, " + said)
+            << Target::NotRecord << answer << notes << (answer == "替换");
+        QTest::newRow("the current file: the save's own, " + said)
+            << Target::CurrentFile << answer << QString() << true;
+        QTest::newRow("the changed current file, from the question, " + said)
+            << Target::ChangedCurrent << answer << october << (answer == "替换");
+    }
+}
+
+// The save dialog does not ask (whichever dialog the desktop gives, some
+// never do): the program asks, once, naming what the file holds, and 取消
+// leaves every byte of it. The changed current file is never the name the
+// question after an outside change proposes.
+void TestMonthFiles::programAsksBeforeReplacing()
+{
+    QFETCH(Target, target);
+    QFETCH(QString, answer);
+    QFETCH(QString, question);
+    QFETCH(bool, written);
+
+    const QDateTime early(QDate::currentDate(), QTime(3, 29, 30));
+    const auto writeAt = [&](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), qint64(bytes.size()));
+        QVERIFY(file.flush());
+        QVERIFY(file.setFileTime(early, QFileDevice::FileModificationTime));
+    };
+    const auto month = [](int number, int day, double hours) {
+        MonthSample sample = FakeMonth::sampleOf(2025, number);
+        sample.hours = {{day, hours}};
+        return monthRecord(sample);
+    };
+    const QString current = filePath("data/2025-10.gbd");
+    QVERIFY(writeRecordFile(current, month(10, 20, 2.0)));
+    m_files->loadRecordFile(current);
+    QCOMPARE(m_files->dataFileName(), current);
+    // 3 November 2025 and 20 October 2025 are Mondays.
+    writeAt(filePath("data/2025-11.gbd"), cryption::encryption(month(11, 3, 2.0)));
+    writeAt(filePath("data/notes.gbd"), "rice, eggs, tea\n");
+    m_month->shown = month(10, 21, 5.0);
+
+    const QString name = target == Target::FreeName     ? QStringLiteral("free.gbd")
+                         : target == Target::OtherMonth ? QStringLiteral("2025-11.gbd")
+                         : target == Target::NotRecord  ? QStringLiteral("notes.gbd")
+                                                        : QStringLiteral("2025-10.gbd");
+    const QString chosen = filePath("data/" + name);
+    if (target == Target::ChangedCurrent)
+        writeAt(current, cryption::encryption(month(10, 20, 3.0)));
+    const QByteArray before = QFileInfo::exists(chosen) ? readAll(chosen) : QByteArray();
+
+    // Every modal answered in turn: the dialog names the file the first
+    // time and is cancelled after; the question of an outside change takes
+    // 另存为…; the question before a replace takes `answer`.
+    QStringList proposed;
+    QStringList asked;
+    int outsideQuestions = 0;
+    auto *timer = new QTimer(&m_month->window);
+    auto answered = std::make_shared<QPointer<QWidget>>();
+    auto waited = std::make_shared<QElapsedTimer>();
+    waited->start();
+    connect(timer, &QTimer::timeout, [&, timer, answered, waited] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (modal == *answered) {
+            // A box the answer did not close fails the case, never hangs it.
+            if (waited->elapsed() > 3000) {
+                asked << QStringLiteral("not closed: ") + modal->windowTitle();
+                if (auto *dialog = qobject_cast<QDialog *>(modal))
+                    dialog->done(QDialog::Rejected);
+                waited->restart();
+            }
+            return;
+        }
+        *answered = modal;
+        waited->restart();
+        if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            auto *nameEdit = dialog->findChild<QLineEdit *>("fileNameEdit");
+            proposed << nameEdit->text();
+            if (proposed.size() > 1) {
+                dialog->reject();
+                return;
+            }
+            nameEdit->setText(name);
+            // Pressed from a timer of its own: a question the dialog itself
+            // asks would otherwise hold this one up, unanswered.
+            QTimer::singleShot(0, nameEdit,
+                               [nameEdit] { QTest::keyClick(nameEdit, Qt::Key_Return); });
+            return;
+        }
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box) {
+            modal->close();
+            return;
+        }
+        const QStringList buttons = [box] {
+            QStringList texts;
+            for (QAbstractButton *button : box->buttons())
+                texts << button->text();
+            return texts;
+        }();
+        if (buttons.contains("另存为…")) {
+            ++outsideQuestions;
+            clickingText("另存为…")(box);
+            return;
+        }
+        asked << box->text();
+        if (buttons.contains(answer))
+            clickingText(answer)(box);
+        else
+            QTest::keyClick(box, Qt::Key_Escape);
+    });
+    timer->start(10);
+    QStatusBar *bar = m_month->window.statusBar();
+    const bool saved = target == Target::ChangedCurrent ? m_files->selectSaveDataFileName()
+                                                        : m_files->selectSaveAsDataFileName();
+    timer->stop();
+
+    QCOMPARE(asked, question.isEmpty() ? QStringList() : QStringList{question});
+    QCOMPARE(outsideQuestions, target == Target::ChangedCurrent ? 1 : 0);
+    QCOMPARE(proposed.value(0), target == Target::ChangedCurrent ? QStringLiteral("2025-10 (2).gbd")
+                                                                 : QStringLiteral("2025-10"));
+    // 取消 brings the dialog back with the name, to choose another.
+    if (!written)
+        QCOMPARE(proposed.value(1), name);
+    QCOMPARE(saved, written);
+    if (written) {
+        const std::optional<MonthRecord> held = readRecordFile(chosen, RecordWanted::Month);
+        QVERIFY(held);
+        QVERIFY(identicalRecords(*held, m_month->shown));
+        QCOMPARE(m_files->dataFileName(), chosen);
+        QCOMPARE(bar->currentMessage(), QStringLiteral("数据保存成功"));
+    } else {
+        QCOMPARE(readAll(chosen), before);
+        QCOMPARE(m_files->dataFileName(), current);
+        QCOMPARE(bar->currentMessage(), QStringLiteral("数据保存失败，未选中文件！"));
+    }
+    QVERIFY(!QFileInfo::exists(filePath("data/2025-10 (2).gbd")));
 }
 
 QTEST_MAIN(TestMonthFiles)

@@ -288,15 +288,16 @@ void TestPaySlip::failedWriteKeepsTheOldSlip()
         limit = std::make_unique<FileSizeLimit>(rlim_t(newSlip.size() / 2));
     else
         QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
-    // The file dialog asks before it names an existing file; then comes the warning.
+    // The program asks before the export replaces a file; then comes the warning.
     BoxSeen overwrite;
     BoxSeen warning;
     answerBox(&overwrite, [&warning](QMessageBox *box) {
-        box->button(QMessageBox::Yes)->click();
+        clickingText("替换")(box);
         answerBox(&warning, clicking(QMessageBox::Ok));
     });
     exportThroughMenu(pdf);
     QTRY_VERIFY(warning.opened);
+    QCOMPARE(overwrite.text, QString("slip.pdf 已存在。替换吗？"));
     limit.reset();
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 

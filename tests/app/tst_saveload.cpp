@@ -4,6 +4,8 @@
 #include "nativename.h"
 #include "recordcodec.h"
 #include "recordfiles.h"
+#include "recoveryfile.h"
+#include "recoverykeeper.h"
 #include "windowtest.h"
 
 #include <QFileDialog>
@@ -46,6 +48,8 @@ private slots:
     void saveOverAnOutsideChange_data();
     void saveOverAnOutsideChange();
     void twoWindowsOnOneMonth();
+    void reloadTakesTheOtherWindowsChange();
+    void fileMessageGoesWithTheMonth();
     void hoursPastTheMonthAreSaid_data();
     void hoursPastTheMonthAreSaid();
     void failedConfigWriteIsSaid();
@@ -137,20 +141,31 @@ MonthRecord november(double hours, int day = 2)
     return monthRecord(sample);
 }
 
-BoxAnswer clickingText(const QString &text)
+const QString changedOutside = QStringLiteral("2024-11.gbd 已被其他程序修改。");
+
+// The question about the current file another program wrote: when, and
+// what it holds beside what the window holds.
+QString outsideChangeAsked(const QString &file, const QString &figures)
 {
-    return [text](QMessageBox *box) {
-        for (QAbstractButton *button : box->buttons()) {
-            if (button->text() == text) {
-                button->click();
-                return;
-            }
-        }
-        QFAIL(qPrintable("the box has no button " + text));
-    };
+    return QStringLiteral("2024-11.gbd 已被其他程序修改（") +
+           QFileInfo(file).lastModified().toString(QStringLiteral("HH:mm")) +
+           QStringLiteral("）：") + figures;
 }
 
-const QString changedOutside = QStringLiteral("2024-11.gbd 已被其他程序修改。");
+// The path of the only file in the trash of `folder`, when it is the
+// recovery file of `month` over `currentFile`; else empty.
+QString trashedWork(const QString &folder, const MonthRecord &month, const QString &currentFile)
+{
+    const QDir trash(folder + "/.trash");
+    const QStringList trashed = trash.entryList(QDir::Files | QDir::Hidden);
+    if (trashed.size() != 1)
+        return QString();
+    const QString path = trash.filePath(trashed.constFirst());
+    const std::optional<RecoveredWork> kept = readRecoveryFile(path);
+    if (!kept || !identicalRecords(kept->month, month) || kept->currentRecordFile != currentFile)
+        return QString();
+    return path;
+}
 
 // Whether the save command wrote the current file without a question; a
 // question it asks is cancelled, and no answer is left for a later one.
@@ -713,6 +728,7 @@ void TestSaveLoad::saveOverAnOutsideChange_data()
     QTest::newRow("覆盖 writes the window's month") << "覆盖";
     QTest::newRow("另存为… keeps both") << "另存为…";
     QTest::newRow("取消 writes nothing") << "取消";
+    QTest::newRow("重新载入 shows theirs, writes nothing") << "重新载入";
 }
 
 // Another program wrote the current file after the load: the save asks, and
@@ -726,6 +742,7 @@ void TestSaveLoad::saveOverAnOutsideChange()
     QCOMPARE(m_window->dataFileName(), file);
     hoursCell(*m_window, 13)->setValue(4);
     const MonthRecord typed = m_window->saveData();
+    const QString shownTotal = m_window->resultLabel->text();
     QVERIFY(writeRecordFile(file, november(6, 4)));
     const QByteArray theirs = readAll(file);
 
@@ -737,7 +754,12 @@ void TestSaveLoad::saveOverAnOutsideChange()
     });
     const bool saved = m_window->selectSaveDataFileName();
     QVERIFY(question.opened);
-    QCOMPARE(question.text, changedOutside);
+    // The window's figures are those it shows.
+    QCOMPARE(
+        question.text,
+        outsideChangeAsked(file, "单倍 6.0 小时，双倍 0.0 小时，合计 4,314.86；本窗口：单倍 4.0 "
+                                 "小时，双倍 8.0 小时，合计 " +
+                                     shownTotal));
     QCOMPARE(question.icon, QMessageBox::Warning);
 
     if (answer == "覆盖") {
@@ -753,6 +775,18 @@ void TestSaveLoad::saveOverAnOutsideChange()
         const QString mine = m_cwd->filePath("data/2024-11-mine.gbd");
         QCOMPARE(readAll(mine), cryption::encryption(typed));
         QCOMPARE(m_window->dataFileName(), mine);
+    } else if (answer == "重新载入") {
+        QVERIFY(!saved);
+        QCOMPARE(readAll(file), theirs);
+        QCOMPARE(m_window->dataFileName(), file);
+        QCOMPARE(hoursCell(*m_window, 4)->value(), 6.0);
+        QCOMPARE(hoursCell(*m_window, 13)->value(), 0.0);
+        // The typed work is in the trash, as a recovery file holds it.
+        const QString trashedPath = trashedWork(m_cwd->filePath("data"), typed, file);
+        QVERIFY(!trashedPath.isEmpty());
+        QCOMPARE(m_window->statusbar->currentMessage(),
+                 "已重新载入 2024-11.gbd；本窗口未保存的数据已移到 " +
+                     QDir::toNativeSeparators(trashedPath));
     } else {
         QVERIFY(!saved);
         QCOMPARE(readAll(file), theirs);
@@ -785,18 +819,86 @@ void TestSaveLoad::twoWindowsOnOneMonth()
     answerBox(&question, clickingText("取消"));
     QVERIFY(!second.selectSaveDataFileName());
     QVERIFY(question.opened);
-    QCOMPARE(question.text, changedOutside);
+    QCOMPARE(question.text, outsideChangeAsked(file, "单倍 4.0 小时，合计 4,650.86；本窗口：单倍 "
+                                                     "2.0 小时，合计 4,573.86"));
     QCOMPARE(readAll(file), first);
 
     // The window that typed nothing learns of the change when it comes to
-    // the front: it no longer shows what the file holds.
+    // the front: it no longer shows what the file holds, and is asked once.
+    BoxSeen notice;
+    answerBox(&notice, clickingText("取消"));
     idle.show();
     idle.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&idle));
+    QTRY_VERIFY(notice.opened);
+    QVERIFY(notice.text.startsWith(outsideChangeAsked(file, "单倍 4.0 小时")));
     QTRY_VERIFY(idle.isWindowModified());
     QVERIFY(idle.holdsUnsavedWork());
     QCOMPARE(idle.statusbar->currentMessage(), changedOutside);
     QVERIFY(idle.windowTitle().startsWith("2024-11.gbd"));
+}
+
+// Two windows on October: A saves 2 h on the 20th; B, brought to the front,
+// takes A's month with 重新载入, and the hours B typed wait in the trash as
+// a recovery file, from where they can be taken back.
+void TestSaveLoad::reloadTakesTheOtherWindowsChange()
+{
+    const QString file = m_cwd->filePath("data/2025-10.gbd");
+    MonthSample october;
+    october.year = 2025;
+    october.month = 10;
+    october.hours = {{18, 8.0}}; // a Saturday
+    QVERIFY(writeRecordFile(file, monthRecord(october)));
+    WindowMain &a = *m_window;
+    a.loadRecordFile(file);
+    WindowMain b;
+    b.loadRecordFile(file);
+    hoursCell(b, 21)->setValue(3);
+    const MonthRecord typed = b.saveData();
+    const QString typedTotal = b.resultLabel->text();
+
+    hoursCell(a, 20)->setValue(2);
+    QVERIFY(saveAsksNothing(a));
+    const QByteArray written = readAll(file);
+
+    BoxSeen notice;
+    answerBox(&notice, clickingText("重新载入"));
+    b.show();
+    b.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&b));
+    QTRY_VERIFY(notice.opened);
+    QCOMPARE(notice.text, "2025-10.gbd 已被其他程序修改（" +
+                              QFileInfo(file).lastModified().toString("HH:mm") +
+                              "）：单倍 2.0 小时，合计 " + a.resultLabel->text() +
+                              "；本窗口：单倍 3.0 小时，合计 " + typedTotal);
+
+    QCOMPARE(hoursCell(b, 20)->value(), 2.0);
+    QCOMPARE(hoursCell(b, 21)->value(), 0.0);
+    QCOMPARE(b.resultLabel->text(), a.resultLabel->text());
+    QCOMPARE(b.dataFileName(), file);
+    QVERIFY(!b.holdsUnsavedWork());
+    QTRY_VERIFY(!b.isWindowModified());
+    QCOMPARE(readAll(file), written);
+
+    const QString trashedPath = trashedWork(m_cwd->filePath("data"), typed, file);
+    QVERIFY(!trashedPath.isEmpty());
+    QVERIFY2(b.statusbar->currentMessage().endsWith(QDir::toNativeSeparators(trashedPath)),
+             qPrintable(b.statusbar->currentMessage()));
+    // The window holds what the file holds: nothing is left to recover.
+    QVERIFY(b.recoveryKeeper()->filePath().isEmpty() ||
+            !QFileInfo::exists(b.recoveryKeeper()->filePath()));
+}
+
+// 数据保存成功 belongs to the month it was said of: another month shown
+// clears it.
+void TestSaveLoad::fileMessageGoesWithTheMonth()
+{
+    hoursCell(*m_window, 3)->setValue(2);
+    answerFileDialog(nullptr, m_cwd->filePath("data/month.gbd"));
+    QVERIFY(m_window->selectSaveDataFileName());
+    QCOMPARE(m_window->statusbar->currentMessage(), messageSaved);
+    m_window->monthSpinBox->setValue(m_window->monthSpinBox->value() % 12 + 1);
+    QCOMPARE(m_window->statusbar->currentMessage(), QString());
 }
 
 void TestSaveLoad::hoursPastTheMonthAreSaid_data()

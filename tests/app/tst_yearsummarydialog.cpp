@@ -42,6 +42,8 @@ private slots:
     void cancelledReadingKeepsNothing();
     void exportButtonsWriteTheTable_data();
     void exportButtonsWriteTheTable();
+    void exportAsksBeforeReplacing_data();
+    void exportAsksBeforeReplacing();
     void taxFollowsTheCountedMonths();
     void badTaxSettingsAreNamed();
     void namesAreShownAsTheyAre();
@@ -442,6 +444,74 @@ void TestYearSummaryDialog::cancelledReadingKeepsNothing()
     QCOMPARE(m_dialog->folders(), QStringList(m_window->dataDirectory));
     QCOMPARE(monthRows(), 12);
     QCOMPARE(m_dialog->findChild<QLabel *>("messageLabel")->text(), "已取消读取 " + many);
+}
+
+void TestYearSummaryDialog::exportAsksBeforeReplacing_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("answer");
+    for (const QString &answer : {QStringLiteral("替换"), QStringLiteral("取消")}) {
+        QTest::newRow(qPrintable("CSV, " + answer)) << "exportCsvButton"
+                                                    << "year.csv" << answer;
+        QTest::newRow(qPrintable("xlsx, " + answer)) << "exportXlsxButton"
+                                                     << "year.xlsx" << answer;
+    }
+}
+
+// The dialog does not ask: the program does, once, and 取消 leaves the old
+// file whole and brings the dialog back. Where the export went is said in
+// the summary's own window.
+void TestYearSummaryDialog::exportAsksBeforeReplacing()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, name);
+    QFETCH(QString, answer);
+    openDialog();
+    const QString path = m_directory->filePath(name);
+    const QByteArray old("last year's export\n");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(old), qint64(old.size()));
+    }
+    QStringList asked;
+    int dialogs = 0;
+    auto *timer = new QTimer(m_dialog);
+    auto answered = std::make_shared<QPointer<QWidget>>();
+    connect(timer, &QTimer::timeout, [&, answered] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal == *answered)
+            return;
+        *answered = modal;
+        if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            if (++dialogs > 1) {
+                dialog->reject();
+                return;
+            }
+            dialog->findChild<QLineEdit *>("fileNameEdit")->setText(path);
+            static_cast<QDialog *>(dialog)->accept();
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            asked << box->text();
+            clickingText(answer)(box);
+        }
+    });
+    timer->start(10);
+    QTest::mouseClick(m_dialog->findChild<QPushButton *>(button), Qt::LeftButton);
+    timer->stop();
+
+    QCOMPARE(asked, QStringList{name + " 已存在。替换吗？"});
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    if (answer == "替换") {
+        QCOMPARE(dialogs, 1);
+        QVERIFY(file.readAll() != old);
+        QCOMPARE(m_dialog->findChild<QLabel *>("messageLabel")->text(), "已导出：" + path);
+    } else {
+        QCOMPARE(dialogs, 2);
+        QCOMPARE(file.readAll(), old);
+        QVERIFY(!m_dialog->findChild<QLabel *>("messageLabel")->text().startsWith("已导出"));
+    }
 }
 
 void TestYearSummaryDialog::exportButtonsWriteTheTable_data()

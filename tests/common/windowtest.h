@@ -160,6 +160,21 @@ inline BoxAnswer clicking(QMessageBox::StandardButton button)
     };
 }
 
+// The program's own boxes are answered by their buttons' texts, which are
+// the program's, not the toolkit's.
+inline BoxAnswer clickingText(const QString &text)
+{
+    return [text](QMessageBox *box) {
+        for (QAbstractButton *button : box->buttons()) {
+            if (button->text() == text) {
+                button->click();
+                return;
+            }
+        }
+        QFAIL(qPrintable("the box has no button " + text));
+    };
+}
+
 inline BoxAnswer pressingEscape()
 {
     return [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); };

@@ -6,7 +6,8 @@
 # `extra_tools`, the commands the test needs besides Xvfb, openbox, xdotool
 # and wmctrl.
 # Gives: scratch, a folder of the test's own that goes at exit, with a home
-# and a runtime folder in it; step, fail, wait_for; start_screen; and
+# and a runtime folder in it; step, fail, wait_for; start_screen; join,
+# grid_cell, click_at and type_over, to fill in a month; and
 # start_program, program_ended, exit_status for the program under test
 # ($calc, run in $work; what it prints goes to $scratch/calc.log), which is
 # stopped at exit.
@@ -120,3 +121,23 @@ start_program() {
 }
 program_ended() { [ -s "$scratch/calc.status" ]; }
 exit_status() { cat "$scratch/calc.status"; }
+
+join() { # ITEM... -> the items separated by ", "
+    local first=$1
+    shift
+    printf '%s' "$first" "${@/#/, }"
+}
+# The month grid, in the window's coordinates (its menu bar included): the table
+# starts at 9, 63 and is 511 x 481; a 1-pixel frame, a row header 18 wide and a
+# column header 22 high, then 7 columns and 12 rows that share the rest.
+grid_cell() { # ROW COLUMN -> "X Y", the middle of that cell
+    local row=$1 column=$2
+    echo "$((9 + 1 + 18 + (2 * column + 1) * (511 - 2 - 18) / 14))" \
+        "$((63 + 1 + 22 + (2 * row + 1) * (481 - 2 - 22) / 24))"
+}
+click_at() { xdotool mousemove --window "$1" "$3" "$4" click "$2"; } # WINDOW BUTTON X Y
+# Types TEXT over the whole content of the focused field.
+type_over() {
+    xdotool key ctrl+a
+    xdotool type --delay 20 "$1"
+}

@@ -1,6 +1,7 @@
 #include "monthfiles.h"
 
 #include "failurebox.h"
+#include "filequestions.h"
 #include "folderlisting.h"
 #include "monthfields.h"
 #include "nativename.h"
@@ -8,7 +9,9 @@
 #include "recordfile.h"
 #include "recordfolderindex.h"
 #include "recoverykeeper.h"
+#include "replacequestion.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
@@ -17,6 +20,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <utility>
 
 namespace {
@@ -122,17 +126,8 @@ bool MonthFiles::selectSaveDataFileName()
     // Looked at on the disk right before the write: what another window or
     // program put there is replaced only when the user says so.
     noticeOutsideChange();
-    if (m_session.currentFileReplaced()) {
-        switch (askAboutOutsideChange(m_view.window, dataFileName())) {
-        case OutsideChangeAnswer::Overwrite:
-            break;
-        case OutsideChangeAnswer::SaveAs:
-            return selectSaveAsDataFileName();
-        case OutsideChangeAnswer::Cancel:
-            m_view.statusBar->showMessage(messageSaveCancelledOverChange);
-            return false;
-        }
-    }
+    if (m_session.currentFileReplaced())
+        return answerOutsideChange(messageSaveCancelledOverChange);
     return saveTo(dataFileName());
 }
 
@@ -151,9 +146,120 @@ void MonthFiles::noticeOutsideChange()
     m_view.workChanged();
 }
 
+// The question names what the file holds now and what the window holds:
+// the worker keeps one, the other or both. Returns whether the window's
+// month was written.
+bool MonthFiles::answerOutsideChange(const QString &cancelledMessage)
+{
+    const QString current = dataFileName();
+    const std::optional<MonthPay> shown =
+        priceRecord(m_view.shownRecord(), leaveRules(m_view.shownYear()));
+    const QString question =
+        shown ? outsideChangeQuestion(
+                    describeFile(current, [this](int year) { return leaveRules(year); }), *shown,
+                    QDateTime::currentDateTime())
+              : outsideChangeText(current);
+    switch (askAboutOutsideChange(m_view.window, question)) {
+    case OutsideChangeAnswer::Reload:
+        reloadCurrentFile();
+        return false;
+    case OutsideChangeAnswer::Overwrite:
+        return saveTo(current);
+    case OutsideChangeAnswer::SaveAs: {
+        // Never the file the question warned about: a free name beside it.
+        const QString chosen = askSaveFileName(freeNameBeside(current));
+        if (chosen.isEmpty()) {
+            m_view.statusBar->showMessage(messageSaveCancelled);
+            return false;
+        }
+        return saveTo(chosen);
+    }
+    case OutsideChangeAnswer::Cancel:
+        if (!cancelledMessage.isEmpty())
+            m_view.statusBar->showMessage(cancelledMessage);
+        return false;
+    }
+    return false;
+}
+
+void MonthFiles::windowActivated()
+{
+    const bool known = m_session.currentFileChanged();
+    noticeOutsideChange();
+    if (!known && m_session.currentFileReplaced())
+        QTimer::singleShot(0, this, &MonthFiles::offerOutsideChange);
+}
+
+// Asked only while the window is the worker's: not over another question or
+// dialog, not once the change was settled meanwhile, and not while the window
+// shows another month than the file, which 覆盖 must never write there.
+void MonthFiles::offerOutsideChange()
+{
+    if (m_asking || QApplication::activeModalWidget() || !m_session.currentFileReplaced() ||
+        !saveWritesCurrentFile())
+        return;
+    m_asking = true;
+    answerOutsideChange(QString());
+    m_asking = false;
+}
+
+bool MonthFiles::reloadCurrentFile()
+{
+    const QString fileName = dataFileName();
+    QString trashedAs;
+    if (!trashUnsavedWork(&trashedAs))
+        return false;
+    QString reason;
+    m_view.statusBar->clearMessage();
+    if (!readRecordFile(fileName, &reason)) {
+        warnFailure(m_view.window, messageLoadFailed, fileName, reason);
+        keepWorkForRecovery();
+        return false;
+    }
+    takeLoadedFile(fileName);
+    QString message = QStringLiteral("已重新载入 ") + QFileInfo(fileName).fileName();
+    if (!trashedAs.isEmpty())
+        message += QStringLiteral("；本窗口未保存的数据已移到 ") +
+                   displayPath(QDir::toNativeSeparators(trashedAs));
+    m_view.statusBar->showMessage(message);
+    return true;
+}
+
+// The work is kept in the recovery file and that file goes to the trash,
+// where the start's left-over work goes when it is given up: taken back from
+// there like any recovery file. Returns false, having said why, when the
+// work could not be put there.
+bool MonthFiles::trashUnsavedWork(QString *trashedAs)
+{
+    if (!holdsUnsavedWork())
+        return true;
+    const QString folder = m_view.dataFolder();
+    m_recoveryKeeper->writeNow();
+    const QString kept = m_recoveryKeeper->filePath();
+    QString reason = QStringLiteral("恢复文件无法写入");
+    if (!kept.isEmpty() && QFileInfo::exists(kept)) {
+        const QDateTime now = QDateTime::currentDateTime();
+        purgeTrash(folder, now);
+        *trashedAs = moveToTrash(kept, folder, now, &reason);
+        if (!trashedAs->isEmpty())
+            return true;
+    }
+    warnFailure(m_view.window, QStringLiteral("未重新载入：本窗口未保存的数据无法移到回收站"),
+                kept.isEmpty() ? folder : kept, reason);
+    return false;
+}
+
+LeaveRules MonthFiles::leaveRules(int year) const
+{
+    return m_view.leaveRules ? m_view.leaveRules(year) : LeaveRules();
+}
+
 bool MonthFiles::selectSaveAsDataFileName()
 {
-    const QString chosen = askSaveFileName();
+    // Named after the month it holds; the dialog adds ".gbd".
+    const QString chosen =
+        askSaveFileName(QDir(m_view.dataFolder())
+                            .filePath(monthFileBaseName(m_view.shownYear(), m_view.shownMonth())));
     if (chosen.isEmpty()) {
         m_view.statusBar->showMessage(messageSaveCancelled);
         return false;
@@ -235,20 +341,30 @@ MonthRecord MonthFiles::untouchedShownMonth() const
     return month;
 }
 
-QString MonthFiles::askSaveFileName()
+QString MonthFiles::askSaveFileName(const QString &proposed)
 {
-    // Named after the month it holds; the dialog adds ".gbd".
-    const QString proposed =
-        QDir(m_view.dataFolder())
-            .filePath(monthFileBaseName(m_view.shownYear(), m_view.shownMonth()));
     QFileDialog dialog(m_view.window, QStringLiteral("保存文件"), proposed, recordFileFilter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The toolkit's own dialog adds no extension, and a record without one
     // would not show under the load dialog's filter.
     dialog.setDefaultSuffix(recordFileSuffix.mid(1));
-    if (dialog.exec() != QDialog::Accepted)
-        return QString();
-    return dialog.selectedFiles().value(0);
+    return chooseFileToWrite(dialog,
+                             [this](const QString &path) { return mayWriteRecordFile(path); });
+}
+
+// The file the save command writes without asking is written without
+// asking here too, while no other program wrote it; any other file that
+// exists is replaced only when the worker says so, knowing what it holds.
+bool MonthFiles::mayWriteRecordFile(const QString &path)
+{
+    const QFileInfo chosen(path);
+    if (!chosen.exists() && !chosen.isSymLink())
+        return true;
+    const QFileInfo current(dataFileName());
+    if (!dataFileName().isEmpty() && current.absoluteFilePath() == chosen.absoluteFilePath() &&
+        saveWritesCurrentFile() && !m_session.currentFileReplaced())
+        return true;
+    const FileOnDisk file = describeFile(path, [this](int year) { return leaveRules(year); });
+    return askToReplace(m_view.window, replaceRecordQuestion(file, QDateTime::currentDateTime()));
 }
 
 void MonthFiles::selectLoadDataFileName()
@@ -361,6 +477,8 @@ QString MonthFiles::showFolderMonth()
 {
     const int year = m_view.shownYear();
     const int month = m_view.shownMonth();
+    // What the status bar said belongs to the month before.
+    m_view.statusBar->clearMessage();
     m_folderIndex->update();
     const RecordFolderIndex::MonthFile found =
         m_folderIndex->monthFile(year, month, dataFileName());

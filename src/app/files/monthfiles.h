@@ -1,6 +1,7 @@
 #ifndef MONTHFILES_H
 #define MONTHFILES_H
 
+#include "leave.h"
 #include "monthfields.h"
 #include "monthrecord.h"
 #include "recordsession.h"
@@ -35,6 +36,9 @@ struct MonthView
     std::function<const NumberList &()> untouchedKinds;
     // The data folder, where the dialogs start.
     std::function<QString()> dataFolder;
+    // The leave settings of a year, with which the questions price a record
+    // file as the window would show it; left out, the defaults.
+    std::function<LeaveRules(int year)> leaveRules;
     // A month no record file holds is shown: it takes the calendar's kinds
     // when the user wants them.
     std::function<void()> markNewMonth;
@@ -92,7 +96,17 @@ public:
     bool leaveShownMonth();
     // The question of a closing window; returns whether it may close.
     bool mayClose();
+    // Looks at the current file on the disk and says in the status bar when
+    // another window or program wrote it.
     void noticeOutsideChange();
+    // The window came to the front: a change of the current file found now
+    // is asked about (重新载入, 覆盖, 另存为… or 取消) once the events of the
+    // activation are handled.
+    void windowActivated();
+    // Shows the current file as the disk holds it now; the window's unsaved
+    // work goes to the trash of the data folder first, where it can be taken
+    // back. Returns whether the file was shown.
+    bool reloadCurrentFile();
 
     bool saveWritesCurrentFile() const;
     bool holdsUnsavedWork() const;
@@ -112,7 +126,12 @@ private:
     void makeCurrent(const QString &fileName);
     bool readRecordFile(const QString &fileName, QString *reason);
     void takeLoadedFile(const QString &fileName);
-    QString askSaveFileName();
+    QString askSaveFileName(const QString &proposed);
+    bool mayWriteRecordFile(const QString &path);
+    bool answerOutsideChange(const QString &cancelledMessage);
+    void offerOutsideChange();
+    bool trashUnsavedWork(QString *trashedAs);
+    LeaveRules leaveRules(int year) const;
     UnsavedWork shownUnsavedWork(const MonthRecord *saved) const;
     MonthRecord untouchedShownMonth() const;
     void dropRecoveredWork();

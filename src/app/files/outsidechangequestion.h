@@ -10,13 +10,15 @@ class QWidget;
 // overwritten only when the user says so.
 enum class OutsideChangeAnswer
 {
+    Reload,    // 重新载入: the file as it is now
     Overwrite, // 覆盖
     SaveAs,    // 另存为…
     Cancel     // 取消, Escape, or the box closed
 };
 
-// The question's text for the file at `path`: its name, then the sentence.
+// The status bar's note for the file at `path`: its name, then the sentence.
 QString outsideChangeText(const QString &path);
-OutsideChangeAnswer askAboutOutsideChange(QWidget *parent, const QString &path);
+// `question` says what the file holds now (filequestions.h).
+OutsideChangeAnswer askAboutOutsideChange(QWidget *parent, const QString &question);
 
 #endif // OUTSIDECHANGEQUESTION_H

@@ -9,6 +9,7 @@
 #include "monthgrid.h"
 #include "monthgridwidget.h"
 #include "numbertext.h"
+#include "replacequestion.h"
 #include "slipcheck.h"
 
 #include <QBuffer>
@@ -518,11 +519,11 @@ void PaySlipCommands::exportPdf()
 {
     QFileDialog dialog(m_parent, QStringLiteral("导出工资单"), m_proposedFile(),
                        QStringLiteral("PDF(*.pdf)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString fileName = chooseFileToWrite(
+        dialog, [this](const QString &path) { return mayReplaceFile(m_parent, path); });
+    if (fileName.isEmpty())
         return;
-    const QString fileName = dialog.selectedFiles().constFirst();
     QString reason;
     if (writePaySlipPdf(fileName, m_paySlip(), &reason)) {
         m_statusBar->showMessage(messageSlipWritten);

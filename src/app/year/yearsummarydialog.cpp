@@ -7,6 +7,7 @@
 #include "plaintip.h"
 #include "recordfile.h"
 #include "recordfolderindex.h"
+#include "replacequestion.h"
 #include "screenfit.h"
 #include "slipdifference.h"
 #include "ui_yearsummarydialog.h"
@@ -521,11 +522,9 @@ QString YearSummaryDialog::askExportFileName(const QString &caption, const QStri
     const QString name = QStringLiteral("年度汇总-%1.%2").arg(ui->yearSpinBox->value()).arg(suffix);
     QFileDialog dialog(this, caption, QDir(m_folders.value(0)).filePath(name),
                        QStringLiteral("%1(*.%2)").arg(suffix.toUpper(), suffix));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(suffix);
-    if (dialog.exec() != QDialog::Accepted)
-        return QString();
-    return dialog.selectedFiles().value(0);
+    return chooseFileToWrite(dialog,
+                             [this](const QString &path) { return mayReplaceFile(this, path); });
 }
 
 void YearSummaryDialog::selectCsvFileName()
