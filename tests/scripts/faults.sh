@@ -275,11 +275,14 @@ if ! command -v strace >/dev/null; then
 elif ! strace -f -o /dev/null -e trace=fsync -e inject=fsync:error=EIO true 2>"$scratch/strace.err"; then
     no_strace="strace cannot trace here: $(head -n 1 "$scratch/strace.err")"
 fi
+# LeakSanitizer cannot work in a process that is traced: in the sanitizer
+# build, the traced runs are checked for everything but leaks.
+traced=(env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace -f -o /dev/null)
 # failing_flush ERRNO COMMAND...: COMMAND with every flush failing.
 failing_flush() {
     local errno=$1
     shift
-    strace -f -o /dev/null -e trace=fsync,fdatasync \
+    "${traced[@]}" -e trace=fsync,fdatasync \
         -e inject=fsync,fdatasync:error="$errno" "$@"
 }
 declare -A reasons=([EIO]="Input/output error" [ENOSPC]="No space left on device")
@@ -331,7 +334,7 @@ flush_window_row() {
     local folder out
     folder=$(mktemp -d "$scratch/window.XXXXXX")
     out=$(SALARY_FAULT_DIR="$folder" SALARY_FAULT_FLUSH=1 SALARY_FAULT_REASON="${reasons[$3]}" \
-        timeout 120 strace -f -o /dev/null -e trace=fsync,fdatasync \
+        timeout 120 "${traced[@]}" -e trace=fsync,fdatasync \
         -e inject=fsync,fdatasync:error="$3" "$suite" "$2" 2>&1)
     local status=$?
     case_result "$2" $status "$out"
@@ -356,7 +359,7 @@ else
     folder=$(mktemp -d "$scratch/window.XXXXXX")
     mkdir -p "$folder/data"
     out=$(SALARY_FAULT_DIR="$folder" SALARY_FAULT_LOCK=1 SALARY_FAULT_REASON="${reasons[ENOSPC]}" \
-        timeout 120 strace -f -o /dev/null -P "$folder/data/.recovery-1.lock" -e trace=openat \
+        timeout 120 "${traced[@]}" -P "$folder/data/.recovery-1.lock" -e trace=openat \
         -e inject=openat:error=ENOSPC "$suite" leftOverWorkOutOfReach 2>&1)
     status=$?
     case_result "leftOverWorkOutOfReach" $status "$out"
